@@ -1,0 +1,39 @@
+#include <windows.h>
+
+#include "platform/Clock.h"
+#include "platform/Regional.h"
+
+namespace {
+
+class Win32TickCounter : public TickCounter {
+ public:
+  uint32_t Now() override { return GetTickCount(); }
+};
+
+class Win32LocalClock : public LocalClock {
+ public:
+  LocalDateTime Now() override {
+    SYSTEMTIME t;
+    GetLocalTime(&t);
+    return {t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond, t.wMilliseconds};
+  }
+};
+
+}  // namespace
+
+TickCounter& SystemTickCounter() {
+  static Win32TickCounter counter;
+  return counter;
+}
+
+LocalClock& SystemLocalClock() {
+  static Win32LocalClock clock;
+  return clock;
+}
+
+void ReadRegionalSettings() {
+  char text[8] = {};
+  if (GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, text, sizeof text) > 0 && text[0]) {
+    SetDecimalSeparator(text[0]);
+  }
+}
