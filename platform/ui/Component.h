@@ -1,0 +1,42 @@
+#pragma once
+// The component base: an owner that frees what it owns, a name, and the designing and
+// destroying states that components read.
+#include <string>
+#include <vector>
+
+// The base of every object that can be an event's Sender.
+class TObject {
+ public:
+  virtual ~TObject() = default;
+};
+
+class TComponent : public TObject {
+ public:
+  explicit TComponent(TComponent* owner);
+  ~TComponent() override;
+  TComponent(const TComponent&) = delete;
+  TComponent& operator=(const TComponent&) = delete;
+
+  TComponent* Owner() const { return owner_; }
+  const std::vector<TComponent*>& Components() const { return components_; }
+  const std::string& Name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+
+  // The component is being edited in a form designer (set by a designer, or by tests).
+  bool Designing() const { return designing_; }
+  void SetDesigning(bool designing);
+  // The component, or its owner, is being freed; set on it and everything it owns before any
+  // of them is torn down.
+  bool Destroying() const { return destroying_; }
+
+ protected:
+  // Marks this component and every component it owns, recursively, as being destroyed.
+  void MarkDestroying();
+
+ private:
+  TComponent* owner_;
+  std::vector<TComponent*> components_;
+  std::string name_;
+  bool designing_ = false;
+  bool destroying_ = false;
+};
