@@ -1,0 +1,24 @@
+#pragma once
+// The replay run: what the Start button does.
+#include <cstdint>
+
+#include "maplink/MovingMapApi.h"
+#include "platform/Clock.h"
+#include "replay/ReplayHost.h"
+
+// Everything a run talks to. One context lives as long as its window; it also tells a run
+// whether a newer run has started inside its waits.
+struct ReplayContext {
+  ReplayWindow& window;
+  MessagePump& pump;
+  MovingMapApi& map;
+  TickCounter& ticks;
+  LocalClock& clock;
+  uint64_t runGeneration = 0;  // bumped by every run that gets past the refusals
+};
+
+// Checks that the moving map answers and a file is named, puts the window into its running
+// state, restarts the map's API mode and replays the track file point by point with the
+// window's delay, pause and cancel. Errors leave it (after the file is closed and the map's
+// mode is ended) for the caller's error box.
+void ReplayTrack(ReplayContext& context);

@@ -1,0 +1,10 @@
+#pragma once
+#include <cstdint>
+
+#include "platform/Clock.h"
+#include "replay/ReplayHost.h"
+
+// Returns no earlier than `ms` milliseconds after the call, measured on the 32-bit tick counter
+// with wrap-around arithmetic, dispatching every pending message meanwhile. It blocks on the
+// message queue between messages instead of spinning. ms <= 0 returns at once.
+void WaitPumping(int32_t ms, TickCounter& ticks, MessagePump& pump);
