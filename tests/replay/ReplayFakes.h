@@ -1,0 +1,123 @@
+#pragma once
+// Virtual time, a recording window and a recording moving map for tests of the replay run.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "maplink/MovingMapApi.h"
+#include "platform/Clock.h"
+#include "replay/ReplayHost.h"
+
+// A tick counter that moves only when the run waits, with user actions scheduled at virtual
+// times; the actions run when the run dispatches messages.
+class VirtualTime : public TickCounter, public MessagePump {
+ public:
+  explicit VirtualTime(uint32_t start = 1000000) : now_(start), start_(start) {}
+
+  uint32_t Now() override { return now_; }
+  // Milliseconds since the test began (wraps like the counter).
+  uint32_t Elapsed() const { return now_ - start_; }
+  // Schedules an action at `ms` after the test began.
+  void At(uint32_t ms, std::function<void()> action) { actions_.emplace(ms, std::move(action)); }
+
+  void ProcessMessages() override {
+    ++dispatches_;
+    while (!actions_.empty() && actions_.begin()->first <= Elapsed()) {
+      auto action = std::move(actions_.begin()->second);
+      actions_.erase(actions_.begin());
+      action();
+    }
+  }
+  void WaitForMessage(uint32_t ms) override {
+    uint32_t target = Elapsed() + ms;
+    if (!actions_.empty() && actions_.begin()->first < target) target = actions_.begin()->first;
+    if (target > Elapsed()) now_ = start_ + target;
+  }
+  int Dispatches() const { return dispatches_; }
+
+ private:
+  uint32_t now_;
+  uint32_t start_;
+  std::multimap<uint32_t, std::function<void()>> actions_;
+  int dispatches_ = 0;
+};
+
+struct FakeWindow : ReplayWindow {
+  bool paused = false, stopRequested = false;
+  std::string fileName, delay = "500", status, stopCaption = "Pause";
+  std::map<ReplayButton, bool> enabled = {{ReplayButton::Start, true},
+                                          {ReplayButton::Select, true},
+                                          {ReplayButton::Stop, false},
+                                          {ReplayButton::Cancel, false}};
+  std::vector<std::string> messages;
+  std::vector<std::string> statusHistory;
+
+  bool Paused() override { return paused; }
+  void SetPaused(bool p) override { paused = p; }
+  bool StopRequested() override { return stopRequested; }
+  void SetStopRequested(bool s) override { stopRequested = s; }
+  std::string FileNameText() override { return fileName; }
+  std::string DelayText() override { return delay; }
+  void SetStatusText(const std::string& text) override {
+    status = text;
+    statusHistory.push_back(text);
+  }
+  void SetStopCaption(const std::string& caption) override { stopCaption = caption; }
+  void SetButtonEnabled(ReplayButton button, bool on) override { enabled[button] = on; }
+  void ShowMessage(const std::string& text) override { messages.push_back(text); }
+
+  // What the Cancel button does.
+  void Cancel() {
+    enabled[ReplayButton::Stop] = false;
+    enabled[ReplayButton::Cancel] = false;
+    enabled[ReplayButton::Start] = true;
+    enabled[ReplayButton::Select] = true;
+    stopRequested = true;
+  }
+  // What the Pause/Resume button does.
+  void TogglePause() {
+    paused = !paused;
+    stopCaption = paused ? "Resume" : "Pause";
+  }
+};
+
+// Records every call with the virtual time it came at.
+struct FakeMap : MovingMapApi {
+  struct Call {
+    std::string what;
+    uint32_t at;
+  };
+  explicit FakeMap(VirtualTime& time) : time_(time) {}
+  int32_t findResult = 0;
+  std::vector<Call> calls;
+
+  int32_t APIsetTimeout(int32_t t) override { return Record("timeout " + std::to_string(t)); }
+  int32_t FindAqm() override {
+    Record("find");
+    return findResult;
+  }
+  int32_t StopMM() override { return Record("stop"); }
+  int32_t StartMMapi() override { return Record("start"); }
+  int32_t SendMMstring(const char* s) override { return Record(s); }
+
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const Call& c : calls) names.push_back(c.what);
+    return names;
+  }
+  std::vector<Call> Sentences() const {
+    std::vector<Call> sent;
+    for (const Call& c : calls)
+      if (!c.what.empty() && c.what[0] == '$') sent.push_back(c);
+    return sent;
+  }
+
+ private:
+  int32_t Record(std::string what) {
+    calls.push_back({std::move(what), time_.Elapsed()});
+    return 0;
+  }
+  VirtualTime& time_;
+};
