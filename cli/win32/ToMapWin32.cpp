@@ -1,0 +1,68 @@
+#include <windows.h>
+
+#include <cstdio>
+
+#include "cli/Interrupt.h"
+#include "cli/ToMap.h"
+#include "maplink/AqmapiLibrary.h"
+#include "replay/ReplayTrack.h"
+
+namespace {
+
+// The console in the window's place: no buttons to show, Ctrl-C as the Cancel button, the
+// refusals and the final status on standard error.
+class ConsoleWindow : public ReplayWindow {
+ public:
+  ConsoleWindow(std::string fileName, std::string delay)
+      : fileName_(std::move(fileName)), delay_(std::move(delay)) {}
+
+  bool Paused() override { return false; }
+  void SetPaused(bool) override {}
+  bool StopRequested() override { return stopRequested_ || InterruptRequested(); }
+  void SetStopRequested(bool stop) override { stopRequested_ = stop; }
+  std::string FileNameText() override { return fileName_; }
+  std::string DelayText() override { return delay_; }
+  void SetStatusText(const std::string& text) override { status_ = text; }
+  void SetStopCaption(const std::string&) override {}
+  void SetButtonEnabled(ReplayButton, bool) override {}
+  void ShowMessage(const std::string& text) override {
+    std::fprintf(stderr, "%s\n", text.c_str());
+    refused_ = true;
+  }
+
+  bool Refused() const { return refused_; }
+  const std::string& Status() const { return status_; }
+
+ private:
+  std::string fileName_, delay_, status_;
+  bool stopRequested_ = false;
+  bool refused_ = false;
+};
+
+class ThreadPump : public MessagePump {
+ public:
+  void ProcessMessages() override {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
+  }
+  void WaitForMessage(uint32_t ms) override {
+    MsgWaitForMultipleObjectsEx(0, nullptr, ms, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+  }
+};
+
+}  // namespace
+
+int ReplayToMap(const CliOptions& options, LocalClock& clock) {
+  // No delay given: the window's blank delay box, 500 ms.
+  ConsoleWindow window(options.trackFile, options.delay.value_or(""));
+  ThreadPump pump;
+  AqmapiLibrary map;
+  ReplayContext context{window, pump, map, SystemTickCounter(), clock};
+  ReplayTrack(context);
+  if (window.Refused()) return 2;
+  std::fprintf(stderr, "%s\n", window.Status().c_str());
+  return 0;
+}
