@@ -41,10 +41,6 @@ class Run : public SentenceSink {
   void BetweenSentences() override { Wait(kBetweenSentences); }
   void SendGga(const std::string& sentence) override { c_.map.SendMMstring(sentence.c_str()); }
 
-  int32_t Delay() {
-    std::string text = c_.window.DelayText();
-    return IsBlank(text) ? kBlankDelay : StrToInt(text);
-  }
 
  private:
   void CheckCurrent() const {
@@ -84,7 +80,7 @@ void ReplayFile(ReplayContext& c, Run& run) {
     if (c.window.StopRequested()) break;
     stepper.Step(reader.ReadLine(), run);
     run.Dispatch();
-    run.Wait(run.Delay());
+    run.Wait(ReplayDelay(c.window.DelayText()));
   }
   reader.Close();
 
@@ -93,6 +89,10 @@ void ReplayFile(ReplayContext& c, Run& run) {
 }
 
 }  // namespace
+
+int32_t ReplayDelay(const std::string& delayText) {
+  return IsBlank(delayText) ? kBlankDelay : StrToInt(delayText);
+}
 
 void ReplayTrack(ReplayContext& c) {
   c.map.APIsetTimeout(kMapTimeout);

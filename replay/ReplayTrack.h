@@ -1,6 +1,7 @@
 #pragma once
 // The replay run: what the Start button does.
 #include <cstdint>
+#include <string>
 
 #include "maplink/MovingMapApi.h"
 #include "platform/Clock.h"
@@ -16,6 +17,10 @@ struct ReplayContext {
   LocalClock& clock;
   uint64_t runGeneration = 0;  // bumped by every run that gets past the refusals
 };
+
+// The delay after a line, from the delay box's text: a blank box means 500 ms; anything else
+// must be an integer.
+int32_t ReplayDelay(const std::string& delayText);
 
 // Checks that the moving map answers and a file is named, puts the window into its running
 // state, restarts the map's API mode and replays the track file point by point with the
