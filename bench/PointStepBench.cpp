@@ -1,0 +1,61 @@
+// The per-point step: one track line in, two sentences out.
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "replay/PointStep.h"
+
+namespace {
+
+class CountingSink : public SentenceSink {
+ public:
+  void SendRmc(const std::string& s) override { bytes += s.size(); }
+  void BetweenSentences() override {}
+  void SendGga(const std::string& s) override { bytes += s.size(); }
+  size_t bytes = 0;
+};
+
+std::vector<std::string> Lines() {
+  std::vector<std::string> lines;
+  for (int i = 0; i < 1024; ++i) {
+    double lat = 47.2692 + i * 0.00011, lon = 11.4041 + i * 0.00007;
+    lines.push_back(std::to_string(lat) + "," + std::to_string(lon) + ",0," +
+                    std::to_string(1500 + i % 40) + "," + std::to_string(46221.39 + i * 2 / 86400.0) +
+                    ",,");
+  }
+  return lines;
+}
+
+void BM_PointStep(benchmark::State& state) {
+  const std::vector<std::string> lines = Lines();
+  FixedLocalClock clock(LocalDateTime{2026, 12, 14, 12, 0, 0, 0});
+  PointStepper stepper(clock);
+  CountingSink sink;
+  size_t i = 0;
+  for (auto _ : state) {
+    stepper.Step(lines[i++ & 1023], sink);
+  }
+  benchmark::DoNotOptimize(sink.bytes);
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PointStep);
+
+void BM_PointStepDateTimeFields(benchmark::State& state) {
+  FixedLocalClock clock(LocalDateTime{2026, 12, 14, 12, 0, 0, 0});
+  PointStepper stepper(clock);
+  CountingSink sink;
+  const std::string a = "-34.6038057,-58.3816770,0,24.7,0,120326,100000";
+  const std::string b = "-34.6039066,-58.3817240,0,27.5,0,120326,100005";
+  bool odd = false;
+  for (auto _ : state) {
+    stepper.Step((odd = !odd) ? a : b, sink);
+  }
+  benchmark::DoNotOptimize(sink.bytes);
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PointStepDateTimeFields);
+
+}  // namespace
+
+BENCHMARK_MAIN();
