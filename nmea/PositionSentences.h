@@ -1,0 +1,17 @@
+#pragma once
+// The two NMEA 0183 sentences a point becomes: "$" + body + "*" + checksum, no line end.
+#include <string>
+#include <string_view>
+
+#include "replay/TrackPoint.h"
+
+// Exclusive-or of all bytes of the body, as two upper-case hexadecimal digits.
+std::string NmeaChecksum(std::string_view body);
+
+// "$GPRMC,000000,A,<lat>,<N|S>,<lon>,<E|W>,<speed>,<course>,000000,,*HH". Speed in knots, course
+// in degrees. Raises EInvalidOp for a coordinate that has no 64-bit integer part.
+std::string RmcSentence(const TrackPoint& point, double speed, double course);
+
+// "$GPGGA,000000,<lat>,<N|S>,<lon>,<E|W>,1,0,0,<altitude>,,,,,*HH"; the altitude field is empty
+// for a missing altitude. Raises EInvalidOp as RmcSentence does.
+std::string GgaSentence(const TrackPoint& point);
