@@ -1,6 +1,6 @@
 #include "replay/PointStep.h"
 
-#include "nmea/Sentences.h"
+#include "nmea/PositionSentences.h"
 #include "replay/Motion.h"
 #include "replay/PointTime.h"
 #include "replay/TrackFields.h"
