@@ -17,23 +17,36 @@ class TComponent : public TObject {
   TComponent(const TComponent&) = delete;
   TComponent& operator=(const TComponent&) = delete;
 
+  // Frees a component the way its owner does: BeforeDestruction, while the whole object still
+  // exists, then the destructor. Null is ignored.
+  static void Free(TComponent* component);
+
   TComponent* Owner() const { return owner_; }
   const std::vector<TComponent*>& Components() const { return components_; }
   const std::string& Name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
 
-  // The component is being edited in a form designer (set by a designer, or by tests).
+  // The component is being edited in a form designer (set by a designer, or by tests); setting
+  // it also sets it on everything the component owns.
   bool Designing() const { return designing_; }
   void SetDesigning(bool designing);
   // The component, or its owner, is being freed; set on it and everything it owns before any
   // of them is torn down.
   bool Destroying() const { return destroying_; }
 
+  // Frees every owned component, the last created first.
+  void DestroyComponents();
+
  protected:
   // Marks this component and every component it owns, recursively, as being destroyed.
   void MarkDestroying();
+  // Runs before the destructor when the component is freed through Free or by its owner: the
+  // place for work that needs the derived parts of the object (a form's OnDestroy).
+  virtual void BeforeDestruction() { MarkDestroying(); }
 
  private:
+  void RemoveComponent(TComponent* component);
+
   TComponent* owner_;
   std::vector<TComponent*> components_;
   std::string name_;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/ui/Component.h"
+#include "platform/ui/GdiObject.h"
 
 enum class TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
 
@@ -17,10 +18,22 @@ enum class TFormStyle { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop };
 
 enum class TCloseAction { caNone, caHide, caFree, caMinimize };
 
+// The window styles (style, extended style) a form's window is created with.
+struct FormWindowStyles {
+  DWORD style;
+  DWORD exStyle;
+};
+FormWindowStyles StylesOfForm(TFormBorderStyle border, TBorderIcons icons, TFormStyle formStyle);
+
+class TControl;
+
 class TForm : public TComponent {
  public:
   explicit TForm(TComponent* owner);
   ~TForm() override;
+
+  // The form whose window this is, or null.
+  static TForm* FromHandle(HWND window);
 
   // The window handle; asking for it creates the window when there is none yet.
   HWND Handle();
@@ -29,7 +42,7 @@ class TForm : public TComponent {
   TFormBorderStyle BorderStyle() const;
   void SetBorderStyle(TFormBorderStyle style);  // re-creates an existing window
   TBorderIcons BorderIcons() const;
-  void SetBorderIcons(TBorderIcons icons);       // re-creates an existing window
+  void SetBorderIcons(TBorderIcons icons);  // re-creates an existing window
   TFormStyle FormStyle() const;
   void SetFormStyle(TFormStyle style);
 
@@ -45,6 +58,8 @@ class TForm : public TComponent {
   void SetHeight(int height);
   void SetBounds(int left, int top, int width, int height);
   void SetClientSize(int width, int height);
+  int ClientWidth() const;
+  int ClientHeight() const;
 
   std::string Caption() const;
   void SetCaption(const std::string& caption);
@@ -57,6 +72,9 @@ class TForm : public TComponent {
   // For an MDI main form (fsMDIForm): its MDI client window.
   HWND ClientHandle() const;
 
+  // The font every control of the form uses (created with the window).
+  HFONT Font() const { return font_.Get(); }
+
   // Events, bound by the form's layout (a derived form's constructor).
   std::function<void(TObject*)> OnCreate;
   std::function<void(TObject*, TCloseAction&)> OnClose;
@@ -65,4 +83,36 @@ class TForm : public TComponent {
  protected:
   // The layout has been built: runs OnCreate under the application's error guard.
   void DoCreate();
+  // Marks the form as being destroyed, hides it and runs OnDestroy under the error guard, while
+  // the derived form and every control still exist.
+  void BeforeDestruction() override;
+
+ private:
+  // The window procedure of every form's window: a plain procedure, so that a component can
+  // subclass the window and hand messages on to it with CallWindowProc.
+  static LRESULT CALLBACK WindowProcedure(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
+  void CreateHandle();
+  void DestroyHandle();
+  void RecreateHandle();
+  void CreateMDIClient();
+  LRESULT WindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
+  LRESULT DefaultProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
+  TControl* FindControl(HWND window) const;
+  void Release();           // frees the form once its current message is done
+  RECT WindowRect() const;  // in the coordinates Left and Top use
+
+  HWND handle_ = nullptr;
+  HWND clientHandle_ = nullptr;
+  HWND focusedControl_ = nullptr;
+  TFormBorderStyle borderStyle_ = TFormBorderStyle::bsSizeable;
+  TBorderIcons borderIcons_ = biSystemMenu | biMinimize | biMaximize;
+  TFormStyle formStyle_ = TFormStyle::fsNormal;
+  RECT bounds_ = {0, 0, 320, 240};  // kept while there is no window
+  bool clientSizePending_ = false;
+  int clientWidth_ = 0;
+  int clientHeight_ = 0;
+  std::string caption_;
+  bool visible_ = false;
+  bool tornDown_ = false;
+  GdiObject<HFONT> font_;
 };
