@@ -1,0 +1,15 @@
+#pragma once
+// The time stamp of a track line.
+#include <string_view>
+
+#include "platform/Clock.h"
+#include "replay/TrackPoint.h"
+
+// Field 5 when it holds a number other than 0; when it holds 0, the date of field 6 (DDMMYY,
+// years 00-49 meaning 2000-2049) plus the time of day of field 7 (HHMMSS, seconds possibly with
+// a fraction, rounded half to even). The clock's "now" stands in when field 5 is missing, empty
+// or out of range, and when field 6 is not six characters long; today's date (from the clock)
+// stands in for six characters that form no valid date.
+// Raises EConvertError for a date or time piece that is no integer, EOverflow for seconds out of
+// the range of a double and EInvalidOp for seconds out of the range of a 64-bit integer.
+DayNumberTime PointTime(std::string_view line, LocalClock& clock);

@@ -1,0 +1,43 @@
+#include "replay/TrackFields.h"
+
+#include "platform/Exceptions.h"
+#include "replay/Blanks.h"
+#include "replay/ParseDecimal.h"
+
+namespace {
+
+// False when field n is missing or empty.
+bool FindField(std::string_view line, int n, std::string_view& field) {
+  if (n < 1) return false;
+  size_t start = 0;
+  for (int k = 1; k < n; ++k) {
+    size_t comma = line.find(',', start);
+    if (comma == std::string_view::npos) return false;
+    start = comma + 1;
+  }
+  size_t end = line.find(',', start);
+  field = line.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+  return !field.empty();
+}
+
+}  // namespace
+
+std::string TextField(std::string_view line, int n, std::string_view defaultText) {
+  std::string_view field;
+  if (!FindField(line, n, field)) return std::string(defaultText);
+  return TrimSpaces(field);
+}
+
+double NumberField(std::string_view line, int n, double defaultValue) {
+  std::string_view field;
+  if (!FindField(line, n, field)) return defaultValue;
+  // The other characters turn into blanks, and a number read by ParseDecimal ends at the first
+  // blank after it; so only the leading ones need skipping.
+  size_t first = field.find_first_of("+-.0123456789Ee");
+  if (first == std::string_view::npos) return 0.0;
+  try {
+    return ParseDecimal(field.substr(first));
+  } catch (const Exception&) {
+    return defaultValue;
+  }
+}

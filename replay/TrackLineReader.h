@@ -1,0 +1,39 @@
+#pragma once
+// The track file as a sequence of lines. A line ends at CR or CR LF; a lone LF is an ordinary
+// byte of the line. The data ends at the physical end of the file or at the first Ctrl-Z, which
+// is never consumed. Lines may be of any length.
+#include <memory>
+#include <string>
+
+#include "platform/ReadOnlyFile.h"
+
+class TrackLineReader {
+ public:
+  TrackLineReader();
+  ~TrackLineReader();
+  TrackLineReader(const TrackLineReader&) = delete;
+  TrackLineReader& operator=(const TrackLineReader&) = delete;
+  // A reader moved from is closed.
+  TrackLineReader(TrackLineReader&& other) noexcept;
+  TrackLineReader& operator=(TrackLineReader&& other) noexcept;
+
+  // Opens the file named exactly `path` in place of any file open before. Raises EInOutError,
+  // and then whatever was open stays open.
+  void Open(const std::string& path);
+  // The next line without its line end, which is consumed; the empty text at the end of the data.
+  std::string ReadLine();
+  // True when no character remains before the end of the data.
+  bool AtEnd();
+  // Raises EInOutError when the operating system refuses; the destructor closes quietly.
+  void Close();
+
+ private:
+  // Refills the buffer once it is used up; false at the physical end of the file.
+  bool Fill();
+
+  ReadOnlyFile file_;
+  std::unique_ptr<char[]> buffer_;  // given on the first Open
+  size_t pos_ = 0;
+  size_t end_ = 0;
+  bool physicalEnd_ = false;
+};

@@ -1,0 +1,129 @@
+#include "replay/TrackLineReader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/Exceptions.h"
+#include "tests/replay/TempFile.h"
+
+using namespace std::string_literals;
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+Lines ReadAll(TrackLineReader& reader) {
+  Lines lines;
+  while (!reader.AtEnd()) lines.push_back(reader.ReadLine());
+  return lines;
+}
+
+// The reader reads 64 KiB at a time; these put line ends and Ctrl-Z on either side of that.
+const std::string kFullBuffer(65536, 'x');
+const std::string kBufferLessOne(65535, 'x');
+
+}  // namespace
+
+TEST(TrackLineReader, SplitsBytesIntoLines) {
+  struct Case {
+    std::string bytes;
+    Lines lines;
+  };
+  const Case cases[] = {
+      {"", {}},
+      {"a\r\nb\r\n", {"a", "b"}},
+      {"a\rb", {"a", "b"}},
+      {"a\nb\r\n", {"a\nb"}},
+      {"a\n", {"a\n"}},
+      {"a\r\n\x1a"
+       "b\r\n",
+       {"a"}},
+      {"a\x1a"
+       "b",
+       {"a"}},
+      {"\x1a\r\n", {}},
+      {"a\r\n\r\n", {"a", ""}},
+      {"a\r\r\n", {"a", ""}},
+      {"\r", {""}},
+      {"a\0b\tc \r\n"s, {"a\0b\tc "s}},
+      {std::string(1000, 'q'), {std::string(1000, 'q')}},
+      {std::string(200000, 'q') + "\r\nb", {std::string(200000, 'q'), "b"}},
+      {kBufferLessOne + "\r\nb", {kBufferLessOne, "b"}},
+      {kBufferLessOne + "\rb", {kBufferLessOne, "b"}},
+      {kBufferLessOne + "\r", {kBufferLessOne}},
+      {kFullBuffer + "\nb\r\n", {kFullBuffer + "\nb"}},
+      {kFullBuffer + "\x1a"
+                     "b",
+       {kFullBuffer}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.bytes.substr(0, 40)) + " size " +
+                 std::to_string(c.bytes.size()));
+    TempFile file(c.bytes);
+    TrackLineReader reader;
+    reader.Open(file.Path());
+    EXPECT_EQ(ReadAll(reader), c.lines);
+    // Past the end of the data: empty texts, no error, and a Ctrl-Z is never consumed.
+    EXPECT_EQ(reader.ReadLine(), "");
+    EXPECT_EQ(reader.ReadLine(), "");
+    EXPECT_TRUE(reader.AtEnd());
+    reader.Close();
+  }
+}
+
+TEST(TrackLineReader, OpenFailuresCarryTheWindowsErrorNumber) {
+  TempFile existing("x");
+  std::filesystem::path folder = std::filesystem::path(existing.Path()).parent_path();
+  struct Case {
+    std::string path;
+    int code;
+    const char* message;
+  };
+  const Case cases[] = {
+      {TempFile::UniquePath().string(), 2, "File not found"},
+      {(TempFile::UniquePath() / "track.plt").string(), 3, "Invalid filename"},
+      {folder.string(), 5, "File access denied"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    TrackLineReader reader;
+    try {
+      reader.Open(c.path);
+      ADD_FAILURE() << "opened";
+    } catch (const EInOutError& e) {
+      EXPECT_EQ(e.ErrorCode(), c.code);
+      EXPECT_EQ(e.Message(), c.message);
+    }
+  }
+}
+
+TEST(TrackLineReader, FailedOpenKeepsTheFileBefore) {
+  TempFile file("a\r\nb");
+  TrackLineReader reader;
+  reader.Open(file.Path());
+  EXPECT_EQ(reader.ReadLine(), "a");
+  EXPECT_THROW(reader.Open(TempFile::UniquePath().string()), EInOutError);
+  EXPECT_EQ(reader.ReadLine(), "b");
+}
+
+TEST(TrackLineReader, ClosedReaderRaisesInsteadOfReading) {
+  TempFile file("a\r\nb");
+  TrackLineReader reader;
+  EXPECT_THROW(reader.ReadLine(), EInOutError);
+  reader.Open(file.Path());
+  EXPECT_EQ(reader.ReadLine(), "a");
+  reader.Close();
+  EXPECT_THROW(reader.AtEnd(), EInOutError);
+  EXPECT_NO_THROW(reader.Close());
+
+  reader.Open(file.Path());
+  EXPECT_EQ(reader.ReadLine(), "a");
+  TrackLineReader moved(std::move(reader));
+  EXPECT_EQ(moved.ReadLine(), "b");
+  EXPECT_THROW(reader.ReadLine(), EInOutError);  // NOLINT(bugprone-use-after-move)
+  reader.Open(file.Path());
+  EXPECT_EQ(reader.ReadLine(), "a");
+}
