@@ -180,8 +180,10 @@ std::string TApplication::ExeName() const {
   }
 }
 
-std::string TApplication::Title() const {
-  std::string title = FileNamePart(ExeName());
+std::string TApplication::Title() const { return ApplicationTitle(ExeName()); }
+
+std::string ApplicationTitle(const std::string& exePath) {
+  std::string title = FileNamePart(exePath);
   title = title.substr(0, title.find('.'));
   if (title.size() > 1) CharLowerBuffA(title.data() + 1, static_cast<DWORD>(title.size() - 1));
   return title;

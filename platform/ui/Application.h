@@ -88,6 +88,10 @@ class TApplication : public TComponent {
   std::vector<TApplicationHook*> hooks_;
 };
 
+// The default title for an executable: its file name without the directory, cut at the first
+// ".", every letter after the first in lower case ("C:\\Bin\\TRAILCAST.EXE" gives "Trailcast").
+std::string ApplicationTitle(const std::string& exePath);
+
 // The one application object of the process (tests may point it at one of their own).
 extern TApplication* Application;
 
