@@ -1,35 +1,63 @@
 #include "nmea/CoordinateText.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 
 #include "nmea/FixedText.h"
-#include "platform/Convert.h"
 #include "platform/Exceptions.h"
 
-CoordinateTexts CoordinateText(double value) {
+namespace {
+
+struct DegreesMinutes {
+  int64_t degrees;
+  std::string minutes;
+};
+
+DegreesMinutes Split(double value) {
   const double magnitude = std::fabs(value);
   if (!(magnitude < 0x1p63)) throw EInvalidOp();
   const double whole = std::trunc(magnitude);
-  int64_t degrees = static_cast<int64_t>(whole);
-  std::string minutes = CommaToPoint(FixedText((magnitude - whole) * 60, 7, 4));
-  if (minutes.size() == 6) minutes.insert(0, 1, '0');
+  DegreesMinutes result{static_cast<int64_t>(whole), std::string()};
+  AppendFixedText(result.minutes, (magnitude - whole) * 60, 7, 4);
+  CommaToPointFrom(result.minutes, 0);
+  if (result.minutes.size() == 6) result.minutes.insert(0, 1, '0');
   // Sixty minutes is no valid minutes field: a receiver that splits degrees from minutes would
   // reject "4860.0000" or read it wrongly, so the whole degree is carried.
-  if (minutes.compare(0, 2, "60") == 0) {
-    ++degrees;
-    minutes = "00.0000";
+  if (result.minutes.compare(0, 2, "60") == 0) {
+    ++result.degrees;
+    result.minutes = "00.0000";
   }
-  return {IntToStr(degrees), std::move(minutes)};
+  return result;
+}
+
+void AppendDegrees(std::string& text, int64_t degrees) {
+  char digits[20];
+  text.append(digits, std::to_chars(digits, digits + sizeof digits, degrees).ptr);
+}
+
+}  // namespace
+
+CoordinateTexts CoordinateText(double value) {
+  DegreesMinutes split = Split(value);
+  CoordinateTexts texts;
+  AppendDegrees(texts.degrees, split.degrees);
+  texts.minutes = std::move(split.minutes);
+  return texts;
+}
+
+void AppendCoordinateFieldText(std::string& text, double value) {
+  const DegreesMinutes split = Split(value);
+  AppendDegrees(text, split.degrees);
+  text.append(split.minutes, 0, 2);
+  text += '.';
+  text.append(split.minutes, 3, 4);
 }
 
 std::string CoordinateFieldText(double value) {
-  const CoordinateTexts texts = CoordinateText(value);
-  std::string field = texts.degrees;
-  field.append(texts.minutes, 0, 2);
-  field += '.';
-  field.append(texts.minutes, 3, 4);
-  return field;
+  std::string text;
+  AppendCoordinateFieldText(text, value);
+  return text;
 }
 
 char NorthSouth(double latitude) { return latitude >= 0 ? 'N' : 'S'; }

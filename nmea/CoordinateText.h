@@ -13,6 +13,7 @@ CoordinateTexts CoordinateText(double value);
 
 // The degrees text followed by the minutes text, with a point whatever the regional separator.
 std::string CoordinateFieldText(double value);
+void AppendCoordinateFieldText(std::string& text, double value);
 
 // Negative zero counts as zero: 'N' and 'E'.
 char NorthSouth(double latitude);

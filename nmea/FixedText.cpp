@@ -4,126 +4,129 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 
+#include "nmea/DecimalDigits.h"
 #include "platform/Regional.h"
 
 namespace {
 
-constexpr int kMaxDigits = 18;
-
-// A positive value rounded to 18 significant digits, seen as 0.d1 d2 ... dn x 10^e.
-struct DecimalDigits {
-  char digits[kMaxDigits];
+// The digits left after rounding: the value is the integer `digits` (of `count` digits, no
+// trailing zero) times 10^(e - count).
+struct Rounded {
+  uint64_t digits;
   int count;
   int e;
 };
 
-DecimalDigits DigitsOf(double magnitude) {
-  // Scientific form with 17 digits after the point: "d.ddddddddddddddddde+XX".
-  char buffer[32];
-  const auto end = std::to_chars(buffer, buffer + sizeof buffer, magnitude,
-                                 std::chars_format::scientific, kMaxDigits - 1)
-                       .ptr;
-  DecimalDigits result;
-  result.digits[0] = buffer[0];
-  std::memcpy(result.digits + 1, buffer + 2, kMaxDigits - 1);
-  result.count = kMaxDigits;
-  const char* exponent = buffer + kMaxDigits + 2;
-  const bool negative = *exponent == '-';
-  int power = 0;
-  std::from_chars(exponent + 1, end, power);
-  result.e = (negative ? -power : power) + 1;
-  return result;
-}
-
-// Keeps d1..dk, rounding half away from zero on d(k+1), and drops trailing zeros.
-void RoundTo(DecimalDigits& x, int k) {
+// Keeps d1..dk of the 18-digit form, rounding half away from zero on d(k+1); when the carry
+// runs past d1 (or k is 0), the digits become 1 and e grows by one.
+Rounded RoundTo(DecimalDigits x, int k) {
+  Rounded r{x.significand, k, x.e};
   if (k < kMaxDigits) {
-    const bool up = x.digits[k] >= '5';
-    x.count = k;
-    if (up) {
-      int i = k - 1;
-      while (i >= 0 && x.digits[i] == '9') --i;
-      if (i < 0) {
-        x.digits[0] = '1';
-        x.count = 1;
-        ++x.e;
-      } else {
-        ++x.digits[i];
-        x.count = i + 1;
-      }
+    const uint64_t unit = PowerOfTen(kMaxDigits - k);
+    r.digits = x.significand / unit;
+    if (x.significand % unit >= unit / 2) ++r.digits;
+    if (r.digits == PowerOfTen(k)) {
+      r.digits = 1;
+      r.count = 1;
+      ++r.e;
     }
   }
-  while (x.count > 0 && x.digits[x.count - 1] == '0') --x.count;
+  while (r.digits != 0 && r.digits % 10 == 0) {
+    r.digits /= 10;
+    --r.count;
+  }
+  if (r.digits == 0) r.count = 0;
+  return r;
 }
 
-std::string ZeroText(int decimals, char separator) {
-  std::string text = "0";
+// "0", then the separator and `decimals` zeros: never a sign.
+// "0", then the separator and `decimals` zeros: never a sign.
+void AppendZero(std::string& text, int decimals, char separator) {
+  text += '0';
   if (decimals > 0) {
     text += separator;
-    text.append(decimals, '0');
+    text.append(static_cast<size_t>(decimals), '0');
   }
-  return text;
 }
 
-void AppendFixed(std::string& text, const DecimalDigits& x, int decimals, char separator) {
-  int next = 0;
-  if (x.e >= 1) {
-    next = std::min(x.e, x.count);
-    text.append(x.digits, next);
-    text.append(x.e - next, '0');
-  } else {
-    text += '0';
+void AppendFixed(std::string& text, bool negative, const Rounded& r, int decimals, char separator) {
+  const size_t sign = negative ? 1 : 0;
+  const size_t integerLength = r.e >= 1 ? static_cast<size_t>(r.e) : 1;
+  const size_t fractionStart = sign + integerLength + 1;
+  const size_t start = text.size();
+  // Every place not given a digit below is a zero: the integer places beyond the digits, the
+  // "0" before the separator, the zeros after it and the padding.
+  text.append(decimals > 0 ? fractionStart + static_cast<size_t>(decimals) : sign + integerLength,
+              '0');
+  char* out = text.data() + start;
+  if (negative) out[0] = '-';
+  if (decimals > 0) out[fractionStart - 1] = separator;
+  char digits[kMaxDigits + 1];
+  std::to_chars(digits, digits + sizeof digits, r.digits);
+  const int inInteger = std::clamp(r.e, 0, r.count);
+  std::copy(digits, digits + inInteger, out + sign);
+  if (r.count > inInteger) {
+    // A value below 0.1 has -e zeros before its first fraction digit.
+    std::copy(digits + inInteger, digits + r.count, out + fractionStart + (inInteger - r.e));
   }
-  if (decimals <= 0) return;
-  text += separator;
-  const size_t fractionStart = text.size();
-  if (x.e < 0) text.append(-x.e, '0');
-  text.append(x.digits + next, x.count - next);
-  text.append(decimals - (text.size() - fractionStart), '0');
 }
 
-void AppendScientific(std::string& text, const DecimalDigits& x, char separator) {
-  text += x.digits[0];
-  if (x.count > 1) {
-    text += separator;
-    text.append(x.digits + 1, x.count - 1);
+void AppendScientific(std::string& text, bool negative, const Rounded& r, char separator) {
+  // At most sign, 18 digits, separator, "E" and a three-digit exponent.
+  char buffer[32];
+  char* out = buffer;
+  if (negative) *out++ = '-';
+  char digits[kMaxDigits];
+  std::to_chars(digits, digits + r.count, r.digits);
+  *out++ = digits[0];
+  if (r.count > 1) {
+    *out++ = separator;
+    out = std::copy(digits + 1, digits + r.count, out);
   }
-  text += 'E';
-  char exponent[8];
-  text.append(exponent, std::to_chars(exponent, exponent + sizeof exponent, x.e - 1).ptr);
+  *out++ = 'E';
+  out = std::to_chars(out, buffer + sizeof buffer, r.e - 1).ptr;
+  text.append(buffer, out);
 }
 
 }  // namespace
 
-std::string FixedText(double value, int precision, int decimals) {
-  if (std::isnan(value)) return "NAN";
-  if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
+void AppendFixedText(std::string& text, double value, int precision, int decimals) {
+  if (std::isnan(value)) {
+    text += "NAN";
+    return;
+  }
+  if (std::isinf(value)) {
+    text += value < 0 ? "-INF" : "INF";
+    return;
+  }
   const char separator = DecimalSeparator();
-  if (value == 0) return ZeroText(decimals, separator);
+  if (value == 0) return AppendZero(text, decimals, separator);
 
   const int p = std::clamp(precision, 2, kMaxDigits);
-  DecimalDigits x = DigitsOf(std::fabs(value));
+  const DecimalDigits x = DigitsOf(std::fabs(value));
   const int64_t lastPlace = int64_t{x.e} + decimals;
-  if (lastPlace < 0) return ZeroText(decimals, separator);
-  RoundTo(x, static_cast<int>(std::min<int64_t>(lastPlace, p)));
-  if (x.count == 0) return ZeroText(decimals, separator);
+  if (lastPlace < 0) return AppendZero(text, decimals, separator);
+  const Rounded r = RoundTo(x, static_cast<int>(std::min<int64_t>(lastPlace, p)));
+  if (r.count == 0) return AppendZero(text, decimals, separator);
+  if (r.e > p) return AppendScientific(text, value < 0, r, separator);
+  AppendFixed(text, value < 0, r, decimals, separator);
+}
 
+std::string FixedText(double value, int precision, int decimals) {
   std::string text;
-  if (value < 0) text += '-';
-  if (x.e > p) {
-    AppendScientific(text, x, separator);
-  } else {
-    AppendFixed(text, x, decimals, separator);
-  }
+  AppendFixedText(text, value, precision, decimals);
   return text;
 }
 
-std::string CommaToPoint(std::string text) {
+void CommaToPointFrom(std::string& text, size_t first) {
   const char separator = DecimalSeparator();
-  for (char& c : text) {
-    if (c == ',' || c == separator) c = '.';
+  for (size_t i = first; i < text.size(); ++i) {
+    if (text[i] == ',' || text[i] == separator) text[i] = '.';
   }
+}
+
+std::string CommaToPoint(std::string text) {
+  CommaToPointFrom(text, 0);
   return text;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The fixed-point text of a number as the platform's float-to-text conversion writes it, and the
 // step that gives every such text a decimal point for the moving map.
+#include <cstddef>
 #include <string>
 
 // value written with at most `precision` significant digits (clamped to 2..18) and exactly
@@ -10,5 +11,11 @@
 // "INF", "-INF" and "NAN".
 std::string FixedText(double value, int precision, int decimals);
 
+// The same text appended to `text`, so that a sentence is built in one buffer.
+void AppendFixedText(std::string& text, double value, int precision, int decimals);
+
 // Every ',' and every regional decimal separator becomes '.'; nothing else changes.
 std::string CommaToPoint(std::string text);
+
+// CommaToPoint in place, on the characters of `text` from `first` on.
+void CommaToPointFrom(std::string& text, size_t first);

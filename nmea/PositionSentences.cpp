@@ -1,5 +1,8 @@
 #include "nmea/PositionSentences.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "nmea/CoordinateText.h"
 #include "nmea/FieldTexts.h"
 
@@ -10,11 +13,11 @@ namespace {
 constexpr size_t kSentenceCapacity = 96;
 
 void AppendPosition(std::string& sentence, const TrackPoint& point) {
-  sentence += CoordinateFieldText(point.latitude);
+  AppendCoordinateFieldText(sentence, point.latitude);
   sentence += ',';
   sentence += NorthSouth(point.latitude);
   sentence += ',';
-  sentence += CoordinateFieldText(point.longitude);
+  AppendCoordinateFieldText(sentence, point.longitude);
   sentence += ',';
   sentence += EastWest(point.longitude);
   sentence += ',';
@@ -31,8 +34,19 @@ void AppendChecksum(std::string& sentence) {
 
 std::string NmeaChecksum(std::string_view body) {
   static const char kHex[] = "0123456789ABCDEF";
-  unsigned char sum = 0;
-  for (char c : body) sum ^= static_cast<unsigned char>(c);
+  // Eight bytes at a time: the exclusive-or of all bytes does not depend on their grouping.
+  uint64_t wide = 0;
+  size_t i = 0;
+  for (; i + 8 <= body.size(); i += 8) {
+    uint64_t word;
+    std::memcpy(&word, body.data() + i, 8);
+    wide ^= word;
+  }
+  wide ^= wide >> 32;
+  wide ^= wide >> 16;
+  wide ^= wide >> 8;
+  unsigned sum = static_cast<unsigned>(wide & 0xFF);
+  for (; i < body.size(); ++i) sum ^= static_cast<unsigned char>(body[i]);
   return {kHex[sum >> 4], kHex[sum & 15]};
 }
 
@@ -41,9 +55,9 @@ std::string RmcSentence(const TrackPoint& point, double speed, double course) {
   sentence.reserve(kSentenceCapacity);
   sentence += "$GPRMC,000000,A,";
   AppendPosition(sentence, point);
-  sentence += SpeedText(speed);
+  AppendSpeedText(sentence, speed);
   sentence += ',';
-  sentence += CourseText(course);
+  AppendCourseText(sentence, course);
   sentence += ",000000,,";
   AppendChecksum(sentence);
   return sentence;
@@ -55,7 +69,7 @@ std::string GgaSentence(const TrackPoint& point) {
   sentence += "$GPGGA,000000,";
   AppendPosition(sentence, point);
   sentence += "1,0,0,";
-  sentence += AltitudeText(point.altitude);
+  AppendAltitudeText(sentence, point.altitude);
   sentence += ",,,,,";
   AppendChecksum(sentence);
   return sentence;
