@@ -10,9 +10,9 @@ enum class ArrowDirection { Up, Down };
 using ArrowPoints = std::array<POINT, 3>;
 
 struct ArrowShape {
-  bool Filled;                          // one polygon through Triangle
-  ArrowPoints Triangle;                 // the arrow's three corners
-  std::array<ArrowPoints, 2> Chevron;   // two polylines, when not Filled
+  bool Filled;                         // one polygon through Triangle
+  ArrowPoints Triangle;                // the arrow's three corners
+  std::array<ArrowPoints, 2> Chevron;  // two polylines, when not Filled
 };
 
 // The arrow on a button bitmap of the given size. `offset` shifts it right and down (1 for the

@@ -46,9 +46,9 @@ TEST(RollerArrows, ShapesOnTheButton) {
       {Down, 21, 14, 0, false, false, "chevron (6,7) (9,10) (13,6) / (7,7) (9,9) (12,6)"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << (c.direction == Up ? "up" : "down") << " " << c.width
-                                    << "x" << c.height << " offset " << c.offset << " pushed "
-                                    << c.pushed << " rolled up " << c.rolledUp);
+    SCOPED_TRACE(testing::Message() << (c.direction == Up ? "up" : "down") << " " << c.width << "x"
+                                    << c.height << " offset " << c.offset << " pushed " << c.pushed
+                                    << " rolled up " << c.rolledUp);
     EXPECT_EQ(Text(ArrowGeometry(c.direction, c.width, c.height, c.offset, c.pushed, c.rolledUp)),
               c.expected);
   }

@@ -51,8 +51,8 @@ TEST(RollerGeometry, ButtonRectBesideTheCaptionButtons) {
       {bsDialog, biSystemMenu, false, kSkewed, "(-47,7,-26,23)"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "style " << static_cast<int>(c.style) << " icons "
-                                    << c.icons << " designing " << c.designing);
+    SCOPED_TRACE(testing::Message() << "style " << static_cast<int>(c.style) << " icons " << c.icons
+                                    << " designing " << c.designing);
     EXPECT_EQ(Text(ComputeButtonRect(c.style, c.icons, c.designing, c.metrics)), c.expected);
   }
 }
@@ -82,8 +82,8 @@ TEST(RollerGeometry, RolledHeight) {
       {bsNone, 0, kSkewed, 27},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "style " << static_cast<int>(c.style) << " remain "
-                                    << c.remainHeight);
+    SCOPED_TRACE(testing::Message()
+                 << "style " << static_cast<int>(c.style) << " remain " << c.remainHeight);
     EXPECT_EQ(RolledHeight(c.style, c.remainHeight, c.metrics), c.expected);
   }
 }

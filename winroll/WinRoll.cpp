@@ -1,0 +1,308 @@
+#include "winroll/WinRoll.h"
+
+#include "winroll/RollerGeometry.h"
+
+namespace {
+
+// The window property through which the installed window procedure finds its component: the
+// window itself says who handles it, so no executable thunk is needed.
+constexpr char kBinding[] = "Trailcast.TWinRoller";
+
+// The sizing cursor for a frame hit-test code, or none for any other code.
+LPCSTR SizingCursor(WORD hitTest) {
+  switch (hitTest) {
+    case HTLEFT:
+    case HTRIGHT:
+      return IDC_SIZEWE;
+    case HTTOP:
+    case HTBOTTOM:
+      return IDC_SIZENS;
+    case HTTOPLEFT:
+    case HTBOTTOMRIGHT:
+      return IDC_SIZENWSE;
+    case HTTOPRIGHT:
+    case HTBOTTOMLEFT:
+      return IDC_SIZENESW;
+    default:
+      return nullptr;
+  }
+}
+
+// Ends a press whichever way its release is handled, an event handler's error included: the
+// mouse must not stay captured.
+class PressEnd {
+ public:
+  explicit PressEnd(bool& tracking) : tracking_(tracking) {}
+  ~PressEnd() {
+    tracking_ = false;
+    ReleaseCapture();
+  }
+  PressEnd(const PressEnd&) = delete;
+  PressEnd& operator=(const PressEnd&) = delete;
+
+ private:
+  bool& tracking_;
+};
+
+}  // namespace
+
+TWinRoller::TWinRoller(TComponent* owner) : TComponent(owner) {
+  Application->HookMainWindow(this);
+  try {
+    Hook();
+  } catch (...) {
+    Application->UnhookMainWindow(this);
+    throw;
+  }
+}
+
+TWinRoller::~TWinRoller() {
+  Application->UnhookMainWindow(this);
+  Unhook();
+  // A designer's form redraws its frame without the button.
+  if (Designing() && OwnerWindow) {
+    SetWindowPos(OwnerWindow, nullptr, 0, 0, 0, 0,
+                 SWP_FRAMECHANGED | SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE);
+  }
+}
+
+void TWinRoller::SetEnabled(bool value) {
+  if (value == enabled_) return;
+  enabled_ = value;
+  PaintButton();
+}
+
+void TWinRoller::SetRemainHeight(int value) {
+  if (value == remainHeight_) return;
+  remainHeight_ = value;
+  if (roller_) ApplyRolledRegion();
+}
+
+void TWinRoller::SetVisible(bool value) {
+  if (value == visible_) return;
+  visible_ = value;
+  ComputeButtonRect();
+  if (value) PaintButton();
+}
+
+void TWinRoller::SetRoller(bool value) {
+  if (!enabled_ || value == roller_) return;
+  // Stored first: rolling makes the window system send messages that must see the new state.
+  roller_ = value;
+  if (value) {
+    ApplyRolledRegion();
+    if (onRoller_) onRoller_(this, rmUp);
+  } else {
+    RECT window;
+    GetWindowRect(OwnerWindow, &window);
+    const int width = window.right - window.left;
+    const int height = window.bottom - window.top;
+    // A region that covers nothing first hides the window wholly; removing the region then
+    // shows it whole. A region the window takes is the window's to free.
+    HRGN nothing = CreateRectRgn(0, 0, width, -height);
+    if (nothing && !SetWindowRgn(OwnerWindow, nothing, TRUE)) DeleteObject(nothing);
+    SetWindowRgn(OwnerWindow, nullptr, TRUE);
+    RolledRegion = nullptr;
+    if (onRoller_) onRoller_(this, rmDown);
+    // The nudge makes the form lay itself out again at its full size.
+    TForm& form = OwnerForm();
+    const int formWidth = form.Width();
+    form.SetWidth(formWidth - 1);
+    form.SetWidth(formWidth);
+  }
+  PaintButton();
+}
+
+TForm& TWinRoller::OwnerForm() const { return *static_cast<TForm*>(Owner()); }
+
+void TWinRoller::Hook() {
+  auto* form = dynamic_cast<TForm*>(Owner());
+  if (!form) throw EOwnerError("Class of the owner is not a TForm!");
+  OwnerWindow = form->Handle();
+  RolledRegion = nullptr;
+  HookedWindowProc = &BoundWindowProc;
+  SetPropA(OwnerWindow, kBinding, this);
+  OldWindowProc = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrA(OwnerWindow, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(HookedWindowProc)));
+  Unhooked = false;
+  ComputeButtonRect();
+}
+
+void TWinRoller::Unhook() {
+  if (Unhooked) return;
+  Unhooked = true;
+  // A window that is gone has lost the property, and its handle may since name another window.
+  if (GetPropA(OwnerWindow, kBinding) == this) {
+    SetWindowLongPtrA(OwnerWindow, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(OldWindowProc));
+    RemovePropA(OwnerWindow, kBinding);
+  }
+  HookedWindowProc = nullptr;
+  // The region belongs to the window it was handed to.
+  RolledRegion = nullptr;
+}
+
+bool TWinRoller::ApplicationHook(TMessage& message) {
+  if (message.Msg == RM_REHOOK && message.LParam == reinterpret_cast<LPARAM>(this)) Hook();
+  return false;
+}
+
+void TWinRoller::ComputeButtonRect() {
+  const TForm& form = OwnerForm();
+  ButtonRect = ::ComputeButtonRect(form.BorderStyle(), form.BorderIcons(), form.Designing(),
+                                   ReadCaptionMetrics());
+}
+
+int TWinRoller::RolledHeight() const {
+  return ::RolledHeight(OwnerForm().BorderStyle(), remainHeight_, ReadCaptionMetrics());
+}
+
+void TWinRoller::ApplyRolledRegion() {
+  RECT window;
+  GetWindowRect(OwnerWindow, &window);
+  HRGN region = CreateRectRgn(0, 0, window.right - window.left, RolledHeight());
+  if (!region) return;
+  if (SetWindowRgn(OwnerWindow, region, TRUE)) {
+    RolledRegion = region;  // the window's from now on
+  } else {
+    DeleteObject(region);
+  }
+}
+
+RECT TWinRoller::ButtonInWindow() const {
+  RECT window;
+  GetWindowRect(OwnerWindow, &window);
+  return ButtonRectInWindow(ButtonRect, window.right - window.left);
+}
+
+bool TWinRoller::PointOnButton(const TMessage& message, bool clientCoordinates) const {
+  POINT p{static_cast<short>(LOWORD(message.LParam)), static_cast<short>(HIWORD(message.LParam))};
+  if (clientCoordinates) ClientToScreen(OwnerWindow, &p);
+  const TForm& form = OwnerForm();
+  p.x -= form.Left();
+  p.y -= form.Top();
+  // An MDI child keeps its position relative to the main form's MDI client area.
+  if (form.FormStyle() == TFormStyle::fsMDIChild) {
+    if (TForm* main = Application->MainForm()) {
+      POINT origin{0, 0};
+      ClientToScreen(main->ClientHandle(), &origin);
+      p.x -= origin.x;
+      p.y -= origin.y;
+    }
+  }
+  const RECT button = ButtonInWindow();
+  return PtInRect(&button, p) != FALSE;
+}
+
+LRESULT CALLBACK TWinRoller::BoundWindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
+  auto* roller = static_cast<TWinRoller*>(GetPropA(window, kBinding));
+  if (!roller) return DefWindowProcA(window, msg, wParam, lParam);
+  TMessage message{msg, wParam, lParam, 0};
+  try {
+    roller->OwnerWindowProc(message);
+  } catch (...) {
+    Application->HandleException();
+  }
+  return message.Result;
+}
+
+void TWinRoller::PassOn(TMessage& message) {
+  message.Result =
+      CallWindowProcA(OldWindowProc, OwnerWindow, message.Msg, message.WParam, message.LParam);
+}
+
+void TWinRoller::OwnerWindowProc(TMessage& message) {
+  if (!visible_) {
+    PassOn(message);
+    return;
+  }
+  switch (message.Msg) {
+    case WM_DESTROY:
+      // The form is re-creating its window: follow it once the application is back in its
+      // message loop and the new window exists.
+      if (!Destroying()) {
+        Unhook();
+        PostMessageA(Application->Handle(), RM_REHOOK, 0, reinterpret_cast<LPARAM>(this));
+      }
+      PassOn(message);
+      break;
+    case WM_SIZE:
+    case WM_SETTINGCHANGE:
+    case WM_DISPLAYCHANGE:
+      PassOn(message);
+      ComputeButtonRect();
+      if (roller_) ApplyRolledRegion();
+      break;
+    case WM_SETCURSOR:
+      if (LPCSTR cursor = SizingCursor(LOWORD(message.LParam))) {
+        SetCursor(LoadCursorA(nullptr, cursor));
+        message.Result = 1;
+      } else {
+        PassOn(message);
+      }
+      break;
+    case WM_NCPAINT:
+      PaintNonClient(message);
+      break;
+    case WM_NCACTIVATE:
+      PassOn(message);
+      PaintButton();
+      break;
+    case WM_NCLBUTTONDOWN:
+    case WM_NCLBUTTONDBLCLK:
+      if (PointOnButton(message, false)) {
+        SendMessageA(OwnerWindow, RM_PRESS, 0, 0);
+        // The window's own handling never sees a press on the button: on the caption it would
+        // start moving the window, in a loop that swallows the release, or maximise it.
+        message.Result = message.Msg == WM_NCLBUTTONDBLCLK ? 1 : 0;
+      } else {
+        PassOn(message);
+        PaintButton();
+      }
+      break;
+    case WM_MOUSEMOVE:
+      if (Tracking) {
+        const bool on = PointOnButton(message, true);
+        if (on != Pressed) {
+          Pressed = on;
+          if (enabled_) PaintButton();
+        }
+        message.Result = 1;
+      } else {
+        PassOn(message);
+      }
+      break;
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK: {
+      Pressed = false;
+      PressEnd end(Tracking);
+      if (Tracking) {
+        if (PointOnButton(message, true)) {
+          SetRoller(!roller_);
+        } else if (enabled_) {
+          PaintButton();
+        }
+        message.Result = 1;
+      } else {
+        PassOn(message);
+      }
+      break;
+    }
+    case RM_PAINTBUTTON:
+      message.Result = 1;
+      PaintButton();
+      break;
+    case RM_PAINTEDGE:
+      PaintEdge();
+      break;
+    case RM_PRESS:
+      SetCapture(OwnerWindow);
+      Pressed = true;
+      Tracking = true;
+      if (enabled_) PaintButton();
+      message.Result = 1;
+      break;
+    default:
+      PassOn(message);
+      break;
+  }
+}
