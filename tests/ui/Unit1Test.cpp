@@ -1,0 +1,271 @@
+#include "ui/Unit1.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/Regional.h"
+#include "platform/ui/OpenDialog.h"
+#include "tests/ui/RecordingMap.h"
+#include "tests/ui/UiTestSupport.h"
+#include "ui/Settings.h"
+
+namespace {
+
+// A track file with the six header lines and one line per point.
+std::string TrackFile(int points) {
+  std::string text = "Test track\r\nDatum: WGS 84\r\nAltitude: feet\r\nName\r\nNote\r\nColumns\r\n";
+  for (int i = 0; i < points; ++i) {
+    text += std::to_string(47.1 + i * 0.01) + "," + std::to_string(8.5 + i * 0.01) + ",0," +
+            std::to_string(1500 + i) + "," + std::to_string(45000.5 + i / 1440.0) + "\r\n";
+  }
+  return text;
+}
+
+void Click(TBitBtn* button) { SendMessageA(button->Handle(), BM_CLICK, 0, 0); }
+void PostClick(TBitBtn* button) { PostMessageA(button->Handle(), BM_CLICK, 0, 0); }
+
+// The program's main window on a recording moving map, its settings in a folder of the
+// test's own, message boxes and the file dialog answered by the test.
+class MainWindow : public testing::Test {
+ public:
+  struct ButtonStates {
+    bool select, start, stop, cancel;
+    std::string stopCaption;
+    bool operator==(const ButtonStates&) const = default;
+  };
+
+ protected:
+  MainWindow() {
+    SetSettingsDirectoryOverride(settings_.Path());
+    app_->CreateForm(Form1, map_);
+  }
+  ~MainWindow() override { SetSettingsDirectoryOverride(""); }
+
+  // Names a track file of `points` points in the window, with the given delay.
+  void Prepare(int points, const std::string& delay) {
+    WriteFileText(track_, TrackFile(points));
+    Form1->cFname->SetText(track_);
+    Form1->cDelay->SetText(delay);
+  }
+
+  static ButtonStates Buttons() {
+    return {Form1->bSelect->Enabled(), Form1->bStart->Enabled(), Form1->bStop->Enabled(),
+            Form1->bCancel->Enabled(), Form1->bStop->Caption()};
+  }
+
+  TempDir settings_;
+  std::string track_ = settings_.File("track.plt");
+  MessageBoxRecorder boxes_;
+  RecordingMap map_;
+  ApplicationScope app_;
+};
+
+void PrintTo(const MainWindow::ButtonStates& b, std::ostream* os) {
+  *os << b.select << b.start << b.stop << b.cancel << " " << b.stopCaption;
+}
+
+TEST_F(MainWindow, StartsAsTheLayoutSaysWithoutASettingsFile) {
+  HWND window = Form1->Handle();
+  EXPECT_EQ(WindowTextOf(window), "Aquilmap - Track File to Moving Map (Version 1.03)");
+  EXPECT_TRUE(GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_TOOLWINDOW);
+  EXPECT_TRUE(GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_TOPMOST);
+  EXPECT_FALSE(GetWindowLongA(window, GWL_STYLE) & (WS_THICKFRAME | WS_MAXIMIZEBOX));
+  EXPECT_EQ(Form1->ClientWidth(), 458);
+  EXPECT_EQ(Form1->ClientHeight(), 99);
+  EXPECT_EQ(Form1->Left(), 100);
+  EXPECT_EQ(Form1->Top(), 100);
+
+  struct Case {
+    TControl* control;
+    int left, top, width, height;
+    std::string text;
+  } cases[] = {
+      {Form1->cFname, 62, 5, 388, 21, ""},
+      {Form1->cGPSstring, 8, 32, 442, 21, ""},
+      {Form1->cDelay, 66, 66, 56, 21, "500"},
+      {Form1->bSelect, 137, 66, 75, 25, "Select File"},
+      {Form1->bStart, 236, 66, 61, 25, "Start"},
+      {Form1->bStop, 310, 66, 61, 25, "Pause"},
+      {Form1->bCancel, 384, 66, 61, 25, "Cancel"},
+      {Form1->Label2, 8, 9, -1, -1, "Track File"},
+      {Form1->label1, 11, 70, -1, -1, "Delay (ms)"},
+  };
+  std::vector<HWND> tabOrder;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    RECT r;
+    GetWindowRect(c.control->Handle(), &r);
+    MapWindowPoints(HWND_DESKTOP, window, reinterpret_cast<POINT*>(&r), 2);
+    EXPECT_EQ(r.left, c.left);
+    EXPECT_EQ(r.top, c.top);
+    // Labels fit themselves to their caption in the font at hand.
+    if (c.width >= 0) {
+      EXPECT_EQ(r.right - r.left, c.width);
+      EXPECT_EQ(r.bottom - r.top, c.height);
+    }
+    EXPECT_EQ(WindowTextOf(c.control->Handle()), c.text);
+    if (c.width >= 0) tabOrder.push_back(c.control->Handle());
+  }
+  // The dialog manager tabs through the children that are tab stops in their z-order.
+  std::vector<HWND> tabStops;
+  for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    if (GetWindowLongA(child, GWL_STYLE) & WS_TABSTOP) tabStops.push_back(child);
+  }
+  EXPECT_EQ(tabStops, tabOrder);
+  EXPECT_TRUE(GetWindowLongA(Form1->cGPSstring->Handle(), GWL_STYLE) & ES_READONLY);
+  EXPECT_FALSE(GetWindowLongA(Form1->cFname->Handle(), GWL_STYLE) & ES_READONLY);
+  EXPECT_EQ(Buttons(), (ButtonStates{true, true, false, false, "Pause"}));
+}
+
+TEST_F(MainWindow, RefusesToStartWithoutTheMapOrAFileName) {
+  struct Case {
+    int32_t findResult;
+    std::string fileName;
+    std::string message;
+  } cases[] = {
+      {1, "C:\\track.plt", "Aquilmap must be running"},
+      {0, "", "Select an Aquilmap Track file first"},
+      {0, "   ", "Select an Aquilmap Track file first"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    boxes_.boxes.clear();
+    map_.calls.clear();
+    map_.findResult = c.findResult;
+    Form1->cFname->SetText(c.fileName);
+    Click(Form1->bStart);
+    ASSERT_EQ(boxes_.boxes.size(), 1u);
+    EXPECT_EQ(boxes_.boxes[0].text, c.message);
+    EXPECT_EQ(boxes_.boxes[0].caption, app_->Title());
+    EXPECT_EQ(boxes_.boxes[0].flags, static_cast<UINT>(MB_OK));
+    EXPECT_EQ(map_.calls, (std::vector<std::string>{"APIsetTimeout(200)", "FindAqm"}));
+    EXPECT_EQ(Buttons(), (ButtonStates{true, true, false, false, "Pause"}));
+  }
+}
+
+TEST_F(MainWindow, AFullReplayShowsEachSentenceAndEndsWithTheButtonsAsTheRunLeftThem) {
+  Prepare(3, "0");
+  std::vector<std::string> shownAtRmc;
+  std::vector<ButtonStates> buttonsDuringRun;
+  map_.onSentence = [&](size_t, const std::string& sentence) {
+    if (sentence.rfind("$GPRMC", 0) == 0) shownAtRmc.push_back(Form1->cGPSstring->Text());
+    buttonsDuringRun.push_back(Buttons());
+  };
+  Click(Form1->bStart);
+
+  ASSERT_EQ(map_.sentences.size(), 4u);
+  EXPECT_EQ(shownAtRmc, (std::vector<std::string>{map_.sentences[0], map_.sentences[2]}));
+  EXPECT_EQ(map_.sentences[1].rfind("$GPGGA", 0), 0u);
+  for (const ButtonStates& during : buttonsDuringRun) {
+    EXPECT_EQ(during, (ButtonStates{false, false, true, true, "Pause"}));
+  }
+  EXPECT_EQ(Form1->cGPSstring->Text(), "File finished");
+  EXPECT_EQ(map_.calls.back(), "StopMM");
+  EXPECT_EQ(Buttons(), (ButtonStates{false, false, true, true, "Pause"}));
+
+  // Ended: Pause/Resume only toggles its caption; Cancel brings back the idle buttons.
+  Click(Form1->bStop);
+  EXPECT_EQ(Buttons(), (ButtonStates{false, false, true, true, "Resume"}));
+  Click(Form1->bStop);
+  EXPECT_EQ(Buttons(), (ButtonStates{false, false, true, true, "Pause"}));
+  Click(Form1->bCancel);
+  EXPECT_EQ(Buttons(), (ButtonStates{true, true, false, false, "Pause"}));
+  EXPECT_EQ(Form1->cGPSstring->Text(), "File finished");
+}
+
+TEST_F(MainWindow, CancelWhilePausedEndsTheRunAtOnceAndTheNextStartShowsPause) {
+  Prepare(5, "0");
+  static DWORD cancelledAt;
+  cancelledAt = 0;
+  map_.onSentence = [&](size_t number, const std::string&) {
+    if (number != 1) return;
+    // Paused while the first pair is sent; cancelled a while into the pause.
+    PostClick(Form1->bStop);
+    SetTimer(nullptr, 0, 300, [](HWND, UINT, UINT_PTR timer, DWORD) {
+      KillTimer(nullptr, timer);
+      cancelledAt = GetTickCount();
+      Click(Form1->bCancel);
+    });
+  };
+  Click(Form1->bStart);
+  const DWORD endedAt = GetTickCount();
+
+  EXPECT_EQ(map_.sentences.size(), 2u);
+  EXPECT_EQ(Form1->cGPSstring->Text(), "Cancelled");
+  EXPECT_EQ(map_.calls.back(), "StopMM");
+  EXPECT_EQ(Buttons(), (ButtonStates{true, true, false, false, "Resume"}));
+  ASSERT_NE(cancelledAt, 0u);
+  // A paused run looks at the flags every 100 ms; the bound leaves room for a slow machine.
+  EXPECT_LT(endedAt - cancelledAt, 1000u);
+
+  map_.onSentence = [&](size_t, const std::string&) {
+    EXPECT_EQ(Buttons(), (ButtonStates{false, false, true, true, "Pause"}));
+  };
+  Prepare(2, "0");
+  Click(Form1->bStart);
+  EXPECT_EQ(Form1->cGPSstring->Text(), "File finished");
+}
+
+TEST_F(MainWindow, SelectFileTakesTheConfirmedFileOnly) {
+  Form1->cFname->SetText("typed.plt");
+  struct Case {
+    bool confirm;
+    std::string expected;
+  } cases[] = {{false, "typed.plt"}, {true, "C:\\tracks\\ride.plt"}};
+  for (const Case& c : cases) {
+    std::string title;
+    FileDialogHandler previous = SetFileDialogHandler([&](OPENFILENAMEA& request) {
+      title = request.lpstrTitle;
+      if (c.confirm) lstrcpynA(request.lpstrFile, "C:\\tracks\\ride.plt", request.nMaxFile);
+      return c.confirm;
+    });
+    Click(Form1->bSelect);
+    SetFileDialogHandler(std::move(previous));
+    EXPECT_EQ(title, "Open Aquilmap Track File");
+    EXPECT_EQ(Form1->cFname->Text(), c.expected);
+  }
+}
+
+TEST_F(MainWindow, ClosingDuringADelayEndsTheProgramOnlyAfterTheRunStopped) {
+  Prepare(4, "400");
+  const std::string ini = settings_.File("Trailcast.ini");
+  bool settingsBeforeEnd = true;
+  map_.onSentence = [&](size_t number, const std::string&) {
+    if (number == 2) PostMessageA(Form1->Handle(), WM_CLOSE, 0, 0);
+  };
+  PostClick(Form1->bStart);
+  app_->Run();
+
+  // The run finished its wait, stopped at its next check and ended the map's mode.
+  EXPECT_EQ(map_.sentences.size(), 2u);
+  EXPECT_EQ(Form1->cGPSstring->Text(), "Cancelled");
+  EXPECT_EQ(map_.calls.back(), "StopMM");
+  EXPECT_TRUE(Form1->Visible());
+  settingsBeforeEnd = GetFileAttributesA(ini.c_str()) != INVALID_FILE_ATTRIBUTES;
+  app_->DestroyComponents();
+  EXPECT_FALSE(settingsBeforeEnd);
+  EXPECT_EQ(ReadSetting("System", "Delay", "absent"), "400");
+  EXPECT_TRUE(boxes_.boxes.empty());
+}
+
+TEST_F(MainWindow, SentencesCarryPointsWhenTheRegionalSeparatorIsAComma) {
+  char saved[8] = {};
+  GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, saved, sizeof saved);
+  std::vector<std::string> sentences[2];
+  const char* separators[] = {".", ","};
+  for (int i = 0; i < 2; ++i) {
+    SetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, separators[i]);
+    SendMessageA(app_->Handle(), WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>("intl"));
+    ASSERT_EQ(DecimalSeparator(), separators[i][0]);
+    map_.sentences.clear();
+    Prepare(3, "0");
+    Click(Form1->bStart);
+    Click(Form1->bCancel);
+    sentences[i] = map_.sentences;
+  }
+  SetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, saved);
+  ReadRegionalSettings();
+  ASSERT_EQ(sentences[0].size(), 4u);
+  EXPECT_EQ(sentences[1], sentences[0]);
+}
+
+}  // namespace

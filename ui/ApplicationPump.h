@@ -1,0 +1,10 @@
+#pragma once
+// The application's message queue as the replay run waits on it.
+#include "platform/ui/Application.h"
+#include "replay/ReplayHost.h"
+
+class ApplicationPump : public MessagePump {
+ public:
+  void ProcessMessages() override { Application->ProcessMessages(); }
+  void WaitForMessage(uint32_t ms) override { Application->WaitForMessage(ms); }
+};

@@ -1,0 +1,90 @@
+#include "ui/Unit1.h"
+
+#include "platform/Clock.h"
+#include "platform/ui/Application.h"
+#include "ui/Settings.h"
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+constexpr char kSection[] = "System";
+
+}  // namespace
+
+TForm1::TForm1(TComponent* owner, MovingMapApi& map)
+    : TForm(owner), context_{host_, pump_, map, SystemTickCounter(), SystemLocalClock()} {
+  SetCaption("Aquilmap - Track File to Moving Map (Version 1.03)");
+  SetBorderStyle(TFormBorderStyle::bsToolWindow);
+  SetFormStyle(TFormStyle::fsStayOnTop);
+  SetLeft(295);
+  SetTop(261);
+  SetClientSize(458, 99);
+
+  // Created in tab order: cFname, cGPSstring, cDelay, bSelect, bStart, bStop, bCancel.
+  Label2 = new TLabel(this, 8, 9, 47, 13, "Track File");
+  cFname = new TEdit(this, 62, 5, 388, 21);
+  cGPSstring = new TEdit(this, 8, 32, 442, 21);
+  cGPSstring->SetReadOnly(true);
+  label1 = new TLabel(this, 11, 70, 49, 13, "Delay (ms)");
+  cDelay = new TEdit(this, 66, 66, 56, 21, "500");
+  bSelect = new TBitBtn(this, 137, 66, 75, 25, "Select File");
+  bStart = new TBitBtn(this, 236, 66, 61, 25, "Start");
+  bStop = new TBitBtn(this, 310, 66, 61, 25, "Pause");
+  bStop->SetEnabled(false);
+  bCancel = new TBitBtn(this, 384, 66, 61, 25, "Cancel");
+  bCancel->SetEnabled(false);
+
+  OpenDialog1 = new TOpenDialog(this);
+  OpenDialog1->Title = "Open Aquilmap Track File";
+  OpenDialog1->Filter = "Aqm Track Files|*.plt";
+  OpenDialog1->Options = ofHideReadOnly | ofEnableSizing | ofPathMustExist | ofFileMustExist;
+
+  bSelect->OnClick = [this](TObject* sender) { bSelectClick(sender); };
+  bStart->OnClick = [this](TObject* sender) { bStartClick(sender); };
+  bStop->OnClick = [this](TObject* sender) { bStopClick(sender); };
+  bCancel->OnClick = [this](TObject* sender) { bCancelClick(sender); };
+  OnCreate = [this](TObject* sender) { FormCreate(sender); };
+  OnClose = [this](TObject* sender, TCloseAction& action) { FormClose(sender, action); };
+  OnDestroy = [this](TObject* sender) { FormDestroy(sender); };
+  DoCreate();
+}
+
+TForm1::~TForm1() {
+  if (Form1 == this) Form1 = nullptr;
+}
+
+void TForm1::bSelectClick(TObject*) {
+  Paused = false;
+  StopRequested = true;
+  Application->ProcessMessages();
+  if (OpenDialog1->Execute()) cFname->SetText(OpenDialog1->FileName);
+}
+
+void TForm1::bStopClick(TObject*) {
+  Paused = !Paused;
+  bStop->SetCaption(Paused ? "Resume" : "Pause");
+}
+
+void TForm1::bStartClick(TObject*) { ReplayTrack(context_); }
+
+void TForm1::bCancelClick(TObject*) {
+  bStop->SetEnabled(false);
+  bCancel->SetEnabled(false);
+  bStart->SetEnabled(true);
+  bSelect->SetEnabled(true);
+  StopRequested = true;
+}
+
+void TForm1::FormClose(TObject*, TCloseAction&) { StopRequested = true; }
+
+void TForm1::FormCreate(TObject*) {
+  SetSettingsLocation(Application->ExeName());
+  LoadWindowPosition(*this, kSection, 100, 100);
+  cDelay->SetText(ReadSetting(kSection, "Delay", "500"));
+}
+
+void TForm1::FormDestroy(TObject*) {
+  SaveWindowPosition(*this, kSection);
+  WriteSetting(kSection, "Delay", cDelay->Text());
+}
