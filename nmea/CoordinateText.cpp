@@ -1,5 +1,6 @@
 #include "nmea/CoordinateText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -9,24 +10,28 @@
 
 namespace {
 
+constexpr size_t kMinutesLength = 7;  // "mm.mmmm"
+
 struct DegreesMinutes {
   int64_t degrees;
-  std::string minutes;
+  char minutes[kMinutesLength];
 };
 
 DegreesMinutes Split(double value) {
   const double magnitude = std::fabs(value);
   if (!(magnitude < 0x1p63)) throw EInvalidOp();
   const double whole = std::trunc(magnitude);
-  DegreesMinutes result{static_cast<int64_t>(whole), std::string()};
-  AppendFixedText(result.minutes, (magnitude - whole) * 60, 7, 4);
-  CommaToPointFrom(result.minutes, 0);
-  if (result.minutes.size() == 6) result.minutes.insert(0, 1, '0');
+  DegreesMinutes result{static_cast<int64_t>(whole), {'0'}};
+  // 0 <= minutes < 60 gives "m.mmmm" or "mm.mmmm"; the short one gets its leading "0".
+  std::string minutes;
+  AppendFixedText(minutes, (magnitude - whole) * 60, 7, 4);
+  CommaToPointFrom(minutes, 0);
+  minutes.copy(result.minutes + kMinutesLength - minutes.size(), minutes.size());
   // Sixty minutes is no valid minutes field: a receiver that splits degrees from minutes would
   // reject "4860.0000" or read it wrongly, so the whole degree is carried.
-  if (result.minutes.compare(0, 2, "60") == 0) {
+  if (result.minutes[0] == '6' && result.minutes[1] == '0') {
     ++result.degrees;
-    result.minutes = "00.0000";
+    std::copy_n("00.0000", kMinutesLength, result.minutes);
   }
   return result;
 }
@@ -39,19 +44,19 @@ void AppendDegrees(std::string& text, int64_t degrees) {
 }  // namespace
 
 CoordinateTexts CoordinateText(double value) {
-  DegreesMinutes split = Split(value);
+  const DegreesMinutes split = Split(value);
   CoordinateTexts texts;
   AppendDegrees(texts.degrees, split.degrees);
-  texts.minutes = std::move(split.minutes);
+  texts.minutes.assign(split.minutes, kMinutesLength);
   return texts;
 }
 
 void AppendCoordinateFieldText(std::string& text, double value) {
   const DegreesMinutes split = Split(value);
   AppendDegrees(text, split.degrees);
-  text.append(split.minutes, 0, 2);
+  text.append(split.minutes, 2);
   text += '.';
-  text.append(split.minutes, 3, 4);
+  text.append(split.minutes + 3, 4);
 }
 
 std::string CoordinateFieldText(double value) {

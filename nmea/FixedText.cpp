@@ -40,7 +40,14 @@ Rounded RoundTo(DecimalDigits x, int k) {
   return r;
 }
 
-// "0", then the separator and `decimals` zeros: never a sign.
+void WriteDigits(char* digits, const Rounded& r) {
+  uint64_t rest = r.digits;
+  for (int i = r.count - 1; i >= 0; --i) {
+    digits[i] = static_cast<char>('0' + rest % 10);
+    rest /= 10;
+  }
+}
+
 // "0", then the separator and `decimals` zeros: never a sign.
 void AppendZero(std::string& text, int decimals, char separator) {
   text += '0';
@@ -62,8 +69,8 @@ void AppendFixed(std::string& text, bool negative, const Rounded& r, int decimal
   char* out = text.data() + start;
   if (negative) out[0] = '-';
   if (decimals > 0) out[fractionStart - 1] = separator;
-  char digits[kMaxDigits + 1];
-  std::to_chars(digits, digits + sizeof digits, r.digits);
+  char digits[kMaxDigits];
+  WriteDigits(digits, r);
   const int inInteger = std::clamp(r.e, 0, r.count);
   std::copy(digits, digits + inInteger, out + sign);
   if (r.count > inInteger) {
@@ -78,7 +85,7 @@ void AppendScientific(std::string& text, bool negative, const Rounded& r, char s
   char* out = buffer;
   if (negative) *out++ = '-';
   char digits[kMaxDigits];
-  std::to_chars(digits, digits + r.count, r.digits);
+  WriteDigits(digits, r);
   *out++ = digits[0];
   if (r.count > 1) {
     *out++ = separator;
@@ -121,8 +128,9 @@ std::string FixedText(double value, int precision, int decimals) {
 
 void CommaToPointFrom(std::string& text, size_t first) {
   const char separator = DecimalSeparator();
-  for (size_t i = first; i < text.size(); ++i) {
-    if (text[i] == ',' || text[i] == separator) text[i] = '.';
+  char* const end = text.data() + text.size();
+  for (char* c = text.data() + first; c != end; ++c) {
+    if (*c == ',' || *c == separator) *c = '.';
   }
 }
 

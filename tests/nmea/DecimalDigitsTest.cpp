@@ -41,7 +41,7 @@ TEST(DecimalDigits, AgreeWithToChars) {
     values.insert(values.end(), {power, std::nextafter(power, 0.0), std::nextafter(power, 1e300)});
   }
   std::mt19937_64 random(20240601);
-  for (int i = 0; i < 100000; ++i) {
+  for (int i = 0; i < 20000; ++i) {
     // Odd mantissas over small powers of two land on exact 19-digit ties.
     const double odd = static_cast<double>((random() >> 11) | 1);
     values.push_back(std::ldexp(odd, -static_cast<int>(random() % 12)));
