@@ -11,31 +11,68 @@ constexpr double kPi = 3.141592653589793;
 constexpr double kTwoPi = 6.283185307179586;
 constexpr double kNauticalMilesPerKilometre = 0.539956803455723;
 
-struct Radians {
-  double latitude1, longitude1, latitude2, longitude2;
-};
-
-Radians ToRadians(double latitude1, double longitude1, double latitude2, double longitude2) {
-  return {latitude1 / kDegreesPerRadian, longitude1 / kDegreesPerRadian,
-          latitude2 / kDegreesPerRadian, longitude2 / kDegreesPerRadian};
-}
-
 double Square(double x) { return x * x; }
 
-// The central angle. Rounding can push the haversine a little outside [0, 1] for points nearly
-// opposite each other, where the arcsine would have no value.
-double CentralAngle(const Radians& r) {
-  double a = Square(std::sin((r.latitude1 - r.latitude2) / 2)) +
-             std::cos(r.latitude1) * std::cos(r.latitude2) *
-                 Square(std::sin((r.longitude1 - r.longitude2) / 2));
-  if (std::isnan(a)) throw EInvalidOp();
-  if (a < 0) a = 0;
-  if (a > 1) a = 1;
-  return 2 * std::asin(std::sqrt(a));
-}
+// The leg in radians, with the sines and cosines that the distance and the course share.
+class Leg {
+ public:
+  Leg(double latitude1, double longitude1, double latitude2, double longitude2)
+      : latitude1_(latitude1 / kDegreesPerRadian),
+        longitude1_(longitude1 / kDegreesPerRadian),
+        latitude2_(latitude2 / kDegreesPerRadian),
+        longitude2_(longitude2 / kDegreesPerRadian),
+        cosLatitude1_(std::cos(latitude1_)),
+        angle_(CentralAngle()) {}
+
+  double Distance() const {
+    double nauticalMiles = angle_ * 180 * 60 / kPi;
+    return nauticalMiles * 1000 / kNauticalMilesPerKilometre;
+  }
+
+  double Course() const {
+    double divisor = std::sin(angle_) * cosLatitude1_;
+    // Only for points too close to tell apart in the angle; no heading can be taken from them.
+    if (divisor == 0) return 0;
+    double w = (std::sin(latitude2_) - std::sin(latitude1_) * std::cos(angle_)) / divisor;
+    if (w > 1) w = 1;
+    if (w < -1) w = -1;
+    double course = std::sin(longitude1_ - longitude2_) > 0 ? kTwoPi - std::acos(w) : std::acos(w);
+    return course * kDegreesPerRadian;
+  }
+
+ private:
+  // Rounding can push the haversine a little outside [0, 1] for points nearly opposite each
+  // other, where the arcsine would have no value.
+  double CentralAngle() const {
+    double a =
+        Square(std::sin((latitude1_ - latitude2_) / 2)) +
+        cosLatitude1_ * std::cos(latitude2_) * Square(std::sin((longitude1_ - longitude2_) / 2));
+    if (std::isnan(a)) throw EInvalidOp();
+    if (a < 0) a = 0;
+    if (a > 1) a = 1;
+    return 2 * std::asin(std::sqrt(a));
+  }
+
+  double latitude1_, longitude1_, latitude2_, longitude2_;
+  double cosLatitude1_;
+  double angle_;
+};
 
 bool SamePoint(double latitude1, double longitude1, double latitude2, double longitude2) {
   return latitude1 == latitude2 && longitude1 == longitude2;
+}
+
+// Every way from the north pole is south, every way from the south pole north.
+bool FromPole(double latitude1, double& course) {
+  if (latitude1 == 90) {
+    course = 180;
+    return true;
+  }
+  if (latitude1 == -90) {
+    course = 0;
+    return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -43,23 +80,22 @@ bool SamePoint(double latitude1, double longitude1, double latitude2, double lon
 double GreatCircleDistance(double latitude1, double longitude1, double latitude2,
                            double longitude2) {
   if (SamePoint(latitude1, longitude1, latitude2, longitude2)) return 0;
-  double c = CentralAngle(ToRadians(latitude1, longitude1, latitude2, longitude2));
-  double nauticalMiles = c * 180 * 60 / kPi;
-  return nauticalMiles * 1000 / kNauticalMilesPerKilometre;
+  return Leg(latitude1, longitude1, latitude2, longitude2).Distance();
 }
 
 double GreatCircleCourse(double latitude1, double longitude1, double latitude2, double longitude2) {
+  double course = 0;
   if (SamePoint(latitude1, longitude1, latitude2, longitude2)) return 0;
-  if (latitude1 == 90) return 180;
-  if (latitude1 == -90) return 0;
-  Radians r = ToRadians(latitude1, longitude1, latitude2, longitude2);
-  double c = CentralAngle(r);
-  double divisor = std::sin(c) * std::cos(r.latitude1);
-  // Only for points too close to tell apart in the angle; no heading can be taken from them.
-  if (divisor == 0) return 0;
-  double w = (std::sin(r.latitude2) - std::sin(r.latitude1) * std::cos(c)) / divisor;
-  if (w > 1) w = 1;
-  if (w < -1) w = -1;
-  double course = std::sin(r.longitude1 - r.longitude2) > 0 ? kTwoPi - std::acos(w) : std::acos(w);
-  return course * kDegreesPerRadian;
+  if (FromPole(latitude1, course)) return course;
+  return Leg(latitude1, longitude1, latitude2, longitude2).Course();
+}
+
+GreatCircleLeg GreatCircle(double latitude1, double longitude1, double latitude2,
+                           double longitude2) {
+  GreatCircleLeg result;
+  if (SamePoint(latitude1, longitude1, latitude2, longitude2)) return result;
+  Leg leg(latitude1, longitude1, latitude2, longitude2);
+  if (!FromPole(latitude1, result.course)) result.course = leg.Course();
+  result.distance = leg.Distance();
+  return result;
 }

@@ -11,3 +11,12 @@ double GreatCircleDistance(double latitude1, double longitude1, double latitude2
 // 0 for identical points. From the north pole every way is south (180), from the south pole
 // every way is north (0).
 double GreatCircleCourse(double latitude1, double longitude1, double latitude2, double longitude2);
+
+struct GreatCircleLeg {
+  double distance = 0;  // metres
+  double course = 0;    // degrees
+};
+
+// Both of the above at once; they share most of their sines and cosines.
+GreatCircleLeg GreatCircle(double latitude1, double longitude1, double latitude2,
+                           double longitude2);

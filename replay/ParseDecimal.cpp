@@ -51,9 +51,9 @@ class Mantissa {
     end = std::to_chars(end, text + sizeof text, exponent).ptr;
 
     double value = 0.0;
-    auto [ptr, error] = std::from_chars(text, end, value);
+    std::errc error = std::from_chars(text, end, value).ec;
     if (error == std::errc::result_out_of_range) {
-      if (static_cast<int64_t>(count_) + exponent > 0) throw EOverflow();
+      if (static_cast<int64_t>(count_) + exponent_ > 0) throw EOverflow();
       return 0.0;
     }
     return value;

@@ -6,6 +6,10 @@
 
 namespace {
 
+bool IsNumberCharacter(char c) {
+  return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c == 'E' || c == 'e';
+}
+
 // False when field n is missing or empty.
 bool FindField(std::string_view line, int n, std::string_view& field) {
   if (n < 1) return false;
@@ -33,8 +37,8 @@ double NumberField(std::string_view line, int n, double defaultValue) {
   if (!FindField(line, n, field)) return defaultValue;
   // The other characters turn into blanks, and a number read by ParseDecimal ends at the first
   // blank after it; so only the leading ones need skipping.
-  size_t first = field.find_first_of("+-.0123456789Ee");
-  if (first == std::string_view::npos) return 0.0;
+  size_t first = 0;
+  while (first < field.size() && !IsNumberCharacter(field[first])) ++first;
   try {
     return ParseDecimal(field.substr(first));
   } catch (const Exception&) {

@@ -51,8 +51,11 @@ TEST(GreatCircle, DistanceAndCourse) {
       // Coordinates that add up to 0 are no reason to stand still.
       {{10, -10, -10, 10}, 3134927.2764682723, 134.5614514132577},
       {{1, -1, -1, 1}, 314286.8433699982, 134.99563645534485},
-      // Rounding puts the haversine of these just above 1.
+      // Rounding puts the haversine of these just above 1, or (latitudes past a pole naming the
+      // same place) just below 0.
       {{82, 177, -82, 357}, kHalfWayRound, 90},
+      {{91, 0, 89, 180}, 0, 0},
+      {{135, 0, 45, 180}, 0, 0},
       // From a pole every way is south or north; points too close for an angle have no course.
       {{90, 0, 89, 0}, 111120, 180},
       {{90, 0, 89, 45}, 111120, 180},
@@ -64,6 +67,10 @@ TEST(GreatCircle, DistanceAndCourse) {
     SCOPED_TRACE(Describe(c.leg));
     EXPECT_NEAR(Distance(c.leg), c.distance, 1e-9 * c.distance + 1e-6);
     EXPECT_NEAR(Course(c.leg), c.course, 1e-6);
+    GreatCircleLeg both =
+        GreatCircle(c.leg.latitude1, c.leg.longitude1, c.leg.latitude2, c.leg.longitude2);
+    EXPECT_EQ(both.distance, Distance(c.leg));
+    EXPECT_EQ(both.course, Course(c.leg));
   }
 }
 
