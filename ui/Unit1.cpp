@@ -40,6 +40,8 @@ TForm1::TForm1(TComponent* owner, MovingMapApi& map)
   OpenDialog1->Filter = "Aqm Track Files|*.plt";
   OpenDialog1->Options = ofHideReadOnly | ofEnableSizing | ofPathMustExist | ofFileMustExist;
 
+  // WinRoller1 is created here, once the roll-up button is wired in (see Unit1.h).
+
   bSelect->OnClick = [this](TObject* sender) { bSelectClick(sender); };
   bStart->OnClick = [this](TObject* sender) { bStartClick(sender); };
   bStop->OnClick = [this](TObject* sender) { bStopClick(sender); };

@@ -140,12 +140,8 @@ LRESULT CALLBACK TApplication::WindowProc(HWND window, UINT msg, WPARAM wParam, 
   auto* self = reinterpret_cast<TApplication*>(GetWindowLongPtrA(window, GWLP_USERDATA));
   if (!self) return DefWindowProcA(window, msg, wParam, lParam);
   if (msg == WM_NCDESTROY) self->handle_ = nullptr;
-  try {
-    return self->HandleWindowMessage(window, msg, wParam, lParam);
-  } catch (...) {
-    self->HandleException();
-    return 0;
-  }
+  return GuardedWindowMessage(
+      [&] { return self->HandleWindowMessage(window, msg, wParam, lParam); });
 }
 
 LRESULT TApplication::HandleWindowMessage(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {

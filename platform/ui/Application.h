@@ -95,6 +95,18 @@ std::string ApplicationTitle(const std::string& exePath);
 // The one application object of the process (tests may point it at one of their own).
 extern TApplication* Application;
 
+// The boundary of a window procedure: no exception may unwind into the system's code that
+// called it. One that leaves `handle` is shown in the error box and the message answered with 0.
+template <class F>
+LRESULT GuardedWindowMessage(F&& handle) noexcept {
+  try {
+    return handle();
+  } catch (...) {
+    Application->HandleException();
+    return 0;
+  }
+}
+
 // Runs `action`; an exception that leaves it is shown in the error box and goes no further.
 template <class F>
 void RunGuarded(F&& action) noexcept {

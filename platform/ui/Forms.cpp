@@ -344,13 +344,7 @@ LRESULT CALLBACK TForm::WindowProcedure(HWND window, UINT msg, WPARAM wParam, LP
     if (form->handle_ == window) form->handle_ = nullptr;
     return form->DefaultProc(window, msg, wParam, lParam);
   }
-  // No exception may unwind into the system's code that called this procedure.
-  try {
-    return form->WindowProc(window, msg, wParam, lParam);
-  } catch (...) {
-    Application->HandleException();
-    return 0;
-  }
+  return GuardedWindowMessage([&] { return form->WindowProc(window, msg, wParam, lParam); });
 }
 
 LRESULT TForm::WindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -359,7 +353,8 @@ LRESULT TForm::WindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
       Close();
       return 0;
     case WM_COMMAND:
-      if (TControl* control = FindControl(reinterpret_cast<HWND>(lParam))) {
+      // Without a control's window this is a menu or the dialog manager's Enter and Escape.
+      if (TControl* control = lParam ? FindControl(reinterpret_cast<HWND>(lParam)) : nullptr) {
         control->Command(HIWORD(wParam));
         return 0;
       }
