@@ -8,88 +8,58 @@
 
 #include "platform/ui/GdiObject.h"
 
-// A memory device context (CreateCompatibleDC), deleted with DeleteDC.
-class MemoryDC {
+// A handle given back by a call that may also need where it came from: a window's device
+// context goes back to its window, a selection's predecessor back into its context.
+template <class Source, class Handle, auto GiveBack>
+class ScopedHandle {
  public:
-  explicit MemoryDC(HDC compatibleWith) noexcept : dc_(CreateCompatibleDC(compatibleWith)) {}
-  ~MemoryDC() { Reset(); }
-  MemoryDC(const MemoryDC&) = delete;
-  MemoryDC& operator=(const MemoryDC&) = delete;
-  MemoryDC(MemoryDC&& other) noexcept : dc_(std::exchange(other.dc_, nullptr)) {}
-  MemoryDC& operator=(MemoryDC&& other) noexcept {
+  ScopedHandle(Source source, Handle handle) noexcept : source_(source), handle_(handle) {}
+  ~ScopedHandle() { Reset(); }
+  ScopedHandle(const ScopedHandle&) = delete;
+  ScopedHandle& operator=(const ScopedHandle&) = delete;
+  ScopedHandle(ScopedHandle&& other) noexcept
+      : source_(other.source_), handle_(std::exchange(other.handle_, nullptr)) {}
+  ScopedHandle& operator=(ScopedHandle&& other) noexcept {
     if (this != &other) {
       Reset();
-      dc_ = std::exchange(other.dc_, nullptr);
+      source_ = other.source_;
+      handle_ = std::exchange(other.handle_, nullptr);
     }
     return *this;
   }
 
-  HDC Get() const noexcept { return dc_; }
-  explicit operator bool() const noexcept { return dc_ != nullptr; }
+  Handle Get() const noexcept { return handle_; }
+  explicit operator bool() const noexcept { return handle_ != nullptr; }
 
  private:
   void Reset() noexcept {
-    if (dc_) DeleteDC(std::exchange(dc_, nullptr));
+    if (handle_) GiveBack(source_, std::exchange(handle_, nullptr));
   }
 
-  HDC dc_;
+  Source source_;
+  Handle handle_;
 };
 
-// The device context of a whole window (GetWindowDC). It keeps the window it came from, since
-// ReleaseDC needs that same window.
-class WindowDC {
+inline void GiveBackWindowDC(HWND window, HDC dc) { ReleaseDC(window, dc); }
+inline void SelectBack(HDC dc, HGDIOBJ previous) { SelectObject(dc, previous); }
+inline void DeleteMemoryDC(HDC /*compatibleWith*/, HDC dc) { DeleteDC(dc); }
+
+// A memory device context made compatible with another (CreateCompatibleDC).
+class MemoryDC : public ScopedHandle<HDC, HDC, &DeleteMemoryDC> {
  public:
-  explicit WindowDC(HWND window) noexcept : window_(window), dc_(GetWindowDC(window)) {}
-  ~WindowDC() { Reset(); }
-  WindowDC(const WindowDC&) = delete;
-  WindowDC& operator=(const WindowDC&) = delete;
-  WindowDC(WindowDC&& other) noexcept
-      : window_(other.window_), dc_(std::exchange(other.dc_, nullptr)) {}
-  WindowDC& operator=(WindowDC&& other) noexcept {
-    if (this != &other) {
-      Reset();
-      window_ = other.window_;
-      dc_ = std::exchange(other.dc_, nullptr);
-    }
-    return *this;
-  }
+  explicit MemoryDC(HDC compatibleWith) noexcept
+      : ScopedHandle(compatibleWith, CreateCompatibleDC(compatibleWith)) {}
+};
 
-  HDC Get() const noexcept { return dc_; }
-  explicit operator bool() const noexcept { return dc_ != nullptr; }
-
- private:
-  void Reset() noexcept {
-    if (dc_) ReleaseDC(window_, std::exchange(dc_, nullptr));
-  }
-
-  HWND window_;
-  HDC dc_;
+// The device context of a whole window (GetWindowDC), released to the window it came from.
+class WindowDC : public ScopedHandle<HWND, HDC, &GiveBackWindowDC> {
+ public:
+  explicit WindowDC(HWND window) noexcept : ScopedHandle(window, GetWindowDC(window)) {}
 };
 
 // An object selected into a context for one scope. The context's previous object goes back at
 // the end, so that the selected one can then be deleted: declare it after the object's owner.
-class Selection {
+class Selection : public ScopedHandle<HDC, HGDIOBJ, &SelectBack> {
  public:
-  Selection(HDC dc, HGDIOBJ object) noexcept : dc_(dc), previous_(SelectObject(dc, object)) {}
-  ~Selection() { Reset(); }
-  Selection(const Selection&) = delete;
-  Selection& operator=(const Selection&) = delete;
-  Selection(Selection&& other) noexcept
-      : dc_(other.dc_), previous_(std::exchange(other.previous_, nullptr)) {}
-  Selection& operator=(Selection&& other) noexcept {
-    if (this != &other) {
-      Reset();
-      dc_ = other.dc_;
-      previous_ = std::exchange(other.previous_, nullptr);
-    }
-    return *this;
-  }
-
- private:
-  void Reset() noexcept {
-    if (previous_) SelectObject(dc_, std::exchange(previous_, nullptr));
-  }
-
-  HDC dc_;
-  HGDIOBJ previous_;
+  Selection(HDC dc, HGDIOBJ object) noexcept : ScopedHandle(dc, SelectObject(dc, object)) {}
 };
