@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -20,8 +21,9 @@ const char kHeader[] = "h1\r\nh2\r\nh3\r\nh4\r\nh5\r\nh6\r\n";
 std::string Points(int count) {
   std::string text;
   for (int i = 0; i < count; ++i) {
-    text += "48." + std::to_string(100 + i) + ",11.5,0,1000," +
-            std::to_string(46000.5 + i / 86400.0) + ",,\r\n";
+    char line[80];
+    std::snprintf(line, sizeof line, "48.%d,11.5,0,1000,%.10f,,\r\n", 100 + i, 46000.5 + i / 86400.0);
+    text += line;
   }
   return text;
 }
@@ -75,6 +77,7 @@ TEST_F(ReplayTrackTest, RefusesBlankFileName) {
 
 TEST_F(ReplayTrackTest, HeaderOnlyRestartsMapAndFinishes) {
   for (const std::string& content : {std::string(), std::string("a\r\nb\r\n"), std::string(kHeader)}) {
+    time = VirtualTime();
     map.calls.clear();
     WriteTrack(content);
     Replay();
