@@ -93,7 +93,7 @@ void TWinRoller::SetRoller(bool value) {
     ApplyRolledRegion();
     if (onRoller_) onRoller_(this, rmUp);
   } else {
-    RECT window;
+    RECT window{};
     GetWindowRect(OwnerWindow, &window);
     const int width = window.right - window.left;
     const int height = window.bottom - window.top;
@@ -104,7 +104,8 @@ void TWinRoller::SetRoller(bool value) {
     SetWindowRgn(OwnerWindow, nullptr, TRUE);
     RolledRegion = nullptr;
     if (onRoller_) onRoller_(this, rmDown);
-    // The nudge makes the form lay itself out again at its full size.
+    // Two real resizes, so that the form and its controls are laid out and painted again in
+    // full once the region is gone.
     TForm& form = OwnerForm();
     const int formWidth = form.Width();
     form.SetWidth(formWidth - 1);
@@ -157,7 +158,7 @@ int TWinRoller::RolledHeight() const {
 }
 
 void TWinRoller::ApplyRolledRegion() {
-  RECT window;
+  RECT window{};
   GetWindowRect(OwnerWindow, &window);
   HRGN region = CreateRectRgn(0, 0, window.right - window.left, RolledHeight());
   if (!region) return;
@@ -169,7 +170,7 @@ void TWinRoller::ApplyRolledRegion() {
 }
 
 RECT TWinRoller::ButtonInWindow() const {
-  RECT window;
+  RECT window{};
   GetWindowRect(OwnerWindow, &window);
   return ButtonRectInWindow(ButtonRect, window.right - window.left);
 }

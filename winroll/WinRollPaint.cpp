@@ -12,7 +12,7 @@ void TWinRoller::PaintButton() {
 
   if (!visible_) {
     // Let the window paint its caption over the place where the button was.
-    RECT window;
+    RECT window{};
     GetWindowRect(OwnerWindow, &window);
     RECT place{button.left - GetSystemMetrics(SM_CXFRAME), 0, button.right, button.bottom};
     OffsetRect(&place, window.left, window.top);
@@ -81,7 +81,7 @@ void TWinRoller::DrawArrow(HDC dc, int width, int height, ArrowDirection directi
 void TWinRoller::PaintEdge() {
   WindowDC dc(OwnerWindow);
   if (!dc) return;
-  RECT window;
+  RECT window{};
   GetWindowRect(OwnerWindow, &window);
   const int width = window.right - window.left;
   const int height = RolledHeight();
@@ -98,7 +98,7 @@ void TWinRoller::PaintNonClient(TMessage& message) {
   PaintButton();
   {
     WindowDC dc(OwnerWindow);
-    RECT window;
+    RECT window{};
     GetWindowRect(OwnerWindow, &window);
     const RECT button = ButtonRectInWindow(ButtonRect, window.right - window.left);
     GdiObject<HRGN> clip(CreateRectRgnIndirect(&window));
