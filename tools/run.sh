@@ -19,6 +19,8 @@ if [ -n "$XVFB_PID" ]; then
   echo "No display answered; Trailcast runs on the Xvfb display $DISPLAY. To look at it:" \
        "x11vnc -display $DISPLAY and a VNC viewer, or import -display $DISPLAY -window root shot.png"
 fi
+# The user's window manager, if any, manages the windows (the tests switch that off).
+"$root/tools/wine-run" "$prefix" reg delete 'HKCU\Software\Wine\X11 Driver' /v Managed /f >/dev/null 2>&1
 samples="Z:${root//\//\\}\\samples"
 echo "Trailcast is starting: Select File (sample tracks are in $samples), then Start."
 
