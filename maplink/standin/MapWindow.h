@@ -1,0 +1,43 @@
+#pragma once
+// The stand-in moving map's window: answers the stand-in library's messages, logs each call,
+// and shows the mode, the last fix and the track received.
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "maplink/standin/EventLog.h"
+#include "maplink/standin/MapState.h"
+
+class MapWindow {
+ public:
+  // Registers the window class once per process; false when that fails.
+  static bool RegisterWindowClass(HINSTANCE instance);
+
+  // Creates and shows the window; Handle() is null when that failed.
+  MapWindow(HINSTANCE instance, EventLog& log, uint32_t replyDelayMs);
+  ~MapWindow();
+  MapWindow(const MapWindow&) = delete;
+  MapWindow& operator=(const MapWindow&) = delete;
+
+  HWND Handle() const { return window_; }
+
+ private:
+  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  // Logs the event, lets the state take it and answers the library.
+  LRESULT Answer(std::string_view event);
+  void Paint();
+  // Draws the status lines from the top; returns the height they take.
+  int DrawStatus(HDC dc) const;
+  void DrawTrack(HDC dc, PixelArea area) const;
+
+  HWND window_ = nullptr;
+  EventLog& log_;
+  uint32_t replyDelayMs_;
+  MapState state_;
+  bool repaintPending_ = false;
+  uint64_t failedWrites_ = 0;
+  std::string fault_;
+};

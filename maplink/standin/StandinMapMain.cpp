@@ -1,0 +1,72 @@
+// StandinMap.exe: the stand-in moving map. It runs until its window is closed.
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "maplink/standin/EventLog.h"
+#include "maplink/standin/MapWindow.h"
+#include "maplink/standin/StandinOptions.h"
+
+namespace {
+
+std::string LogBesideExecutable() {
+  std::string path(MAX_PATH, '\0');
+  for (;;) {
+    DWORD length = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length == 0) return "StandinMap.log";
+    if (length < path.size()) {
+      path.resize(length);
+      break;
+    }
+    path.resize(path.size() * 2);
+  }
+  size_t slash = path.find_last_of("\\/");
+  return (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) +
+         "StandinMap.log";
+}
+
+// Under Wine the standard error of a window program reaches the terminal that started it.
+void Complain(const std::string& text) {
+  std::fputs(("StandinMap: " + text + "\n").c_str(), stderr);
+  std::fflush(stderr);
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+  std::vector<std::string> arguments(__argv + 1, __argv + __argc);
+  StandinOptionsResult parsed = ParseStandinOptions(arguments);
+  if (!parsed.error.empty()) {
+    Complain(parsed.error + "\n" + kStandinUsage);
+    return 1;
+  }
+  bool logChosen = !parsed.options.logPath.empty();
+  EventLog log(logChosen ? parsed.options.logPath : LogBesideExecutable());
+  if (!log.IsOpen()) {
+    std::string text = "cannot open the log file " + log.Path() + " (system error " +
+                       std::to_string(log.OpenError()) + ")";
+    Complain(text);
+    // Started by hand, there is no terminal to read; a script that chose the file has one.
+    if (!logChosen) MessageBoxA(nullptr, text.c_str(), "StandinMap", MB_OK | MB_ICONSTOP);
+    return 2;
+  }
+
+  if (!MapWindow::RegisterWindowClass(instance)) {
+    Complain("cannot register the window class");
+    return 3;
+  }
+  MapWindow map(instance, log, parsed.options.replyDelayMs);
+  if (!map.Handle()) {
+    Complain("cannot create the window");
+    return 3;
+  }
+  MSG message;
+  while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
+  }
+  return 0;
+}

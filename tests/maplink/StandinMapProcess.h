@@ -1,0 +1,43 @@
+#pragma once
+// The stand-in moving map as a child process of a test: started beside the test program, waited
+// for, closed as a user would close it.
+#include <windows.h>
+
+#include <optional>
+#include <string>
+
+#include "maplink/MovingMapApi.h"
+#include "maplink/standin/HandleOwner.h"
+
+class StandinMapProcess {
+ public:
+  // Starts StandinMap.exe from the test program's directory with the given arguments.
+  explicit StandinMapProcess(const std::string& arguments);
+  // A map still running is closed, and ended if it does not close.
+  ~StandinMapProcess();
+  StandinMapProcess(const StandinMapProcess&) = delete;
+  StandinMapProcess& operator=(const StandinMapProcess&) = delete;
+
+  bool Started() const { return process_.Get() != nullptr; }
+  // The map's window, once it has made one.
+  HWND Window() const;
+
+  // Tries FindAqm until it answers 0, for at most limitMs; false when it never did or the map
+  // ended first.
+  bool WaitUntilAnswering(MovingMapApi& api, DWORD limitMs);
+  // Waits for the window to exist, whether or not it answers yet.
+  bool WaitForWindow(DWORD limitMs);
+  // Posts WM_CLOSE and waits for the process to end; its exit code, or nothing when it did not
+  // end within limitMs.
+  std::optional<DWORD> Close(DWORD limitMs);
+
+ private:
+  // Waits for the process to end for at most ms; true when it has ended.
+  bool Ended(DWORD ms) const;
+
+  KernelHandle process_;
+  DWORD threadId_ = 0;
+};
+
+// The directory of the running test program, with a trailing backslash.
+std::string ProgramDirectory();
