@@ -2,7 +2,7 @@
 # Installs the Debian packages the build, the tests and `make run` need, when any is missing.
 set -euo pipefail
 packages=(cmake make g++ googletest libgtest-dev libbenchmark-dev
-          g++-mingw-w64-x86-64-posix mingw-w64-tools wine64 wine xvfb xdotool x11-utils
+          g++-mingw-w64-x86-64-posix mingw-w64-tools wine64 wine fonts-wine xvfb xdotool x11-utils
           imagemagick clang libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do
