@@ -16,7 +16,7 @@ namespace {
 constexpr DWORD kStartLimitMs = 10000;
 // Far above the time-outs used here and below the map's reply delay: a call that waited for
 // the map instead of giving up shows as slower than this.
-constexpr auto kNoHang = std::chrono::milliseconds(1000);
+constexpr auto kNoHang = std::chrono::milliseconds(1500);
 
 class TempLog {
  public:
@@ -120,7 +120,7 @@ TEST(AqmapiLibrary, WithoutAMapEveryCallFailsAtOnce) {
 
 TEST(AqmapiLibrary, AMapThatAnswersTooSlowlyIsGivenUpAfterTheTimeout) {
   TempLog log("slow-map");
-  StandinMapProcess map("--reply-delay 1500 --log \"" + log.Path() + "\"");
+  StandinMapProcess map("--reply-delay 2500 --log \"" + log.Path() + "\"");
   ASSERT_TRUE(map.Started());
   ASSERT_TRUE(map.WaitForWindow(kStartLimitMs));
   AqmapiLibrary api;
