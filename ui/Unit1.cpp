@@ -40,7 +40,10 @@ TForm1::TForm1(TComponent* owner, MovingMapApi& map)
   OpenDialog1->Filter = "Aqm Track Files|*.plt";
   OpenDialog1->Options = ofHideReadOnly | ofEnableSizing | ofPathMustExist | ofFileMustExist;
 
-  // WinRoller1 is created here, once the roll-up button is wired in (see Unit1.h).
+  // The roll-up button subclasses the window at once, so it sees every message first.
+  WinRoller1 = new TWinRoller(this);
+  WinRoller1->SetEnabled(true);
+  WinRoller1->SetRemainHeight(0);
 
   bSelect->OnClick = [this](TObject* sender) { bSelectClick(sender); };
   bStart->OnClick = [this](TObject* sender) { bStartClick(sender); };

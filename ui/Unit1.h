@@ -9,6 +9,7 @@
 #include "replay/ReplayTrack.h"
 #include "ui/ApplicationPump.h"
 #include "ui/WindowReplayHost.h"
+#include "winroll/WinRoll.h"
 
 class TForm1 : public TForm {
  public:
@@ -26,8 +27,7 @@ class TForm1 : public TForm {
   TEdit* cGPSstring;
   TEdit* cFname;
   TLabel* Label2;
-  // WinRoller1 (TWinRoller, winroll/WinRoll.h) belongs here, created in the constructor after
-  // OpenDialog1 with Enabled true and RemainHeight 0.
+  TWinRoller* WinRoller1;
 
   void bSelectClick(TObject* Sender);
   void bStopClick(TObject* Sender);
