@@ -40,7 +40,8 @@ LocalDateTime ParseNow(std::string_view text) {
     valid = t.day <= days;
   }
   if (!valid) {
-    throw Exception("--now wants \"YYYY-MM-DD HH:MM:SS\", not \"" + std::string(text) + "\"");
+    throw Exception("--now wants \"YYYY-MM-DD HH:MM:SS\", not \"" + std::string(text) + "\"\n" +
+                    kUsage);
   }
   return t;
 }
