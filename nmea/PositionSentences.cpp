@@ -50,11 +50,26 @@ std::string NmeaChecksum(std::string_view body) {
   return {kHex[sum >> 4], kHex[sum & 15]};
 }
 
+std::string PositionFields(const TrackPoint& point) {
+  std::string fields;
+  fields.reserve(kSentenceCapacity / 2);
+  AppendPosition(fields, point);
+  return fields;
+}
+
 std::string RmcSentence(const TrackPoint& point, double speed, double course) {
+  return RmcSentence(PositionFields(point), speed, course);
+}
+
+std::string GgaSentence(const TrackPoint& point) {
+  return GgaSentence(PositionFields(point), point.altitude);
+}
+
+std::string RmcSentence(const std::string& positionFields, double speed, double course) {
   std::string sentence;
   sentence.reserve(kSentenceCapacity);
   sentence += "$GPRMC,000000,A,";
-  AppendPosition(sentence, point);
+  sentence += positionFields;
   AppendSpeedText(sentence, speed);
   sentence += ',';
   AppendCourseText(sentence, course);
@@ -63,13 +78,13 @@ std::string RmcSentence(const TrackPoint& point, double speed, double course) {
   return sentence;
 }
 
-std::string GgaSentence(const TrackPoint& point) {
+std::string GgaSentence(const std::string& positionFields, double altitude) {
   std::string sentence;
   sentence.reserve(kSentenceCapacity);
   sentence += "$GPGGA,000000,";
-  AppendPosition(sentence, point);
+  sentence += positionFields;
   sentence += "1,0,0,";
-  AppendAltitudeText(sentence, point.altitude);
+  AppendAltitudeText(sentence, altitude);
   sentence += ",,,,,";
   AppendChecksum(sentence);
   return sentence;

@@ -15,3 +15,10 @@ std::string RmcSentence(const TrackPoint& point, double speed, double course);
 // "$GPGGA,000000,<lat>,<N|S>,<lon>,<E|W>,1,0,0,<altitude>,,,,,*HH"; the altitude field is empty
 // for a missing altitude. Raises EInvalidOp as RmcSentence does.
 std::string GgaSentence(const TrackPoint& point);
+
+// The latitude, longitude and hemisphere fields with their commas, "<lat>,<N|S>,<lon>,<E|W>,":
+// the same in both sentences of a point, so a caller building both makes them once. Raises
+// EInvalidOp as RmcSentence does.
+std::string PositionFields(const TrackPoint& point);
+std::string RmcSentence(const std::string& positionFields, double speed, double course);
+std::string GgaSentence(const std::string& positionFields, double altitude);

@@ -39,6 +39,7 @@ class Mantissa {
     // The value lies in [10^(count-1+exponent), 10^(count+exponent)).
     if (static_cast<int64_t>(count_) - 1 + exponent > 308) throw EOverflow();
     if (static_cast<int64_t>(count_) + exponent < -324) return 0.0;
+    if (!dropped_ && count_ <= 15 && exponent >= -22 && exponent <= 22) return Exact(exponent);
 
     char text[kKeptDigits + 32];
     char* end = text;
@@ -60,6 +61,18 @@ class Mantissa {
   }
 
  private:
+  // Up to 15 digits are a whole number below 2^53 and 10^0 to 10^22 are exact doubles, so one
+  // multiplication or division rounds once: the nearest double, as the long way gives.
+  double Exact(int64_t exponent) const {
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                         1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    int64_t whole = 0;
+    for (size_t i = 0; i < count_; ++i) whole = whole * 10 + (digits_[i] - '0');
+    const double value = static_cast<double>(whole);
+    return exponent >= 0 ? value * kPowers[exponent] : value / kPowers[-exponent];
+  }
+
   bool Keep(char digit) {
     if (count_ < kKeptDigits) {
       digits_[count_++] = digit;

@@ -35,9 +35,10 @@ bool PointStepper::Step(std::string_view line, SentenceSink& sink) {
     previous.longitude = previousLongitude_;
     previous.time = previousTime_;
     const Motion motion = ComputeMotion(previous, point);
-    sink.SendRmc(RmcSentence(point, motion.speed, motion.course));
+    const std::string position = PositionFields(point);
+    sink.SendRmc(RmcSentence(position, motion.speed, motion.course));
     sink.BetweenSentences();
-    sink.SendGga(GgaSentence(point));
+    sink.SendGga(GgaSentence(position, point.altitude));
   }
   previousLatitude_ = point.latitude;
   previousLongitude_ = point.longitude;
