@@ -5,6 +5,7 @@
 
 #include "maplink/standin/Gdi.h"
 #include "maplink/standin/StandinProtocol.h"
+#include "maplink/standin/TimedEvent.h"
 
 namespace {
 
@@ -17,6 +18,12 @@ constexpr COLORREF kText = RGB(0, 0, 0);
 constexpr COLORREF kFault = RGB(200, 0, 0);
 constexpr COLORREF kTrack = RGB(0, 70, 200);
 constexpr COLORREF kMarker = RGB(220, 40, 40);
+
+int64_t CounterNow() {
+  LARGE_INTEGER now;
+  QueryPerformanceCounter(&now);
+  return now.QuadPart;
+}
 
 }  // namespace
 
@@ -31,8 +38,11 @@ bool MapWindow::RegisterWindowClass(HINSTANCE instance) {
   return RegisterClassExA(&windowClass) != 0;
 }
 
-MapWindow::MapWindow(HINSTANCE instance, EventLog& log, uint32_t replyDelayMs)
-    : log_(log), replyDelayMs_(replyDelayMs) {
+MapWindow::MapWindow(HINSTANCE instance, EventLog& log, EventLog* times, uint32_t replyDelayMs)
+    : log_(log), times_(times), replyDelayMs_(replyDelayMs) {
+  LARGE_INTEGER frequency;
+  if (QueryPerformanceFrequency(&frequency) && frequency.QuadPart > 0)
+    countsPerSecond_ = frequency.QuadPart;
   CreateWindowExA(0, kStandinMapClass, "Trailcast stand-in moving map", WS_OVERLAPPEDWINDOW,
                   CW_USEDEFAULT, CW_USEDEFAULT, 720, 540, nullptr, nullptr, instance, this);
   if (window_) ShowWindow(window_, SW_SHOWNORMAL);
@@ -69,6 +79,8 @@ LRESULT CALLBACK MapWindow::WindowProc(HWND window, UINT message, WPARAM wParam,
 }
 
 LRESULT MapWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  // Read before the reply delay and before any work, so the times show the sender's pace.
+  const int64_t arrived = times_ ? CounterNow() : 0;
   switch (message) {
     case kStandinPing:
       Sleep(replyDelayMs_);
@@ -76,11 +88,11 @@ LRESULT MapWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case kStandinStartApi:
       Sleep(replyDelayMs_);
       state_.StartApi();
-      return Answer("START");
+      return Answer("START", arrived);
     case kStandinStopApi:
       Sleep(replyDelayMs_);
       state_.StopApi();
-      return Answer("STOP");
+      return Answer("STOP", arrived);
     case WM_COPYDATA: {
       auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
       if (!data || data->dwData != kStandinSentenceData) break;
@@ -88,7 +100,7 @@ LRESULT MapWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       std::string sentence(static_cast<const char*>(data->lpData), data->cbData);
       Sleep(replyDelayMs_);
       state_.Receive(sentence);
-      return Answer(sentence);
+      return Answer(sentence, arrived);
     }
     case WM_TIMER:
       if (wParam != kRepaintTimer) break;
@@ -105,8 +117,9 @@ LRESULT MapWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   return DefWindowProcA(window_, message, wParam, lParam);
 }
 
-LRESULT MapWindow::Answer(std::string_view event) {
+LRESULT MapWindow::Answer(std::string_view event, int64_t arrived) {
   if (!log_.Write(event)) ++failedWrites_;
+  if (times_ && !times_->Write(TimedEvent(arrived, countsPerSecond_, event))) ++failedWrites_;
   if (!repaintPending_)
     repaintPending_ = SetTimer(window_, kRepaintTimer, kRepaintMs, nullptr) != 0;
   return kStandinMapAnswer;

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,11 +55,21 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     return 2;
   }
 
+  std::optional<EventLog> times;
+  if (!parsed.options.timesPath.empty()) {
+    times.emplace(parsed.options.timesPath);
+    if (!times->IsOpen()) {
+      Complain("cannot open the times file " + times->Path() + " (system error " +
+               std::to_string(times->OpenError()) + ")");
+      return 2;
+    }
+  }
+
   if (!MapWindow::RegisterWindowClass(instance)) {
     Complain("cannot register the window class");
     return 3;
   }
-  MapWindow map(instance, log, parsed.options.replyDelayMs);
+  MapWindow map(instance, log, times ? &*times : nullptr, parsed.options.replyDelayMs);
   if (!map.Handle()) {
     Complain("cannot create the window");
     return 3;

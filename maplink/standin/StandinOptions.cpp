@@ -7,7 +7,7 @@ StandinOptionsResult ParseStandinOptions(const std::vector<std::string>& argumen
   StandinOptionsResult result;
   for (size_t i = 0; i < arguments.size(); ++i) {
     const std::string& name = arguments[i];
-    if (name != "--log" && name != "--reply-delay") {
+    if (name != "--log" && name != "--times" && name != "--reply-delay") {
       result.error = "unknown option '" + name + "'";
       return result;
     }
@@ -16,12 +16,12 @@ StandinOptionsResult ParseStandinOptions(const std::vector<std::string>& argumen
       return result;
     }
     const std::string& value = arguments[++i];
-    if (name == "--log") {
+    if (name == "--log" || name == "--times") {
       if (value.empty()) {
-        result.error = "--log needs a file name";
+        result.error = name + " needs a file name";
         return result;
       }
-      result.options.logPath = value;
+      (name == "--log" ? result.options.logPath : result.options.timesPath) = value;
       continue;
     }
     uint32_t delay = 0;
