@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
-# All benchmarks: the per-point step, trailcast-cli throughput, and the paced replay under Wine.
+# All benchmarks: the per-point step, trailcast-cli throughput, and the whole programs under Wine
+# (paced replay, the window's processor use, start-up). They report figures and never fail; the
+# machine's load is printed first, since the timing figures depend on it.
 set -uo pipefail
 cd "$(dirname "$0")/.."
+echo "load average: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
 build/linux/bin/bench_point_step --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 bash bench/cli_throughput.sh
-[ -f bench/pacing.sh ] && bash bench/pacing.sh
+for script in pacing window_cpu startup; do
+  bash "bench/$script.sh" || echo "bench/$script.sh ended with status $?"
+done
 exit 0
