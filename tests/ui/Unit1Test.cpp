@@ -7,6 +7,8 @@
 #include "tests/ui/RecordingMap.h"
 #include "tests/ui/UiTestSupport.h"
 #include "ui/Settings.h"
+#include "winroll/CaptionMetrics.h"
+#include "winroll/RollerGeometry.h"
 
 namespace {
 
@@ -269,3 +271,45 @@ TEST_F(MainWindow, SentencesCarryPointsWhenTheRegionalSeparatorIsAComma) {
 }
 
 }  // namespace
+
+// The roll-up button on the main window, clicked as the system delivers a click: the press sent
+// in the title bar, the release queued for the run's dispatching to deliver.
+void ClickRollUpButton() {
+  HWND window = Form1->Handle();
+  RECT outer{};
+  GetWindowRect(window, &outer);
+  const RECT button = ButtonRectInWindow(
+      ComputeButtonRect(Form1->BorderStyle(), Form1->BorderIcons(), false, ReadCaptionMetrics()),
+      outer.right - outer.left);
+  POINT centre{outer.left + (button.left + button.right) / 2,
+               outer.top + (button.top + button.bottom) / 2};
+  POINT client = centre;
+  ScreenToClient(window, &client);
+  PostMessageA(window, WM_LBUTTONUP, 0, MAKELPARAM(client.x, client.y));
+  SendMessageA(window, WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(centre.x, centre.y));
+}
+
+bool HasRegion(HWND window) {
+  HRGN region = CreateRectRgn(0, 0, 0, 0);
+  const bool has = GetWindowRgn(window, region) != ERROR;
+  DeleteObject(region);
+  return has;
+}
+
+TEST_F(MainWindow, RollsUpAndDownWhileAReplayRunsWithoutDisturbingIt) {
+  Prepare(6, "20");
+  Form1->Show();
+  std::vector<bool> rolledAt;
+  map_.onSentence = [&](size_t number, const std::string&) {
+    rolledAt.push_back(Form1->WinRoller1->Roller());
+    if (number == 1 || number == 5) ClickRollUpButton();
+  };
+  Click(Form1->bStart);
+
+  ASSERT_EQ(map_.sentences.size(), 10u);
+  // Rolled up after the first pair began, down again after the third.
+  EXPECT_EQ(rolledAt, (std::vector<bool>{false, true, true, true, true, false, false, false,
+                                         false, false}));
+  EXPECT_FALSE(HasRegion(Form1->Handle()));
+  EXPECT_EQ(Form1->cGPSstring->Text(), "File finished");
+}
