@@ -7,7 +7,7 @@ points=${POINTS:-1000000}
 track=build/bench/track-$points.plt
 mkdir -p build/bench
 [ -f "$track" ] || python3 bench/make_track.py "$track" "$points"
-cli=build/linux/bin/trailcast-cli
+cli=${CLI:-build/linux/bin/trailcast-cli}
 /usr/bin/time -f '%e %M' -o build/bench/time.txt "$cli" --now "2026-12-14 12:00:00" "$track" >/dev/null
 read -r seconds kib < build/bench/time.txt
 size=$(stat -c %s "$track")
