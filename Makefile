@@ -4,6 +4,7 @@ JOBS ?= 2
 LINUX_DIR := build/linux
 WINDOWS_DIR := build/windows
 CMAKE_QUIET := -DCMAKE_MESSAGE_LOG_LEVEL=WARNING
+FUZZ_SECONDS ?= 600
 
 .PHONY: all deps linux windows test bench run fuzz clean
 
@@ -32,6 +33,10 @@ bench: linux windows
 
 run: all
 	@bash tools/run.sh
+
+# Every fuzz target for FUZZ_SECONDS seconds, one after the other, built with clang in build/fuzz.
+fuzz: deps
+	@JOBS=$(JOBS) bash tools/fuzz.sh $(FUZZ_SECONDS)
 
 clean:
 	rm -rf build

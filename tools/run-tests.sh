@@ -1,12 +1,34 @@
 #!/usr/bin/env bash
-# Runs CTest in the native tree, then in the Windows tree under Wine on an X display. One
-# wineserver stays up for the whole Windows run, so each test program starts fast.
+# Runs CTest in the native tree and in a sanitizer tree, fuzzes every fuzz target briefly, then
+# runs CTest in the Windows tree under Wine on an X display. One wineserver stays up for the
+# whole Windows run, so each test program starts fast.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 source tools/display.sh
 
 status=0
 ctest --test-dir build/linux -j 2 --output-on-failure --timeout 600 || status=1
+
+# The portable tests once more under AddressSanitizer and UndefinedBehaviorSanitizer (Debug
+# builds in half the time, and the sanitizers need no optimiser), then a few seconds of every
+# fuzz target. Their output shows only when they fail.
+mkdir -p build/asan
+if { cmake -S . -B build/asan -DCMAKE_MESSAGE_LOG_LEVEL=WARNING -DTRAILCAST_SANITIZE=ON \
+       -DCMAKE_BUILD_TYPE=Debug &&
+     cmake --build build/asan -j 2 &&
+     ctest --test-dir build/asan -j 2 --output-on-failure --timeout 600; } >build/asan/check.log 2>&1; then
+  echo "Sanitizer tree: $(grep -m1 'tests passed' build/asan/check.log)"
+else
+  cat build/asan/check.log
+  status=1
+fi
+mkdir -p build/fuzz
+if FUZZ_DIR=build/fuzz bash tools/fuzz.sh 3 >build/fuzz/smoke.log 2>&1; then
+  echo "Fuzz smoke test: $(grep -c 'no findings' build/fuzz/smoke.log) targets, no findings"
+else
+  cat build/fuzz/smoke.log
+  status=1
+fi
 
 ensure_display
 export WINEPREFIX=$PWD/build/windows/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="

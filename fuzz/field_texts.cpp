@@ -1,0 +1,186 @@
+// Fixed-point and coordinate texts of arbitrary doubles, under arbitrary regional separators,
+// against their documented properties: the alphabet, no sign on a zero, exactly `decimals`
+// digits after the separator, a value that reads back within the rounding, and after
+// CommaToPoint a point wherever a separator was. CoordinateText gives whole degrees and
+// "mm.mmmm" minutes below 60, and raises EInvalidOp exactly for |x| >= 2^63 and not-a-number.
+//
+// Bytes: the value (8), the precision (4), decimals (1, taken modulo 25), the separator (1).
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "fuzz/FuzzSupport.h"
+#include "nmea/CoordinateText.h"
+#include "nmea/FieldTexts.h"
+#include "nmea/FixedText.h"
+#include "platform/Exceptions.h"
+#include "platform/Regional.h"
+
+namespace {
+
+// Separators a regional setting may plausibly hold; none of them can be mistaken for a digit,
+// a sign, an exponent letter or a letter of INF and NAN.
+constexpr char kSeparators[] = {'.', ',', ' ', '\'', '/', ':', ';', '_', '\xB7'};
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+int ClampedPrecision(int precision) { return precision < 2 ? 2 : precision > 18 ? 18 : precision; }
+
+std::string Describe(double value, int precision, int decimals) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%a (%.17g), %d, %d", value, value, precision, decimals);
+  return buffer;
+}
+
+bool IsSpecialText(std::string_view text, double value) {
+  if (std::isnan(value)) return text == "NAN";
+  if (std::isinf(value)) return text == (value < 0 ? "-INF" : "INF");
+  return false;
+}
+
+// The fixed text as written with the separator `separator`, before CommaToPoint.
+void CheckFixedForm(std::string_view text, double value, int precision, int decimals,
+                    char separator, const std::string& what) {
+  const bool negative = !text.empty() && text[0] == '-';
+  const std::string_view body = text.substr(negative ? 1 : 0);
+  FUZZ_CHECK(!body.empty(), what);
+  const size_t exponent = body.find('E');
+  const std::string_view mantissa = body.substr(0, exponent);
+  for (char c : mantissa) FUZZ_CHECK(IsDigit(c) || c == separator, what + " " + Printable(text));
+  const bool zero = mantissa.find_first_of("123456789") == std::string_view::npos;
+  FUZZ_CHECK(!(zero && negative), what + " " + Printable(text));
+  FUZZ_CHECK(!negative || value < 0, what + " " + Printable(text));
+  FUZZ_CHECK(negative || value >= 0 || zero, what + " " + Printable(text));
+
+  if (exponent != std::string_view::npos) {
+    // d[.ddd]E<n>: a first digit that is not 0, no trailing zero, an exponent without sign.
+    FUZZ_CHECK(!zero && mantissa[0] != '0', what + " " + Printable(text));
+    if (mantissa.size() > 1) {
+      FUZZ_CHECK(mantissa[1] == separator && mantissa.size() > 2 && mantissa.back() != '0',
+                 what + " " + Printable(text));
+    }
+    // Only values of 10^p or more take this form.
+    const std::string_view power = body.substr(exponent + 1);
+    FUZZ_CHECK(!power.empty() && power[0] != '0' && power.size() <= 3 &&
+                   power.find_first_not_of("0123456789") == std::string_view::npos &&
+                   std::atoi(std::string(power).c_str()) >= ClampedPrecision(precision),
+               what + " " + Printable(text));
+    return;
+  }
+  const size_t point = mantissa.find(separator);
+  if (decimals > 0) {
+    FUZZ_CHECK(point != std::string_view::npos && mantissa.size() - point - 1 == size_t(decimals),
+               what + " " + Printable(text));
+  } else {
+    FUZZ_CHECK(point == std::string_view::npos, what + " " + Printable(text));
+  }
+  // Values of 10^p or more take the scientific form.
+  const std::string_view integer = mantissa.substr(0, point);
+  FUZZ_CHECK(!integer.empty() && integer.size() <= size_t(ClampedPrecision(precision)) &&
+                 integer.find(separator) == std::string_view::npos &&
+                 (integer.size() == 1 || integer[0] != '0'),
+             what + " " + Printable(text));
+}
+
+// Rounding keeps min(e + decimals, p) significant digits of the value's 18-digit form.
+void CheckReadsBack(const std::string& pointText, double value, int precision, int decimals,
+                    const std::string& what) {
+  const int p = ClampedPrecision(precision);
+  const long double magnitude = std::fabs(static_cast<long double>(value));
+  const long double lastPlace = 0.5L * std::pow(10.0L, -decimals);
+  const long double lastDigit = 0.5L * magnitude * std::pow(10.0L, 1 - p);
+  const long double allowed =
+      (lastPlace > lastDigit ? lastPlace : lastDigit) * (1 + 1e-9L) + magnitude * 1e-17L;
+  const long double back = std::strtold(pointText.c_str(), nullptr);
+  FUZZ_CHECK(std::fabs(back - static_cast<long double>(value)) <= allowed,
+             what + " " + Printable(pointText));
+}
+
+void CheckFixedText(double value, int precision, int decimals, char separator) {
+  const std::string what = Describe(value, precision, decimals);
+  const std::string text = FixedText(value, precision, decimals);
+  const std::string pointText = CommaToPoint(text);
+  FUZZ_CHECK(pointText.size() == text.size(), what + " " + Printable(pointText));
+  if (!std::isfinite(value)) {
+    FUZZ_CHECK(IsSpecialText(text, value), what + " " + Printable(text));
+    FUZZ_CHECK(pointText == text, what + " " + Printable(pointText));
+    return;
+  }
+  CheckFixedForm(text, value, precision, decimals, separator, what);
+  for (size_t i = 0; i < text.size(); ++i) {
+    const bool separatorHere = text[i] == separator || text[i] == ',';
+    FUZZ_CHECK(pointText[i] == (separatorHere ? '.' : text[i]), what + " " + Printable(pointText));
+  }
+  CheckReadsBack(pointText, value, precision, decimals, what);
+}
+
+// The sentence fields: a point, never the regional separator.
+void CheckFieldText(const std::string& text, double value) {
+  const std::string what = Describe(value, 0, 0) + " " + Printable(text);
+  if (text == "NAN" || text == "INF" || text == "-INF") {
+    FUZZ_CHECK(!std::isfinite(value), what);
+    return;
+  }
+  for (char c : text) FUZZ_CHECK(IsDigit(c) || c == '-' || c == '.' || c == 'E', what);
+}
+
+void CheckCoordinateText(double value) {
+  const std::string what = Describe(value, 7, 4);
+  const bool representable = std::fabs(value) < 0x1p63;
+  CoordinateTexts texts;
+  try {
+    texts = CoordinateText(value);
+  } catch (const EInvalidOp&) {
+    FUZZ_CHECK(!representable, what + " raises the invalid-operation error");
+    try {
+      CoordinateFieldText(value);
+    } catch (const EInvalidOp&) {
+      return;
+    }
+    FUZZ_CHECK(false, what + " has a field text but no coordinate text");
+  }
+  FUZZ_CHECK(representable, what + " has a coordinate text");
+
+  const std::string& degrees = texts.degrees;
+  const std::string& minutes = texts.minutes;
+  FUZZ_CHECK(!degrees.empty() && degrees.find_first_not_of("0123456789") == std::string::npos &&
+                 (degrees.size() == 1 || degrees[0] != '0'),
+             what + " degrees " + Printable(degrees));
+  FUZZ_CHECK(minutes.size() == 7 && minutes[0] >= '0' && minutes[0] <= '5' && IsDigit(minutes[1]) &&
+                 minutes[2] == '.' &&
+                 minutes.find_first_not_of("0123456789", 3) == std::string::npos,
+             what + " minutes " + Printable(minutes));
+  const std::string field = CoordinateFieldText(value);
+  FUZZ_CHECK(field == degrees + minutes, what + " field " + Printable(field));
+
+  unsigned long long whole = 0;
+  std::from_chars(degrees.data(), degrees.data() + degrees.size(), whole);
+  const long double minutesValue = std::strtold(minutes.c_str(), nullptr);
+  const long double magnitude = std::fabs(static_cast<long double>(value));
+  const long double apart = std::fabs((whole * 60.0L + minutesValue) - magnitude * 60);
+  FUZZ_CHECK(apart <= 0.5e-4L * (1 + 1e-9L) + magnitude * 60 * 0x1p-52L,
+             what + " " + Printable(field));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  FuzzBytes input(data, size);
+  const auto value = input.Take<double>();
+  const auto precision = input.Take<int32_t>();
+  const int decimals = input.Take<uint8_t>() % 25;
+  const char separator = kSeparators[input.Take<uint8_t>() % sizeof kSeparators];
+  SetDecimalSeparator(separator);
+
+  CheckFixedText(value, precision, decimals, separator);
+  CheckFixedText(value, 9, 4, separator);
+  CheckFixedText(value, 3, 1, separator);
+  CheckFixedText(value, 20, 1, separator);
+  CheckCoordinateText(value);
+  CheckFieldText(SpeedText(value), value);
+  CheckFieldText(CourseText(value), value);
+  CheckFieldText(AltitudeText(value), value);
+  return 0;
+}
