@@ -5,6 +5,13 @@
 
 #include "maplink/standin/HandleOwner.h"
 
+// Kept out of HandleOwner.h: the main program's window layer has a GdiObject of its own, and a
+// test that starts the stand-in map may drive the main window too.
+// Pens, brushes and bitmaps.
+using GdiObject = HandleOwner<HGDIOBJ, DeleteObject>;
+// Device contexts made with CreateCompatibleDC.
+using MemoryDc = HandleOwner<HDC, DeleteDC>;
+
 // An object selected into a device context for a while; the previous one goes back at the end,
 // before either is freed.
 class Selection {

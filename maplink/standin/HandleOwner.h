@@ -29,7 +29,3 @@ class HandleOwner {
 
 // Processes, threads and files. CreateFile's INVALID_HANDLE_VALUE must be made null first.
 using KernelHandle = HandleOwner<HANDLE, CloseHandle>;
-// Pens, brushes and bitmaps.
-using GdiObject = HandleOwner<HGDIOBJ, DeleteObject>;
-// Device contexts made with CreateCompatibleDC.
-using MemoryDc = HandleOwner<HDC, DeleteDC>;
