@@ -64,14 +64,17 @@ cpu_ticks() {
   echo $((${12} + ${13}))
 }
 
-# The wineserver that serves our prefix: found by the prefix in its environment.
+# The wineserver that serves our prefix, found by the prefix in its environment; empty when
+# none runs.
 prefix_wineserver() {
-  local dir pid
+  local dir wanted
+  wanted=$(realpath "$prefix")
   for dir in /proc/[0-9]*; do
-    pid=${dir#/proc/}
     case "$(cat "$dir/comm" 2>/dev/null)" in wineserver*) ;; *) continue ;; esac
-    if tr '\0' '\n' <"$dir/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$prefix"; then
-      echo "$pid"
+    local theirs
+    theirs=$(tr '\0' '\n' <"$dir/environ" 2>/dev/null | sed -n 's/^WINEPREFIX=//p')
+    if [ -n "$theirs" ] && [ "$(realpath "$theirs" 2>/dev/null)" = "$wanted" ]; then
+      echo "${dir#/proc/}"
       return 0
     fi
   done
