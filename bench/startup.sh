@@ -18,15 +18,15 @@ launch_ms() {
   local start=$EPOCHREALTIME found=""
   bench_start Trailcast.exe
   for _ in $(seq 1 2000); do
-    found=$(xdotool search --onlyvisible --name "$title" 2>/dev/null | head -n 1)
+    found=$(xdotool search --onlyvisible --pid "$bench_pid" --name "$title" 2>/dev/null | head -n 1)
     [ -n "$found" ] && break
     sleep 0.01
   done
   local end=$EPOCHREALTIME
   kill "$bench_pid" 2>/dev/null
   wait "$bench_pid" 2>/dev/null
-  # Gone from the screen before the next launch, so that one is not found early.
-  while [ -n "$(xdotool search --onlyvisible --name "$title" 2>/dev/null)" ]; do sleep 0.05; done
+  # Gone from the screen before the next launch, so that the launches do not overlap.
+  while [ -n "$(xdotool search --onlyvisible --pid "$bench_pid" 2>/dev/null)" ]; do sleep 0.05; done
   [ -n "$found" ] || return 1
   awk -v a="$start" -v b="$end" 'BEGIN { printf "%.0f\n", (b - a) * 1000 }'
 }

@@ -21,7 +21,8 @@ echo "window: Trailcast.exe replaying with a delay of $delay ms, load $(machine_
 bench_start_map
 bench_start Trailcast.exe
 trailcast=$bench_pid
-window=$(xdotool search --sync --name "Aquilmap - Track File to Moving Map" | head -n 1)
+window=$(xdotool search --sync --onlyvisible --pid "$trailcast" --name "Aquilmap - Track File to Moving Map" |
+  head -n 1)
 server=$(prefix_wineserver)
 
 # Keys go to the window under the pointer on a display without a window manager. The file box

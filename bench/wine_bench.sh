@@ -43,11 +43,11 @@ bench_start() {
 }
 
 # Starts the stand-in map with its log and times files in the work folder and waits for its
-# window.
+# window (its own: Wine marks each window with the Linux process id).
 bench_start_map() {
   bench_start StandinMap.exe --log "$(winpath "$work/map.log")" --times "$(winpath "$work/times.txt")"
   map_pid=$bench_pid
-  xdotool search --sync --name "Trailcast stand-in moving map" >/dev/null
+  xdotool search --sync --pid "$map_pid" --name "Trailcast stand-in moving map" >/dev/null
 }
 
 # Processor time (user + system) of a process in clock ticks; "-" when it has ended.
