@@ -1,5 +1,6 @@
 #include "replay/ReplayTrack.h"
 
+#include <optional>
 #include <string>
 
 #include "platform/Convert.h"
@@ -29,6 +30,17 @@ class Run : public SentenceSink {
     WaitPumping(ms, c_.ticks, c_.pump);
     CheckCurrent();
   }
+  // The delay after a line. After a point that was sent it counts from the moment its second
+  // sentence was handed over, so the map's answer time does not stretch the pace.
+  void WaitDelay(int32_t ms) {
+    if (sentAt_) {
+      WaitPumpingSince(*sentAt_, ms, c_.ticks, c_.pump);
+      sentAt_.reset();
+      CheckCurrent();
+    } else {
+      Wait(ms);
+    }
+  }
   void Dispatch() {
     c_.pump.ProcessMessages();
     CheckCurrent();
@@ -36,10 +48,18 @@ class Run : public SentenceSink {
 
   void SendRmc(const std::string& sentence) override {
     c_.window.SetStatusText(sentence);
+    sentAt_ = c_.ticks.Now();
     c_.map.SendMMstring(sentence.c_str());
   }
-  void BetweenSentences() override { Wait(kBetweenSentences); }
-  void SendGga(const std::string& sentence) override { c_.map.SendMMstring(sentence.c_str()); }
+  // The 50 ms count from the moment the first sentence was handed over.
+  void BetweenSentences() override {
+    WaitPumpingSince(*sentAt_, kBetweenSentences, c_.ticks, c_.pump);
+    CheckCurrent();
+  }
+  void SendGga(const std::string& sentence) override {
+    sentAt_ = c_.ticks.Now();
+    c_.map.SendMMstring(sentence.c_str());
+  }
 
 
  private:
@@ -49,6 +69,7 @@ class Run : public SentenceSink {
 
   ReplayContext& c_;
   const uint64_t generation_;
+  std::optional<uint32_t> sentAt_;  // when the last sentence was handed over
 };
 
 void EnterRunningState(ReplayWindow& window) {
@@ -80,7 +101,7 @@ void ReplayFile(ReplayContext& c, Run& run) {
     if (c.window.StopRequested()) break;
     stepper.Step(reader.ReadLine(), run);
     run.Dispatch();
-    run.Wait(ReplayDelay(c.window.DelayText()));
+    run.WaitDelay(ReplayDelay(c.window.DelayText()));
   }
   reader.Close();
 

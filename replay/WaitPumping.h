@@ -8,3 +8,7 @@
 // with wrap-around arithmetic, dispatching every pending message meanwhile. It blocks on the
 // message queue between messages instead of spinning. ms <= 0 returns at once.
 void WaitPumping(int32_t ms, TickCounter& ticks, MessagePump& pump);
+
+// The same, but measured from `start`, an earlier reading of the tick counter: the time spent
+// since then counts toward the wait.
+void WaitPumpingSince(uint32_t start, int32_t ms, TickCounter& ticks, MessagePump& pump);

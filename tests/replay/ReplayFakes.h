@@ -36,6 +36,8 @@ class VirtualTime : public TickCounter, public MessagePump {
     if (target > Elapsed()) now_ = start_ + target;
   }
   int Dispatches() const { return dispatches_; }
+  // Time passing while the run is busy, not waiting (a slow answer of the map, say).
+  void Advance(uint32_t ms) { now_ += ms; }
 
  private:
   uint32_t now_;
@@ -91,6 +93,7 @@ struct FakeMap : MovingMapApi {
   };
   explicit FakeMap(VirtualTime& time) : time_(time) {}
   int32_t findResult = 0;
+  uint32_t answerMs = 0;  // how long the map takes to take a sentence
   std::vector<Call> calls;
 
   int32_t APIsetTimeout(int32_t t) override { return Record("timeout " + std::to_string(t)); }
@@ -100,7 +103,11 @@ struct FakeMap : MovingMapApi {
   }
   int32_t StopMM() override { return Record("stop"); }
   int32_t StartMMapi() override { return Record("start"); }
-  int32_t SendMMstring(const char* s) override { return Record(s); }
+  int32_t SendMMstring(const char* s) override {
+    Record(s);
+    time_.Advance(answerMs);
+    return 0;
+  }
 
   std::vector<std::string> Names() const {
     std::vector<std::string> names;

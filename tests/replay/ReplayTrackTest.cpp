@@ -135,6 +135,20 @@ TEST_F(ReplayTrackTest, DelayTextDecidesThePacing) {
   }
 }
 
+TEST_F(ReplayTrackTest, SlowAnswersOfTheMapDoNotStretchThePace) {
+  WriteTrack(kHeader + Points(4));
+  window.delay = "200";
+  map.answerMs = 7;
+  Replay();
+  auto sent = map.Sentences();
+  ASSERT_EQ(sent.size(), 6u);
+  for (size_t i = 0; i < sent.size(); i += 2) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(sent[i].at, 1200u + (i / 2) * 250u);  // points delay + 50 ms apart
+    EXPECT_EQ(sent[i + 1].at, sent[i].at + 50u);    // the second sentence 50 ms after the first
+  }
+}
+
 TEST_F(ReplayTrackTest, DelayChangeTakesEffectFromTheNextPoint) {
   WriteTrack(kHeader + Points(4));
   window.delay = "1000";

@@ -24,3 +24,13 @@ TEST(WaitPumping, NonPositiveReturnsAtOnceWithoutDispatching) {
     EXPECT_EQ(time.Dispatches(), 0);
   }
 }
+
+TEST(WaitPumping, SinceCountsTheTimeAlreadySpent) {
+  VirtualTime time;
+  const uint32_t start = time.Now();
+  time.Advance(30);
+  WaitPumpingSince(start, 50, time, time);
+  EXPECT_EQ(time.Elapsed(), 50u);
+  WaitPumpingSince(start, 20, time, time);  // already past: returns at once
+  EXPECT_EQ(time.Elapsed(), 50u);
+}
