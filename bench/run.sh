@@ -10,4 +10,6 @@ bash bench/cli_throughput.sh
 for script in pacing window_cpu startup; do
   bash "bench/$script.sh" || echo "bench/$script.sh ended with status $?"
 done
+# A short load run; LOAD_POINTS=100000 makes it the full one (about 85 minutes).
+LOAD_POINTS=${LOAD_POINTS:-2000} bash bench/load.sh || echo "bench/load.sh ended with status $?"
 exit 0
