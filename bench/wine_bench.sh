@@ -1,11 +1,7 @@
 # Sourced by the whole-program benchmarks under Wine: copies of the programs in a work folder of
 # their own (so settings and logs land there), an X display, the stand-in map, and the processor
 # time of Linux processes read from /proc. Everything started here ends with the script.
-root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-source "$root/tools/display.sh"
-
-build=${TRAILCAST_WINDOWS_BUILD:-$root/build/windows}
-prefix=$build/wineprefix
+source "$(dirname "${BASH_SOURCE[0]}")/../tools/windows-tree.sh"
 work=$(mktemp -d)
 bench_pids=()
 clock_ticks=$(getconf CLK_TCK)

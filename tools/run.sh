@@ -4,12 +4,7 @@
 # display started here, end with it.
 set -uo pipefail
 cd "$(dirname "$0")/.."
-root=$PWD
-source tools/display.sh
-
-build=${TRAILCAST_WINDOWS_BUILD:-$root/build/windows}
-bin=$build/bin
-prefix=$build/wineprefix
+source tools/windows-tree.sh
 for program in StandinMap.exe Trailcast.exe aqmapi.dll; do
   [ -f "$bin/$program" ] || { echo "$bin/$program is missing: run 'make' first" >&2; exit 1; }
 done

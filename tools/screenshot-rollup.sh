@@ -7,12 +7,7 @@
 # settings of its own, so those of `make run` stay as they are.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-root=$PWD
-source tools/display.sh
-
-build=${TRAILCAST_WINDOWS_BUILD:-$root/build/windows}
-bin=$build/bin
-prefix=$build/wineprefix
+source tools/windows-tree.sh
 output=${1:-docs}
 work=$(mktemp -d)
 pid=""

@@ -5,12 +5,7 @@
 # `make run` stay as they are.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-root=$PWD
-source tools/display.sh
-
-build=${TRAILCAST_WINDOWS_BUILD:-$root/build/windows}
-bin=$build/bin
-prefix=$build/wineprefix
+source tools/windows-tree.sh
 sample=${1:-samples/alpine-ride.plt}
 output=${2:-docs/trailcast.png}
 work=$(mktemp -d)
