@@ -48,7 +48,7 @@ class PrintingSink : public SentenceSink {
 const char* PrintReplay(const CliOptions& options, LocalClock& clock, std::FILE* out) {
   TrackLineReader reader;
   reader.Open(options.trackFile);
-  for (int i = 0; i < 6; ++i) reader.ReadLine();
+  for (int i = 0; i < kTrackHeaderLines; ++i) reader.ReadLine();
 
   PrintingSink sink(out, options.delay.has_value());
   PointStepper stepper(clock);

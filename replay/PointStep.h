@@ -7,6 +7,9 @@
 #include "platform/Clock.h"
 #include "replay/TrackPoint.h"
 
+// The track file's header: lines read past without looking at them.
+inline constexpr int kTrackHeaderLines = 6;
+
 // Where the sentences of a point go, in the order the moving map must see them.
 class SentenceSink {
  public:

@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr int kHeaderLines = 6;
 constexpr int32_t kMapTimeout = 200;
 constexpr int32_t kRestartPause = 1000;
 constexpr int32_t kPausePoll = 100;
@@ -89,7 +88,7 @@ void ReplayFile(ReplayContext& c, Run& run) {
 
   TrackLineReader reader;
   reader.Open(c.window.FileNameText());
-  for (int i = 0; i < kHeaderLines; ++i) reader.ReadLine();
+  for (int i = 0; i < kTrackHeaderLines; ++i) reader.ReadLine();
 
   PointStepper stepper(c.clock);
   while (!reader.AtEnd()) {
