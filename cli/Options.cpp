@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "platform/Exceptions.h"
+#include "replay/DayNumber.h"
 
 const char kUsage[] =
     "usage: trailcast-cli [--to-map] [--delay MS] [--now \"YYYY-MM-DD HH:MM:SS\"] TRACKFILE";
@@ -20,10 +21,7 @@ int Digits(std::string_view text, size_t pos, size_t count) {
   return value;
 }
 
-bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
 LocalDateTime ParseNow(std::string_view text) {
-  static const int kMonthDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   LocalDateTime t;
   t.year = Digits(text, 0, 4);
   t.month = Digits(text, 5, 2);
@@ -32,13 +30,9 @@ LocalDateTime ParseNow(std::string_view text) {
   t.minute = Digits(text, 14, 2);
   t.second = Digits(text, 17, 2);
   bool valid = text.size() == 19 && text[4] == '-' && text[7] == '-' && text[10] == ' ' &&
-               text[13] == ':' && text[16] == ':' && t.year >= 1 && t.month >= 1 &&
-               t.month <= 12 && t.day >= 1 && t.hour >= 0 && t.hour <= 23 && t.minute >= 0 &&
-               t.minute <= 59 && t.second >= 0 && t.second <= 59;
-  if (valid) {
-    int days = kMonthDays[t.month - 1] + (t.month == 2 && IsLeapYear(t.year) ? 1 : 0);
-    valid = t.day <= days;
-  }
+               text[13] == ':' && text[16] == ':' && IsValidDate(t.year, t.month, t.day) &&
+               t.hour >= 0 && t.hour <= 23 && t.minute >= 0 && t.minute <= 59 && t.second >= 0 &&
+               t.second <= 59;
   if (!valid) {
     throw Exception("--now wants \"YYYY-MM-DD HH:MM:SS\", not \"" + std::string(text) + "\"\n" +
                     kUsage);

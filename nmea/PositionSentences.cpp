@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "nmea/CoordinateText.h"
+#include "platform/Convert.h"
 #include "nmea/FieldTexts.h"
 
 namespace {
@@ -33,7 +34,6 @@ void AppendChecksum(std::string& sentence) {
 }  // namespace
 
 std::string NmeaChecksum(std::string_view body) {
-  static const char kHex[] = "0123456789ABCDEF";
   // Eight bytes at a time: the exclusive-or of all bytes does not depend on their grouping.
   uint64_t wide = 0;
   size_t i = 0;
@@ -47,7 +47,7 @@ std::string NmeaChecksum(std::string_view body) {
   wide ^= wide >> 8;
   unsigned sum = static_cast<unsigned>(wide & 0xFF);
   for (; i < body.size(); ++i) sum ^= static_cast<unsigned char>(body[i]);
-  return {kHex[sum >> 4], kHex[sum & 15]};
+  return IntToHex(sum, 2);
 }
 
 std::string PositionFields(const TrackPoint& point) {
