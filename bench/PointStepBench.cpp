@@ -8,7 +8,7 @@
 
 namespace {
 
-class CountingSink : public SentenceSink {
+class CountingSink : public PointHandler {
  public:
   void SendRmc(const std::string& s) override { bytes += s.size(); }
   void BetweenSentences() override {}

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "platform/Exceptions.h"
-#include "replay/DayNumber.h"
+#include "track/DayNumber.h"
 
 const char kUsage[] =
     "usage: trailcast-cli [--to-map] [--delay MS] [--now \"YYYY-MM-DD HH:MM:SS\"] TRACKFILE";

@@ -4,10 +4,7 @@
 #include <thread>
 
 #include "cli/Interrupt.h"
-#include "replay/PointStep.h"
-#include "replay/ReplayTrack.h"
-#include "replay/TrackLineReader.h"
-#include "replay/WaitPumping.h"
+#include "run/ReplayEngine.h"
 
 namespace {
 
@@ -20,47 +17,41 @@ class SleepingPump : public MessagePump {
   }
 };
 
+// Ctrl-C in the Cancel button's place; nothing pauses a command-line replay.
+class InterruptControl : public RunControl {
+ public:
+  bool Paused() override { return false; }
+  bool StopRequested() override { return InterruptRequested(); }
+};
+
+// Standard output: one sentence a line. A paced replay flushes each, so a reader sees it when
+// it is due.
 class PrintingSink : public SentenceSink {
  public:
   PrintingSink(std::FILE* out, bool paced) : out_(out), paced_(paced) {}
 
-  void SendRmc(const std::string& sentence) override { Write(sentence); }
-  void BetweenSentences() override {
-    if (paced_) WaitPumping(50, SystemTickCounter(), pump_);
-  }
-  void SendGga(const std::string& sentence) override { Write(sentence); }
-  void Wait(int32_t ms) { WaitPumping(ms, SystemTickCounter(), pump_); }
-
- private:
-  void Write(const std::string& sentence) {
+  void Send(const std::string& sentence, SentenceKind) override {
     std::fwrite(sentence.data(), 1, sentence.size(), out_);
     std::fputc('\n', out_);
     if (paced_) std::fflush(out_);
   }
 
+ private:
   std::FILE* out_;
   bool paced_;
-  SleepingPump pump_;
 };
 
 }  // namespace
 
 const char* PrintReplay(const CliOptions& options, LocalClock& clock, std::FILE* out) {
-  TrackLineReader reader;
-  reader.Open(options.trackFile);
-  for (int i = 0; i < kTrackHeaderLines; ++i) reader.ReadLine();
-
+  SleepingPump pump;
+  RunTimer timer(SystemTickCounter(), pump);
+  InterruptControl control;
   PrintingSink sink(out, options.delay.has_value());
-  PointStepper stepper(clock);
-  bool cancelled = false;
-  while (!reader.AtEnd()) {
-    if (InterruptRequested()) {
-      cancelled = true;
-      break;
-    }
-    stepper.Step(reader.ReadLine(), sink);
-    if (options.delay) sink.Wait(ReplayDelay(*options.delay));
-  }
-  reader.Close();
-  return cancelled ? "Cancelled" : "File finished";
+  NoPacing unpaced;
+  FixedDelayPacing delayed([&options] { return *options.delay; });
+  Pacing& pacing = options.delay ? static_cast<Pacing&>(delayed) : unpaced;
+  RunParts parts{control, timer, pacing, sink, clock};
+  return ReplayTrackFile(options.trackFile, parts) == RunEnd::Cancelled ? "Cancelled"
+                                                                        : "File finished";
 }

@@ -19,7 +19,7 @@ namespace {
 
 const LocalDateTime kNow{2024, 6, 1, 12, 0, 0, 0};
 
-class RecordingSink : public SentenceSink {
+class RecordingSink : public PointHandler {
  public:
   void SendRmc(const std::string& sentence) override { events.push_back(sentence); }
   void BetweenSentences() override { events.push_back("<pause>"); }

@@ -11,7 +11,7 @@
 #include "fuzz/FuzzSupport.h"
 #include "platform/Clock.h"
 #include "platform/Exceptions.h"
-#include "replay/DayNumber.h"
+#include "track/DayNumber.h"
 #include "replay/PointTime.h"
 #include "replay/TrackFields.h"
 

@@ -1,7 +1,7 @@
 #include "nmea/FieldTexts.h"
 
 #include "nmea/FixedText.h"
-#include "replay/TrackPoint.h"
+#include "track/TrackPoint.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "replay/TrackPoint.h"
+#include "track/TrackPoint.h"
 
 // Exclusive-or of all bytes of the body, as two upper-case hexadecimal digits.
 std::string NmeaChecksum(std::string_view body);

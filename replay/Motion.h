@@ -1,6 +1,6 @@
 #pragma once
 // What a receiver reports on arriving at a track point from the previous one.
-#include "replay/TrackPoint.h"
+#include "track/TrackPoint.h"
 
 struct Motion {
   double elapsed = 0;   // seconds, negative when the time stamps go backwards

@@ -20,7 +20,7 @@ bool FieldPresent(std::string_view line, int n) {
 
 }  // namespace
 
-bool PointStepper::Step(std::string_view line, SentenceSink& sink) {
+bool PointStepper::Step(std::string_view line, PointHandler& sink) {
   TrackPoint point;
   point.latitude = NumberField(line, 1, MISSING_FIELD);
   point.longitude = NumberField(line, 2, MISSING_FIELD);

@@ -5,15 +5,16 @@
 #include <string_view>
 
 #include "platform/Clock.h"
-#include "replay/TrackPoint.h"
+#include "track/TrackPoint.h"
 
 // The track file's header: lines read past without looking at them.
 inline constexpr int kTrackHeaderLines = 6;
 
-// Where the sentences of a point go, in the order the moving map must see them.
-class SentenceSink {
+// What the step hands the sentences of a point to, in the order the moving map must see them.
+// The replay run paces them and passes them on to its outputs.
+class PointHandler {
  public:
-  virtual ~SentenceSink() = default;
+  virtual ~PointHandler() = default;
   virtual void SendRmc(const std::string& sentence) = 0;
   virtual void BetweenSentences() = 0;  // the pause between the two sentences of a point
   virtual void SendGga(const std::string& sentence) = 0;
@@ -26,7 +27,7 @@ class PointStepper {
   // Handles one track line. A line without latitude or longitude (a blank line after the last
   // point, say) is skipped: nothing is sent and the previous point stays. Answers whether the
   // line held a point.
-  bool Step(std::string_view line, SentenceSink& sink);
+  bool Step(std::string_view line, PointHandler& handler);
 
  private:
   LocalClock& clock_;

@@ -7,7 +7,7 @@
 
 #include "platform/Convert.h"
 #include "platform/Exceptions.h"
-#include "replay/DayNumber.h"
+#include "track/DayNumber.h"
 #include "replay/ParseDecimal.h"
 #include "replay/TrackFields.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The application's message queue as the replay run waits on it.
 #include "platform/ui/Application.h"
-#include "replay/ReplayHost.h"
+#include "run/ReplayHost.h"
 
 class ApplicationPump : public MessagePump {
  public:

@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/ui/Application.h"
+#include "run/RunControls.h"
 #include "ui/Settings.h"
 
 TForm1* Form1 = nullptr;
@@ -66,20 +67,11 @@ void TForm1::bSelectClick(TObject*) {
   if (OpenDialog1->Execute()) cFname->SetText(OpenDialog1->FileName);
 }
 
-void TForm1::bStopClick(TObject*) {
-  Paused = !Paused;
-  bStop->SetCaption(Paused ? "Resume" : "Pause");
-}
+void TForm1::bStopClick(TObject*) { TogglePause(host_); }
 
 void TForm1::bStartClick(TObject*) { ReplayTrack(context_); }
 
-void TForm1::bCancelClick(TObject*) {
-  bStop->SetEnabled(false);
-  bCancel->SetEnabled(false);
-  bStart->SetEnabled(true);
-  bSelect->SetEnabled(true);
-  StopRequested = true;
-}
+void TForm1::bCancelClick(TObject*) { CancelReplay(host_); }
 
 void TForm1::FormClose(TObject*, TCloseAction&) { StopRequested = true; }
 

@@ -1,12 +1,12 @@
 #pragma once
 // Unit1: the main window. A small always-on-top tool window: the track file's name, a status
 // line with the last GPRMC sentence, the delay, and the buttons that drive the replay.
-#include "maplink/MovingMapApi.h"
+#include "run/MovingMapApi.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/OpenDialog.h"
 #include "platform/ui/StdCtrls.h"
-#include "replay/ReplayTrack.h"
+#include "run/ReplayTrack.h"
 #include "ui/ApplicationPump.h"
 #include "ui/WindowReplayHost.h"
 #include "winroll/WinRoll.h"

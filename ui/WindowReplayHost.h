@@ -1,7 +1,7 @@
 #pragma once
 // The main window as the replay run sees it: its flags, the texts of its boxes, its buttons and
 // the simple message box.
-#include "replay/ReplayHost.h"
+#include "run/ReplayHost.h"
 
 class TForm1;
 

@@ -5,7 +5,7 @@
 #include "cli/Interrupt.h"
 #include "cli/ToMap.h"
 #include "maplink/AqmapiLibrary.h"
-#include "replay/ReplayTrack.h"
+#include "run/ReplayTrack.h"
 
 namespace {
 

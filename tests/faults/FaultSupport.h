@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "maplink/MovingMapApi.h"
+#include "run/MovingMapApi.h"
 #include "maplink/standin/HandleOwner.h"
 
 // A track file: the six header lines, then `points` points a minute apart, each with its own

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "maplink/MovingMapApi.h"
+#include "run/MovingMapApi.h"
 #include "maplink/standin/HandleOwner.h"
 
 class StandinMapProcess {

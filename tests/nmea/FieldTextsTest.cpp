@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "replay/TrackPoint.h"
+#include "track/TrackPoint.h"
 #include "tests/nmea/RegionalSeparator.h"
 
 TEST(FieldTexts, SpeedCourseAndAltitude) {

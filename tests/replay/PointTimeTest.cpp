@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/Exceptions.h"
-#include "replay/DayNumber.h"
+#include "track/DayNumber.h"
 
 namespace {
 

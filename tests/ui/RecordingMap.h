@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "maplink/MovingMapApi.h"
+#include "run/MovingMapApi.h"
 
 class RecordingMap : public MovingMapApi {
  public:

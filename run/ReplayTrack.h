@@ -3,9 +3,10 @@
 #include <cstdint>
 #include <string>
 
-#include "maplink/MovingMapApi.h"
 #include "platform/Clock.h"
-#include "replay/ReplayHost.h"
+#include "run/MovingMapApi.h"
+#include "run/Pacing.h"
+#include "run/ReplayHost.h"
 
 // Everything a run talks to. One context lives as long as its window; it also tells a run
 // whether a newer run has started inside its waits.
@@ -17,10 +18,6 @@ struct ReplayContext {
   LocalClock& clock;
   uint64_t runGeneration = 0;  // bumped by every run that gets past the refusals
 };
-
-// The delay after a line, from the delay box's text: a blank box means 500 ms; anything else
-// must be an integer.
-int32_t ReplayDelay(const std::string& delayText);
 
 // Checks that the moving map answers and a file is named, puts the window into its running
 // state, restarts the map's API mode and replays the track file point by point with the

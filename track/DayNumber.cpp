@@ -1,4 +1,4 @@
-#include "replay/DayNumber.h"
+#include "track/DayNumber.h"
 
 namespace {
 

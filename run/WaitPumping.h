@@ -2,7 +2,7 @@
 #include <cstdint>
 
 #include "platform/Clock.h"
-#include "replay/ReplayHost.h"
+#include "run/ReplayHost.h"
 
 // Returns no earlier than `ms` milliseconds after the call, measured on the 32-bit tick counter
 // with wrap-around arithmetic, dispatching every pending message meanwhile. It blocks on the

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "maplink/MovingMapApi.h"
+#include "run/MovingMapApi.h"
 #include "platform/Clock.h"
-#include "replay/ReplayHost.h"
+#include "run/ReplayHost.h"
 
 // A tick counter that moves only when the run waits, with user actions scheduled at virtual
 // times; the actions run when the run dispatches messages.
@@ -69,20 +69,6 @@ struct FakeWindow : ReplayWindow {
   void SetStopCaption(const std::string& caption) override { stopCaption = caption; }
   void SetButtonEnabled(ReplayButton button, bool on) override { enabled[button] = on; }
   void ShowMessage(const std::string& text) override { messages.push_back(text); }
-
-  // What the Cancel button does.
-  void Cancel() {
-    enabled[ReplayButton::Stop] = false;
-    enabled[ReplayButton::Cancel] = false;
-    enabled[ReplayButton::Start] = true;
-    enabled[ReplayButton::Select] = true;
-    stopRequested = true;
-  }
-  // What the Pause/Resume button does.
-  void TogglePause() {
-    paused = !paused;
-    stopCaption = paused ? "Resume" : "Pause";
-  }
 };
 
 // Records every call with the virtual time it came at.

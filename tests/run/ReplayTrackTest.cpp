@@ -1,4 +1,4 @@
-#include "replay/ReplayTrack.h"
+#include "run/ReplayTrack.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,8 @@
 #include <fstream>
 
 #include "platform/Exceptions.h"
-#include "tests/replay/ReplayFakes.h"
+#include "run/RunControls.h"
+#include "tests/run/ReplayFakes.h"
 
 namespace fs = std::filesystem;
 using Strings = std::vector<std::string>;
@@ -164,7 +165,7 @@ TEST_F(ReplayTrackTest, DelayChangeTakesEffectFromTheNextPoint) {
 TEST_F(ReplayTrackTest, CancelDuringLongDelayEndsWhenItRunsOut) {
   WriteTrack(kHeader + Points(5));
   window.delay = "10000";
-  time.At(1100, [&] { window.Cancel(); });
+  time.At(1100, [&] { CancelReplay(window); });
   Replay();
   EXPECT_TRUE(map.Sentences().empty());
   EXPECT_EQ(window.status, "Cancelled");
@@ -176,8 +177,8 @@ TEST_F(ReplayTrackTest, CancelDuringLongDelayEndsWhenItRunsOut) {
 TEST_F(ReplayTrackTest, PauseHoldsPointsAndCancelEndsWithin100ms) {
   WriteTrack(kHeader + Points(5));
   window.delay = "200";
-  time.At(1100, [&] { window.TogglePause(); });  // during the first point's delay
-  time.At(5000, [&] { window.Cancel(); });
+  time.At(1100, [&] { TogglePause(window); });  // during the first point's delay
+  time.At(5000, [&] { CancelReplay(window); });
   Replay();
   EXPECT_TRUE(map.Sentences().empty());  // the pause took effect once that delay ran out
   EXPECT_EQ(window.status, "Cancelled");
@@ -188,8 +189,8 @@ TEST_F(ReplayTrackTest, PauseHoldsPointsAndCancelEndsWithin100ms) {
 TEST_F(ReplayTrackTest, ResumeContinuesWithin100ms) {
   WriteTrack(kHeader + Points(2));
   window.delay = "0";
-  time.At(0, [&] { window.TogglePause(); });
-  time.At(3000, [&] { window.TogglePause(); });
+  time.At(0, [&] { TogglePause(window); });
+  time.At(3000, [&] { TogglePause(window); });
   Replay();
   auto sent = map.Sentences();
   ASSERT_EQ(sent.size(), 2u);
@@ -257,7 +258,7 @@ TEST_F(ReplayTrackTest, StartDuringCancelledWaitSupersedesTheOldRun) {
   WriteTrack(kHeader + Points(3));
   window.delay = "5000";
   time.At(1100, [&] {
-    window.Cancel();
+    CancelReplay(window);
     window.delay = "0";
     Replay();  // the Start click, nested inside the old run's wait
   });

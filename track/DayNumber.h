@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "platform/Clock.h"
-#include "replay/TrackPoint.h"
+#include "track/TrackPoint.h"
 
 // True for a date of the proleptic Gregorian calendar with a year from 1 to 9999.
 bool IsValidDate(int year, int month, int day);

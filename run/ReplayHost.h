@@ -6,12 +6,17 @@
 
 enum class ReplayButton { Start, Select, Stop, Cancel };
 
-class ReplayWindow {
+// What a run asks before each line and while it waits: hold, or stop.
+class RunControl {
  public:
-  virtual ~ReplayWindow() = default;
+  virtual ~RunControl() = default;
   virtual bool Paused() = 0;
-  virtual void SetPaused(bool paused) = 0;
   virtual bool StopRequested() = 0;
+};
+
+class ReplayWindow : public RunControl {
+ public:
+  virtual void SetPaused(bool paused) = 0;
   virtual void SetStopRequested(bool stop) = 0;
   virtual std::string FileNameText() = 0;                      // cFname
   virtual std::string DelayText() = 0;                         // cDelay

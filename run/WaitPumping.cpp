@@ -1,4 +1,4 @@
-#include "replay/WaitPumping.h"
+#include "run/WaitPumping.h"
 
 void WaitPumping(int32_t ms, TickCounter& ticks, MessagePump& pump) {
   if (ms <= 0) return;

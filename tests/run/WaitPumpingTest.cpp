@@ -1,8 +1,8 @@
-#include "replay/WaitPumping.h"
+#include "run/WaitPumping.h"
 
 #include <gtest/gtest.h>
 
-#include "tests/replay/ReplayFakes.h"
+#include "tests/run/ReplayFakes.h"
 
 TEST(WaitPumping, WaitsFullTimeAndDispatchesMeanwhile) {
   for (uint32_t start : {0u, 1000u, 0xFFFFFFF0u}) {

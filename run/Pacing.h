@@ -1,0 +1,50 @@
+#pragma once
+// When each sentence of a replay goes out. One object decides it for a whole run; the run asks
+// it at the three moments where it may wait.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "run/RunTimer.h"
+
+// The pause between the two sentences of a point, counted from the first's hand-over.
+inline constexpr int32_t kBetweenSentences = 50;
+
+class Pacing {
+ public:
+  virtual ~Pacing() = default;
+  // Between the two sentences of a point; `rmcAt` is when the first was handed over.
+  virtual void BetweenSentences(uint32_t rmcAt, RunTimer& timer) = 0;
+  // After every line of the track; `lastSentAt` is when the line's last sentence was handed
+  // over, if the line sent any.
+  virtual void AfterLine(std::optional<uint32_t> lastSentAt, RunTimer& timer) = 0;
+  // False when the pacing never waits: the run then need not read the clock at all.
+  virtual bool Waits() const { return true; }
+};
+
+// As fast as the sentences can be written: no waits at all.
+class NoPacing : public Pacing {
+ public:
+  void BetweenSentences(uint32_t, RunTimer&) override {}
+  void AfterLine(std::optional<uint32_t>, RunTimer&) override {}
+  bool Waits() const override { return false; }
+};
+
+// The delay after a line, from a delay text such as the window's delay box holds: a blank text
+// means 500 ms; anything else must be an integer.
+int32_t ReplayDelay(const std::string& delayText);
+
+// The user's delay after every line, read anew for each line so a change takes effect at the
+// next one. After a point that was sent it counts from the hand-over of its second sentence, so
+// the time the map takes to answer does not stretch the pace.
+class FixedDelayPacing : public Pacing {
+ public:
+  explicit FixedDelayPacing(std::function<std::string()> delayText)
+      : delayText_(std::move(delayText)) {}
+  void BetweenSentences(uint32_t rmcAt, RunTimer& timer) override;
+  void AfterLine(std::optional<uint32_t> lastSentAt, RunTimer& timer) override;
+
+ private:
+  std::function<std::string()> delayText_;
+};

@@ -1,0 +1,30 @@
+#pragma once
+// The run's view of time: the tick counter, and waits that keep the thread's messages flowing
+// (so the window stays alive and its buttons work while a replay waits).
+#include <cstdint>
+
+#include "platform/Clock.h"
+#include "run/ReplayHost.h"
+
+class RunTimer {
+ public:
+  RunTimer(TickCounter& ticks, MessagePump& pump) : ticks_(ticks), pump_(pump) {}
+  virtual ~RunTimer() = default;
+
+  uint32_t Now() { return ticks_.Now(); }
+  // Waits `ms` from now, dispatching messages meanwhile.
+  void Wait(int32_t ms);
+  // Waits until `ms` after `start`, an earlier reading of Now().
+  void WaitSince(uint32_t start, int32_t ms);
+  // Dispatches the messages that are waiting.
+  void Dispatch();
+
+ protected:
+  // Called after every wait and dispatch: a window's run raises here when a newer run started
+  // inside (a Start click handled in one of the waits).
+  virtual void AfterMessages() {}
+
+ private:
+  TickCounter& ticks_;
+  MessagePump& pump_;
+};

@@ -1,0 +1,28 @@
+#pragma once
+// Where a replay's sentences go: the moving map, the window's status line, standard output, a
+// network or serial feed. The run hands every sentence to one sink, which may be a list of
+// them; it does not know which there are. A sink that fails deals with that itself, or raises
+// an error that ends the run.
+#include <string>
+#include <vector>
+
+enum class SentenceKind { Rmc, Gga };
+
+class SentenceSink {
+ public:
+  virtual ~SentenceSink() = default;
+  // One whole sentence, "$" + body + "*" + checksum, without a line end.
+  virtual void Send(const std::string& sentence, SentenceKind kind) = 0;
+};
+
+// Hands every sentence to each of its sinks, in the order they were added.
+class SinkList : public SentenceSink {
+ public:
+  void Add(SentenceSink& sink) { sinks_.push_back(&sink); }
+  void Send(const std::string& sentence, SentenceKind kind) override {
+    for (SentenceSink* sink : sinks_) sink->Send(sentence, kind);
+  }
+
+ private:
+  std::vector<SentenceSink*> sinks_;
+};
