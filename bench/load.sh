@@ -10,7 +10,7 @@ source "$(dirname "$0")/wine_bench.sh"
 points=${LOAD_POINTS:-100000}
 
 bench_copy_programs trailcast-cli.exe StandinMap.exe aqmapi.dll || exit 1
-ensure_display || exit 1
+ensure_display private || exit 1
 python3 "$root/bench/make_track.py" "$work/track.plt" "$points"
 echo "load: trailcast-cli.exe --to-map --delay 0, $points points, load $(machine_load)"
 

@@ -11,7 +11,7 @@ delay=${DELAY:-200}
 points=${PACING_POINTS:-121}
 
 bench_copy_programs trailcast-cli.exe StandinMap.exe aqmapi.dll || exit 1
-ensure_display || exit 1
+ensure_display private || exit 1
 python3 "$root/bench/make_track.py" "$work/track.plt" "$points"
 echo "pacing: trailcast-cli.exe --to-map --delay $delay, $points points, load $(machine_load)"
 

@@ -9,7 +9,7 @@ runs=${RUNS:-5}
 title="Aquilmap - Track File to Moving Map"
 
 bench_copy_programs Trailcast.exe StandinMap.exe aqmapi.dll || exit 1
-ensure_display || exit 1
+ensure_display private || exit 1
 echo "startup: Trailcast.exe under Wine, warm wineserver, load $(machine_load)"
 bench_start_map
 

@@ -14,7 +14,7 @@ points=$(((duration + 10) * 1000 / (delay + 50)))
 bench_copy_programs Trailcast.exe StandinMap.exe aqmapi.dll || exit 1
 # The window below the map's, so that keys typed over it reach it.
 printf '[System]\r\nLeft=260\r\nTop=560\r\nDelay=500\r\n' >"$work/Trailcast.ini"
-ensure_display || exit 1
+ensure_display private || exit 1
 python3 "$root/bench/make_track.py" "$work/track.plt" "$points"
 echo "window: Trailcast.exe replaying with a delay of $delay ms, load $(machine_load)"
 

@@ -1,11 +1,12 @@
-# Sourced: gives Wine an X display. The user's own display is used when it answers; otherwise
-# an Xvfb display is started (and stopped again by stop_display).
+# Sourced: gives Wine an X display. `ensure_display` uses the user's own display when it answers
+# and starts an Xvfb display otherwise; `ensure_display private` always starts one, so tests
+# never open windows on a person's desktop. stop_display stops a display started here.
 XVFB_PID=""
 
 display_answers() { [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; }
 
 ensure_display() {
-  display_answers && return 0
+  [ "${1:-}" != private ] && display_answers && return 0
   local n
   for n in $(seq 90 130); do
     [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue

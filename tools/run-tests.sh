@@ -30,7 +30,7 @@ else
   status=1
 fi
 
-ensure_display
+ensure_display private
 export WINEPREFIX=$PWD/build/windows/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 tools/wine-run "$WINEPREFIX" cmd /c exit >/dev/null 2>&1
 /usr/lib/wine/wineserver -p
