@@ -1,18 +1,44 @@
 #pragma once
 // The command line of trailcast-cli.
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/Clock.h"
+
+enum class SentenceForm { Map, Standard };
 
 struct CliOptions {
   std::string trackFile;
   std::optional<std::string> delay;  // the delay text, as the delay box would hold it
   std::optional<LocalDateTime> now;  // pins the local clock
   bool toMap = false;
+
+  std::optional<double> speed;            // pace by the recorded time, this many times as fast
+  double maxGapSeconds = 10;              // with speed: the longest wait between two points
+  std::optional<SentenceForm> sentences;  // unset: each output's own form
+  std::optional<int> utcOffsetMinutes;    // the fixed zone the track was recorded in
+  int passes = 1;                         // 0: until Ctrl-C
+  int64_t fromPoint = 1;
+  bool quiet = false;
+
+  bool toStdout = false;  // standard output besides other outputs
+  std::vector<std::string> tcp, udp, serial;
+  bool pty = false;
+
+  bool help = false;
+  bool version = false;
+
+  // Whether any output besides standard output was named.
+  bool OtherOutputs() const {
+    return toMap || pty || !tcp.empty() || !udp.empty() || !serial.empty();
+  }
 };
 
 extern const char kUsage[];
+// The full usage: every option, one line each.
+extern const char kHelp[];
 
-// Parses argv[1..]; raises Exception with a message naming the problem.
+// Parses argv[1..]; raises Exception with a message naming the bad argument.
 CliOptions ParseOptions(int argc, char** argv);

@@ -1,29 +1,53 @@
-// trailcast-cli: replays a track file on standard output, or (Windows) into the moving map.
+// trailcast-cli: replays a track file on standard output, into the moving map (Windows), or to
+// live feeds.
 #include <cstdio>
 #include <exception>
 
+#include "cli/CliReplay.h"
 #include "cli/Interrupt.h"
 #include "cli/Options.h"
-#include "cli/PrintReplay.h"
+#include "cli/StdoutSink.h"
 #include "cli/ToMap.h"
 #include "platform/Exceptions.h"
+#include "platform/Version.h"
 
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
+#else
+#include <csignal>
 #endif
 
 namespace {
 
 int Run(int argc, char** argv) {
   CliOptions options = ParseOptions(argc, argv);
+  if (options.help) {
+    std::fputs(kHelp, stdout);
+    return 0;
+  }
+  if (options.version) {
+    std::printf("trailcast-cli %s\n", kTrailcastVersion);
+    return 0;
+  }
   FixedLocalClock pinned(options.now.value_or(LocalDateTime{}));
   LocalClock& clock = options.now ? static_cast<LocalClock&>(pinned) : SystemLocalClock();
   CatchInterrupt();
-  if (options.toMap) return ReplayToMap(options, clock);
-  const char* status = PrintReplay(options, clock, stdout);
-  if (options.delay) std::fprintf(stderr, "%s\n", status);
-  return 0;
+
+  const bool paced = options.delay || options.speed;
+  StdoutSink out(stdout, paced);
+  SinkList outputs;
+  if (!options.OtherOutputs() || options.toStdout) outputs.Add(out);
+
+  int status = 0;
+  if (options.toMap) {
+    status = ReplayToMap(options, clock, outputs);
+  } else {
+    const char* end = ReplayToOutputs(options, clock, outputs);
+    if (paced) std::fprintf(stderr, "%s\n", end);
+  }
+  out.Flush();
+  return status;
 }
 
 }  // namespace
@@ -36,9 +60,9 @@ int main(int argc, char** argv) {
   static char buffer[1 << 16];
   std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
   try {
-    int status = Run(argc, argv);
-    std::fflush(stdout);
-    return status;
+    return Run(argc, argv);
+  } catch (const OutputClosed&) {
+    // The reader went away: nothing to say, and nobody to say it to.
   } catch (const Exception& e) {
     std::fflush(stdout);
     std::fprintf(stderr, "%s\n", e.Message().c_str());

@@ -18,16 +18,42 @@ bool FieldPresent(std::string_view line, int n) {
   return start < line.size() && line[start] != ',';
 }
 
+// The clock, noting whether anybody asked it: then the time stamp came from it.
+class NoticedClock : public LocalClock {
+ public:
+  explicit NoticedClock(LocalClock& clock) : clock_(clock) {}
+  LocalDateTime Now() override {
+    read = true;
+    return clock_.Now();
+  }
+  bool read = false;
+
+ private:
+  LocalClock& clock_;
+};
+
 }  // namespace
 
-bool PointStepper::Step(std::string_view line, PointHandler& sink) {
-  TrackPoint point;
+bool HoldsPoint(std::string_view line) { return FieldPresent(line, 1) && FieldPresent(line, 2); }
+
+bool PointStepper::ReadPoint(std::string_view line, TrackPoint& point, bool& timeFromClock) {
   point.latitude = NumberField(line, 1, MISSING_FIELD);
   point.longitude = NumberField(line, 2, MISSING_FIELD);
   // A line without a position (a blank line after the last point, among others) is no point.
-  if (!FieldPresent(line, 1) || !FieldPresent(line, 2)) return false;
+  if (!HoldsPoint(line)) return false;
   point.altitude = NumberField(line, 4, MISSING_FIELD);
-  point.time = PointTime(line, clock_);
+  NoticedClock clock(clock_);
+  point.time = PointTime(line, clock);
+  timeFromClock = clock.read;
+  if (!timeFromClock) point.time += timeShift_;
+  return true;
+}
+
+bool PointStepper::Step(std::string_view line, PointHandler& sink) {
+  TrackPoint point;
+  bool timeFromClock = false;
+  if (!ReadPoint(line, point, timeFromClock)) return false;
+  sink.OnPoint(point, timeFromClock);
 
   if (previousLatitude_ != NO_PREVIOUS_POINT) {
     TrackPoint previous;
@@ -40,6 +66,16 @@ bool PointStepper::Step(std::string_view line, PointHandler& sink) {
     sink.BetweenSentences();
     sink.SendGga(GgaSentence(position, point.altitude));
   }
+  previousLatitude_ = point.latitude;
+  previousLongitude_ = point.longitude;
+  previousTime_ = point.time;
+  return true;
+}
+
+bool PointStepper::Pass(std::string_view line) {
+  TrackPoint point;
+  bool timeFromClock = false;
+  if (!ReadPoint(line, point, timeFromClock)) return false;
   previousLatitude_ = point.latitude;
   previousLongitude_ = point.longitude;
   previousTime_ = point.time;

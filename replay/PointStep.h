@@ -10,11 +10,14 @@
 // The track file's header: lines read past without looking at them.
 inline constexpr int kTrackHeaderLines = 6;
 
-// What the step hands the sentences of a point to, in the order the moving map must see them.
+// What the step hands a point and its sentences to, in the order the moving map must see them.
 // The replay run paces them and passes them on to its outputs.
 class PointHandler {
  public:
   virtual ~PointHandler() = default;
+  // Every point, before its sentences: its time stamp, and whether the clock stood in for it (in
+  // whole or for its date).
+  virtual void OnPoint(const TrackPoint&, bool /*timeFromClock*/) {}
   virtual void SendRmc(const std::string& sentence) = 0;
   virtual void BetweenSentences() = 0;  // the pause between the two sentences of a point
   virtual void SendGga(const std::string& sentence) = 0;
@@ -29,9 +32,24 @@ class PointStepper {
   // line held a point.
   bool Step(std::string_view line, PointHandler& handler);
 
+  // Reads the line's point as the previous one for the next line and sends nothing: how a
+  // replay that starts in the middle of a track passes over the points before its start.
+  bool Pass(std::string_view line);
+
+  // Days added to every time stamp read from the track (not to the clock's): later passes of a
+  // looped replay go on in time instead of going back.
+  void SetTimeShift(double days) { timeShift_ = days; }
+
  private:
+  bool ReadPoint(std::string_view line, TrackPoint& point, bool& timeFromClock);
+
   LocalClock& clock_;
   double previousLatitude_ = NO_PREVIOUS_POINT;
   double previousLongitude_ = 0;
   DayNumberTime previousTime_ = 0;
+  double timeShift_ = 0;
 };
+
+// Whether a track line holds a point (latitude and longitude present), as Step decides it,
+// without reading any number.
+bool HoldsPoint(std::string_view line);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "run/RunTimer.h"
+#include "track/TrackPoint.h"
 
 // The pause between the two sentences of a point, counted from the first's hand-over.
 inline constexpr int32_t kBetweenSentences = 50;
@@ -14,6 +15,9 @@ inline constexpr int32_t kBetweenSentences = 50;
 class Pacing {
  public:
   virtual ~Pacing() = default;
+  // Before every point's sentences (also before a first point, which sends none): may wait
+  // until the point is due.
+  virtual void BeforePoint(const TrackPoint& /*point*/, bool /*timeFromClock*/, RunTimer&) {}
   // Between the two sentences of a point; `rmcAt` is when the first was handed over.
   virtual void BetweenSentences(uint32_t rmcAt, RunTimer& timer) = 0;
   // After every line of the track; `lastSentAt` is when the line's last sentence was handed

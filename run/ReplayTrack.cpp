@@ -1,5 +1,8 @@
 #include "run/ReplayTrack.h"
 
+#include <memory>
+
+#include "platform/PreciseTime.h"
 #include "replay/Blanks.h"
 #include "run/MapSink.h"
 #include "run/ReplayEngine.h"
@@ -16,8 +19,10 @@ struct RunSuperseded {};
 // The window's run: its waits notice a newer run.
 class WindowRunTimer : public RunTimer {
  public:
-  explicit WindowRunTimer(ReplayContext& context)
-      : RunTimer(context.ticks, context.pump), c_(context), generation_(++context.runGeneration) {}
+  WindowRunTimer(ReplayContext& context, TickCounter& ticks)
+      : RunTimer(ticks, context.pump), c_(context), generation_(++context.runGeneration) {
+    if (context.choices.waitsEndWhen) EndWaitsWhen(context.choices.waitsEndWhen);
+  }
 
  protected:
   void AfterMessages() override {
@@ -61,9 +66,16 @@ void ReplayFile(ReplayContext& c, RunTimer& timer) {
   SinkList sinks;
   sinks.Add(status);
   sinks.Add(map);
-  FixedDelayPacing pacing([&c] { return c.window.DelayText(); });
-  RunParts parts{c.window, timer, pacing, sinks, c.clock};
-  const RunEnd end = ReplayTrackFile(c.window.FileNameText(), parts);
+  if (c.choices.alsoTo) sinks.Add(*c.choices.alsoTo);
+  auto delayText = [&c] { return c.window.DelayText(); };
+  std::unique_ptr<Pacing> pacing;
+  if (c.choices.recordedPace) {
+    pacing = std::make_unique<RecordedPacing>(*c.choices.recordedPace, c.window, delayText);
+  } else {
+    pacing = std::make_unique<FixedDelayPacing>(delayText);
+  }
+  RunParts parts{c.window, timer, *pacing, sinks, c.clock, c.choices.plan, c.choices.observer};
+  const RunEnd end = ReplayTrackFile(c.window.FileNameText(), parts).end;
 
   c.window.SetStatusText(end == RunEnd::Cancelled ? "Cancelled" : "File finished");
   c.map.StopMM();
@@ -82,7 +94,12 @@ void ReplayTrack(ReplayContext& c) {
     return;
   }
 
-  WindowRunTimer timer(c);
+  // The recorded pace keeps its schedule on the high-resolution counter, with a fine timer.
+  const bool recorded = c.choices.recordedPace.has_value();
+  TickCounter& ticks = recorded && c.choices.preciseTicks ? *c.choices.preciseTicks : c.ticks;
+  std::optional<FineTimerResolution> fineTimer;
+  if (recorded) fineTimer.emplace();
+  WindowRunTimer timer(c, ticks);
   EnterRunningState(c.window);
   try {
     ReplayFile(c, timer);

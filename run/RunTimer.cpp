@@ -2,13 +2,8 @@
 
 #include "run/WaitPumping.h"
 
-void RunTimer::Wait(int32_t ms) {
-  WaitPumping(ms, ticks_, pump_);
-  AfterMessages();
-}
-
-void RunTimer::WaitSince(uint32_t start, int32_t ms) {
-  WaitPumpingSince(start, ms, ticks_, pump_);
+void RunTimer::WaitSinceUnless(uint32_t start, int32_t ms, const std::function<bool()>& unless) {
+  WaitPumpingSince(start, ms, ticks_, pump_, unless);
   AfterMessages();
 }
 

@@ -2,6 +2,7 @@
 // The run's view of time: the tick counter, and waits that keep the thread's messages flowing
 // (so the window stays alive and its buttons work while a replay waits).
 #include <cstdint>
+#include <functional>
 
 #include "platform/Clock.h"
 #include "run/ReplayHost.h"
@@ -13,11 +14,17 @@ class RunTimer {
 
   uint32_t Now() { return ticks_.Now(); }
   // Waits `ms` from now, dispatching messages meanwhile.
-  void Wait(int32_t ms);
+  void Wait(int32_t ms) { WaitSince(Now(), ms); }
   // Waits until `ms` after `start`, an earlier reading of Now().
-  void WaitSince(uint32_t start, int32_t ms);
+  void WaitSince(uint32_t start, int32_t ms) { WaitSinceUnless(start, ms, endWaits_); }
+  // The same, ending early as soon as `unless` answers true after a message.
+  void WaitSinceUnless(uint32_t start, int32_t ms, const std::function<bool()>& unless);
   // Dispatches the messages that are waiting.
   void Dispatch();
+
+  // Every wait ends early once `condition` holds: the command line's Ctrl-C ends a long delay
+  // at once, while the window lets a wait in progress run out.
+  void EndWaitsWhen(std::function<bool()> condition) { endWaits_ = std::move(condition); }
 
  protected:
   // Called after every wait and dispatch: a window's run raises here when a newer run started
@@ -27,4 +34,5 @@ class RunTimer {
  private:
   TickCounter& ticks_;
   MessagePump& pump_;
+  std::function<bool()> endWaits_;
 };

@@ -5,7 +5,8 @@ void WaitPumping(int32_t ms, TickCounter& ticks, MessagePump& pump) {
   WaitPumpingSince(ticks.Now(), ms, ticks, pump);
 }
 
-void WaitPumpingSince(uint32_t start, int32_t ms, TickCounter& ticks, MessagePump& pump) {
+void WaitPumpingSince(uint32_t start, int32_t ms, TickCounter& ticks, MessagePump& pump,
+                      const std::function<bool()>& abandon) {
   if (ms <= 0) return;
   const uint32_t wanted = static_cast<uint32_t>(ms);
   for (;;) {
@@ -13,6 +14,7 @@ void WaitPumpingSince(uint32_t start, int32_t ms, TickCounter& ticks, MessagePum
     uint32_t elapsed = ticks.Now() - start;
     if (elapsed >= wanted) return;
     pump.ProcessMessages();
+    if (abandon && abandon()) return;
     elapsed = ticks.Now() - start;
     if (elapsed >= wanted) return;
     // A system wait tends to end a little after its time-out (about a millisecond for long

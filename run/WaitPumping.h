@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 
 #include "platform/Clock.h"
 #include "run/ReplayHost.h"
@@ -11,4 +12,6 @@ void WaitPumping(int32_t ms, TickCounter& ticks, MessagePump& pump);
 
 // The same, but measured from `start`, an earlier reading of the tick counter: the time spent
 // since then counts toward the wait.
-void WaitPumpingSince(uint32_t start, int32_t ms, TickCounter& ticks, MessagePump& pump);
+// `abandon`, when given, is asked after every dispatch: the wait ends early when it says so.
+void WaitPumpingSince(uint32_t start, int32_t ms, TickCounter& ticks, MessagePump& pump,
+                      const std::function<bool()>& abandon = {});

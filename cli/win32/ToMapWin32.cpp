@@ -2,9 +2,11 @@
 
 #include <cstdio>
 
+#include "cli/CliReplay.h"
 #include "cli/Interrupt.h"
 #include "cli/ToMap.h"
 #include "maplink/AqmapiLibrary.h"
+#include "platform/PreciseTime.h"
 #include "run/ReplayTrack.h"
 
 namespace {
@@ -48,19 +50,27 @@ class ThreadPump : public MessagePump {
       DispatchMessageA(&msg);
     }
   }
+  // Ctrl-C wakes the wait too.
   void WaitForMessage(uint32_t ms) override {
-    MsgWaitForMultipleObjectsEx(0, nullptr, ms, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    HANDLE interrupt = InterruptEvent();
+    MsgWaitForMultipleObjectsEx(interrupt ? 1 : 0, &interrupt, ms, QS_ALLINPUT,
+                                MWMO_INPUTAVAILABLE);
   }
 };
 
 }  // namespace
 
-int ReplayToMap(const CliOptions& options, LocalClock& clock) {
-  // No delay given: the window's blank delay box, 500 ms.
-  ConsoleWindow window(options.trackFile, options.delay.value_or(""));
+int ReplayToMap(const CliOptions& options, LocalClock& clock, SentenceSink& alsoTo) {
+  // No delay given: the window's blank delay box, 500 ms (with --speed: a second).
+  ConsoleWindow window(options.trackFile, options.delay.value_or(options.speed ? "1000" : ""));
   ThreadPump pump;
   AqmapiLibrary map;
   ReplayContext context{window, pump, map, SystemTickCounter(), clock};
+  if (options.speed) context.choices.recordedPace = RecordedPace{*options.speed, options.maxGapSeconds};
+  context.choices.plan = CliPlan(options);
+  context.choices.alsoTo = &alsoTo;
+  context.choices.waitsEndWhen = InterruptRequested;
+  context.choices.preciseTicks = &PreciseTickCounter();
   ReplayTrack(context);
   if (window.Refused()) return 2;
   std::fprintf(stderr, "%s\n", window.Status().c_str());

@@ -1,0 +1,23 @@
+#include "cli/StdoutSink.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/Exceptions.h"
+
+void RaiseWriteError() {
+  const int error = errno;
+  if (error == EPIPE) throw OutputClosed{};
+  throw Exception(std::string("Cannot write standard output: ") + std::strerror(error));
+}
+
+void StdoutSink::Send(const std::string& sentence, SentenceKind) {
+  std::fwrite(sentence.data(), 1, sentence.size(), out_);
+  std::fwrite(lineEnd_.data(), 1, lineEnd_.size(), out_);
+  if (paced_) std::fflush(out_);
+  if (std::ferror(out_)) RaiseWriteError();
+}
+
+void StdoutSink::Flush() {
+  if (std::fflush(out_) != 0 || std::ferror(out_)) RaiseWriteError();
+}

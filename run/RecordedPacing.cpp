@@ -1,0 +1,67 @@
+#include "run/RecordedPacing.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+constexpr double kMsPerDay = 86400000.0;
+constexpr int32_t kPausePoll = 100;
+}  // namespace
+
+void RecordedPacing::BeforePoint(const TrackPoint& point, bool timeFromClock, RunTimer& timer) {
+  if (!started_) {
+    started_ = true;
+    origin_ = timer.Now();
+    dueMs_ = anchorDueMs_ = 0;
+    anchorTime_ = point.time;
+    haveAnchor_ = !timeFromClock;
+    slotMs_ = kBetweenSentences * 2.0;
+    return;
+  }
+  const double previousDue = dueMs_;
+  const double gapMs = (point.time - anchorTime_) * kMsPerDay / pace_.factor;
+  const double limitMs = pace_.maxGapSeconds * 1000.0;
+  if (timeFromClock || !haveAnchor_ || !(point.time >= anchorTime_) ||
+      anchorDueMs_ + gapMs - previousDue > limitMs) {
+    // No usable time stamp, time going back, or a gap longer than the limit: this point gets a
+    // wait of its own and the schedule starts afresh from it.
+    const double waitMs = (timeFromClock || !haveAnchor_ || !(point.time >= anchorTime_))
+                              ? std::max<double>(0, ReplayDelay(delayText_()))
+                              : limitMs;
+    dueMs_ = previousDue + waitMs;
+    anchorDueMs_ = dueMs_;
+    anchorTime_ = point.time;
+  } else {
+    dueMs_ = anchorDueMs_ + gapMs;
+  }
+  haveAnchor_ = !timeFromClock;
+  slotMs_ = dueMs_ - previousDue;
+  WaitUntilDue(timer);
+}
+
+void RecordedPacing::WaitUntilDue(RunTimer& timer) {
+  const auto interrupted = [this] { return control_.StopRequested() || control_.Paused(); };
+  for (;;) {
+    if (control_.StopRequested()) throw RunStopped{};
+    if (control_.Paused()) {
+      // The schedule stands still while paused.
+      const uint32_t heldFrom = timer.Now();
+      while (control_.Paused() && !control_.StopRequested()) {
+        timer.WaitSinceUnless(timer.Now(), kPausePoll, [this] { return !control_.Paused(); });
+      }
+      origin_ += timer.Now() - heldFrom;
+      continue;
+    }
+    const double left = dueMs_ - static_cast<double>(timer.Now() - origin_);
+    if (left <= 0) return;
+    timer.WaitSinceUnless(timer.Now(), static_cast<int32_t>(std::ceil(left)), interrupted);
+  }
+}
+
+void RecordedPacing::BetweenSentences(uint32_t rmcAt, RunTimer& timer) {
+  // The two sentences keep their spacing inside the point's slot, closer when it is short.
+  const double gap = std::min<double>(kBetweenSentences, slotMs_ / 2);
+  timer.WaitSinceUnless(rmcAt, static_cast<int32_t>(gap), [this] {
+    return control_.StopRequested();
+  });
+}
