@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "maplink/MovingMapApi.h"
-#include "maplink/standin/HandleOwner.h"
+#include "platform/win32/HandleOwner.h"
 
 // A track file: the six header lines, then `points` points a minute apart, each with its own
 // time stamp, so that no sentence depends on the clock. `padding` bytes of an unread field

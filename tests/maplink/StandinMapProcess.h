@@ -7,7 +7,7 @@
 #include <string>
 
 #include "maplink/MovingMapApi.h"
-#include "maplink/standin/HandleOwner.h"
+#include "platform/win32/HandleOwner.h"
 
 class StandinMapProcess {
  public:
