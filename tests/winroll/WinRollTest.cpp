@@ -268,7 +268,7 @@ TEST(WinRoller, LetsGoOfAWindowAtItsLastMessage) {
     if (c.later) later.emplace(window);
     if (c.rollerFreed) TComponent::Free(roller);
     if (c.recreated) {
-      form->SetBorderStyle(bsSizeable);
+      form->SetBorderStyle(bsDialog);
       Pump();
     }
     TComponent::Free(form);
