@@ -7,6 +7,27 @@ namespace {
 // The window property through which the installed window procedure finds its component: the
 // window itself says who handles it, so no executable thunk is needed.
 constexpr char kBinding[] = "Trailcast.TWinRoller";
+// The procedure that ours replaced, kept on the window for as long as ours is in its chain:
+// after the component lets go, a procedure installed later on top of ours may still call it.
+constexpr char kNextProc[] = "Trailcast.TWinRoller.Next";
+
+WNDPROC NextProc(HWND window) { return reinterpret_cast<WNDPROC>(GetPropA(window, kNextProc)); }
+
+bool IsCurrentProc(HWND window, WNDPROC proc) {
+  return GetWindowLongPtrA(window, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(proc);
+}
+
+// Takes our procedure out of the window's chain. Only the window's current procedure can be
+// replaced without cutting out those installed after it; at the window's last message there is
+// no chain left to keep.
+void LeaveChain(HWND window, WNDPROC ours, bool lastMessage) {
+  if (IsCurrentProc(window, ours)) {
+    SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(NextProc(window)));
+  } else if (!lastMessage) {
+    return;
+  }
+  RemovePropA(window, kNextProc);
+}
 
 // The sizing cursor for a frame hit-test code, or none for any other code.
 LPCSTR SizingCursor(WORD hitTest) {
@@ -99,8 +120,8 @@ void TWinRoller::SetRoller(bool value) {
     const int height = window.bottom - window.top;
     // A region that covers nothing first hides the window wholly; removing the region then
     // shows it whole. A region the window takes is the window's to free.
-    HRGN nothing = CreateRectRgn(0, 0, width, -height);
-    if (nothing && !SetWindowRgn(OwnerWindow, nothing, TRUE)) DeleteObject(nothing);
+    GdiObject<HRGN> nothing(CreateRectRgn(0, 0, width, -height));
+    if (nothing && SetWindowRgn(OwnerWindow, nothing.Get(), TRUE)) (void)nothing.Release();
     SetWindowRgn(OwnerWindow, nullptr, TRUE);
     RolledRegion = nullptr;
     if (onRoller_) onRoller_(this, rmDown);
@@ -123,19 +144,27 @@ void TWinRoller::Hook() {
   RolledRegion = nullptr;
   HookedWindowProc = &BoundWindowProc;
   SetPropA(OwnerWindow, kBinding, this);
-  OldWindowProc = reinterpret_cast<WNDPROC>(
-      SetWindowLongPtrA(OwnerWindow, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(HookedWindowProc)));
+  if (WNDPROC next = NextProc(OwnerWindow)) {
+    // Our procedure is still in this window's chain, passing messages on: bind it again there.
+    OldWindowProc = next;
+  } else {
+    OldWindowProc = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(OwnerWindow, GWLP_WNDPROC));
+    SetPropA(OwnerWindow, kNextProc, reinterpret_cast<HANDLE>(OldWindowProc));
+    SetWindowLongPtrA(OwnerWindow, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(HookedWindowProc));
+  }
   Unhooked = false;
   ComputeButtonRect();
 }
 
-void TWinRoller::Unhook() {
+void TWinRoller::Unhook() { Unhook(false); }
+
+void TWinRoller::Unhook(bool lastMessage) {
   if (Unhooked) return;
   Unhooked = true;
   // A window that is gone has lost the property, and its handle may since name another window.
   if (GetPropA(OwnerWindow, kBinding) == this) {
-    SetWindowLongPtrA(OwnerWindow, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(OldWindowProc));
     RemovePropA(OwnerWindow, kBinding);
+    LeaveChain(OwnerWindow, &BoundWindowProc, lastMessage);
   }
   HookedWindowProc = nullptr;
   // The region belongs to the window it was handed to.
@@ -160,12 +189,9 @@ int TWinRoller::RolledHeight() const {
 void TWinRoller::ApplyRolledRegion() {
   RECT window{};
   GetWindowRect(OwnerWindow, &window);
-  HRGN region = CreateRectRgn(0, 0, window.right - window.left, RolledHeight());
-  if (!region) return;
-  if (SetWindowRgn(OwnerWindow, region, TRUE)) {
-    RolledRegion = region;  // the window's from now on
-  } else {
-    DeleteObject(region);
+  GdiObject<HRGN> region(CreateRectRgn(0, 0, window.right - window.left, RolledHeight()));
+  if (region && SetWindowRgn(OwnerWindow, region.Get(), TRUE)) {
+    RolledRegion = region.Release();  // the window's from now on
   }
 }
 
@@ -195,15 +221,21 @@ bool TWinRoller::PointOnButton(const TMessage& message, bool clientCoordinates) 
 }
 
 LRESULT CALLBACK TWinRoller::BoundWindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
-  auto* roller = static_cast<TWinRoller*>(GetPropA(window, kBinding));
-  if (!roller) return DefWindowProcA(window, msg, wParam, lParam);
-  TMessage message{msg, wParam, lParam, 0};
-  try {
-    roller->OwnerWindowProc(message);
-  } catch (...) {
-    Application->HandleException();
+  if (auto* roller = static_cast<TWinRoller*>(GetPropA(window, kBinding))) {
+    TMessage message{msg, wParam, lParam, 0};
+    try {
+      roller->OwnerWindowProc(message);
+    } catch (...) {
+      Application->HandleException();
+    }
+    return message.Result;
   }
-  return message.Result;
+  // No component any more, but a procedure installed after ours still calls it: pass every
+  // message on, and leave the chain once ours is the window's procedure again.
+  const WNDPROC next = NextProc(window);
+  if (!next) return DefWindowProcA(window, msg, wParam, lParam);
+  LeaveChain(window, &BoundWindowProc, msg == WM_NCDESTROY);
+  return CallWindowProcA(next, window, msg, wParam, lParam);
 }
 
 void TWinRoller::PassOn(TMessage& message) {
@@ -212,6 +244,12 @@ void TWinRoller::PassOn(TMessage& message) {
 }
 
 void TWinRoller::OwnerWindowProc(TMessage& message) {
+  if (message.Msg == WM_NCDESTROY) {
+    // The window's last message, visible or not: let go of it while its handle is still valid.
+    Unhook(true);
+    PassOn(message);
+    return;
+  }
   if (!visible_) {
     PassOn(message);
     return;

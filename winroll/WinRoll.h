@@ -10,6 +10,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Component.h"
 #include "platform/ui/Forms.h"
+#include "platform/win32/HandleOwner.h"
 #include "winroll/RollerArrows.h"
 
 enum TRollerMode { rmDown = 0, rmUp = 1 };
@@ -55,13 +56,15 @@ class TWinRoller : public TComponent, private TApplicationHook {
   TForm& OwnerForm() const;
   void Hook();
   void Unhook();
+  // lastMessage: the window is at WM_NCDESTROY, and nothing calls its procedures after.
+  void Unhook(bool lastMessage);
   bool ApplicationHook(TMessage& message) override;
   void ComputeButtonRect();
   int RolledHeight() const;
   void ApplyRolledRegion();
   RECT ButtonInWindow() const;
   void PaintButton();
-  void DrawArrow(HDC dc, int width, int height, ArrowDirection direction, int offset,
+  void DrawArrow(HandleView<HDC> dc, int width, int height, ArrowDirection direction, int offset,
                  Ink ink) const;
   void PaintEdge();
   void PaintNonClient(TMessage& message);

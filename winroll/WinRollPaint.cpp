@@ -1,6 +1,6 @@
 // How TWinRoller draws: the button into the title bar, the finish of the rolled-up strip, and
 // the window's own non-client painting kept off the button.
-#include "winroll/GdiOwners.h"
+#include "platform/win32/HandleOwner.h"
 #include "winroll/RollerGeometry.h"
 #include "winroll/WinRoll.h"
 
@@ -24,7 +24,7 @@ void TWinRoller::PaintButton() {
   // Composed off-screen and copied in one piece, so the button never flickers.
   WindowDC windowDC(OwnerWindow);
   if (!windowDC) return;
-  MemoryDC memory(windowDC.Get());
+  MemoryDC memory(CreateCompatibleDC(windowDC.Get()));
   if (!memory) return;
   GdiObject<HBITMAP> bitmap(CreateCompatibleBitmap(windowDC.Get(), width, height));
   if (!bitmap) return;
@@ -33,20 +33,20 @@ void TWinRoller::PaintButton() {
   RECT face{0, 0, width, height};
   DrawFrameControl(memory.Get(), &face, DFC_BUTTON, DFCS_BUTTONPUSH | (Pressed ? DFCS_PUSHED : 0));
   if (enabled_) {
-    DrawArrow(memory.Get(), width, height, ArrowDirection::Up, 0, Ink::Black);
-    DrawArrow(memory.Get(), width, height, ArrowDirection::Down, 0, Ink::Black);
+    DrawArrow(memory, width, height, ArrowDirection::Up, 0, Ink::Black);
+    DrawArrow(memory, width, height, ArrowDirection::Down, 0, Ink::Black);
   } else {
     // Embossed: white copies one pixel down and right, shadow-coloured arrows over them.
-    DrawArrow(memory.Get(), width, height, ArrowDirection::Up, 1, Ink::White);
-    DrawArrow(memory.Get(), width, height, ArrowDirection::Down, 1, Ink::White);
-    DrawArrow(memory.Get(), width, height, ArrowDirection::Up, 0, Ink::Shadow);
-    DrawArrow(memory.Get(), width, height, ArrowDirection::Down, 0, Ink::Shadow);
+    DrawArrow(memory, width, height, ArrowDirection::Up, 1, Ink::White);
+    DrawArrow(memory, width, height, ArrowDirection::Down, 1, Ink::White);
+    DrawArrow(memory, width, height, ArrowDirection::Up, 0, Ink::Shadow);
+    DrawArrow(memory, width, height, ArrowDirection::Down, 0, Ink::Shadow);
   }
   BitBlt(windowDC.Get(), button.left, button.top, width, height, memory.Get(), 0, 0, SRCCOPY);
 }
 
-void TWinRoller::DrawArrow(HDC dc, int width, int height, ArrowDirection direction, int offset,
-                           Ink ink) const {
+void TWinRoller::DrawArrow(HandleView<HDC> dc, int width, int height, ArrowDirection direction,
+                           int offset, Ink ink) const {
   const ArrowShape shape = ArrowGeometry(direction, width, height, offset, Pressed, roller_);
   GdiObject<HPEN> shadowPen;
   HGDIOBJ pen = nullptr;
@@ -67,13 +67,13 @@ void TWinRoller::DrawArrow(HDC dc, int width, int height, ArrowDirection directi
       brush = GetStockObject(DKGRAY_BRUSH);
       break;
   }
-  Selection selectedPen(dc, pen);
-  Selection selectedBrush(dc, brush);
+  Selection selectedPen(dc.Get(), pen);
+  Selection selectedBrush(dc.Get(), brush);
   if (shape.Filled) {
-    Polygon(dc, shape.Triangle.data(), static_cast<int>(shape.Triangle.size()));
+    Polygon(dc.Get(), shape.Triangle.data(), static_cast<int>(shape.Triangle.size()));
   } else {
     for (const ArrowPoints& line : shape.Chevron) {
-      Polyline(dc, line.data(), static_cast<int>(line.size()));
+      Polyline(dc.Get(), line.data(), static_cast<int>(line.size()));
     }
   }
 }

@@ -3,13 +3,9 @@
 EventLog::EventLog(const std::string& path) : path_(path) {
   // Append-only access puts every write at the end, even with a second map appending to the
   // same file; readers may open it while the map runs.
-  HANDLE file = CreateFileA(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                            nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) {
-    openError_ = GetLastError();
-  } else {
-    file_ = KernelHandle(file);
-  }
+  file_.Reset(CreateFileA(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                          nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file_) openError_ = GetLastError();
 }
 
 bool EventLog::Write(std::string_view line) {

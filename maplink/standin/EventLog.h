@@ -6,14 +6,14 @@
 #include <string>
 #include <string_view>
 
-#include "maplink/standin/HandleOwner.h"
+#include "platform/win32/HandleOwner.h"
 
 class EventLog {
  public:
   // Opens (or creates) the file for appending; see IsOpen and OpenError.
   explicit EventLog(const std::string& path);
 
-  bool IsOpen() const { return file_.Get() != nullptr; }
+  bool IsOpen() const { return static_cast<bool>(file_); }
   DWORD OpenError() const { return openError_; }
   const std::string& Path() const { return path_; }
 
@@ -22,6 +22,6 @@ class EventLog {
 
  private:
   std::string path_;
-  KernelHandle file_;
+  FileHandle file_;
   DWORD openError_ = 0;
 };

@@ -3,7 +3,7 @@
 #include <exception>
 #include <vector>
 
-#include "maplink/standin/Gdi.h"
+#include "platform/win32/HandleOwner.h"
 #include "maplink/standin/StandinProtocol.h"
 #include "maplink/standin/TimedEvent.h"
 
@@ -126,7 +126,7 @@ LRESULT MapWindow::Answer(std::string_view event, int64_t arrived) {
 }
 
 void MapWindow::Paint() {
-  PaintScope paint(window_);
+  PaintDC paint(window_);
   RECT client;
   GetClientRect(window_, &client);
   int width = client.right - client.left;
@@ -134,17 +134,17 @@ void MapWindow::Paint() {
   if (width <= 0 || height <= 0) return;
 
   // Drawn off screen and copied in one go, so that a repaint per sentence does not flicker.
-  MemoryDc memory(CreateCompatibleDC(paint.Dc()));
-  GdiObject bitmap(CreateCompatibleBitmap(paint.Dc(), width, height));
-  if (!memory.Get() || !bitmap.Get()) return;
+  MemoryDC memory(CreateCompatibleDC(paint.Get()));
+  GdiObject<HBITMAP> bitmap(CreateCompatibleBitmap(paint.Get(), width, height));
+  if (!memory || !bitmap) return;
   Selection bitmapSelection(memory.Get(), bitmap.Get());
-  GdiObject background(CreateSolidBrush(kBackground));
-  FillRect(memory.Get(), &client, static_cast<HBRUSH>(background.Get()));
+  GdiObject<HBRUSH> background(CreateSolidBrush(kBackground));
+  FillRect(memory.Get(), &client, background.Get());
 
   int textBottom = DrawStatus(memory.Get());
   DrawTrack(memory.Get(), {kMargin * 2, textBottom + kMargin, width - kMargin * 4,
                            height - textBottom - kMargin * 3});
-  BitBlt(paint.Dc(), 0, 0, width, height, memory.Get(), 0, 0, SRCCOPY);
+  BitBlt(paint.Get(), 0, 0, width, height, memory.Get(), 0, 0, SRCCOPY);
 }
 
 int MapWindow::DrawStatus(HDC dc) const {
@@ -182,11 +182,11 @@ void MapWindow::DrawTrack(HDC dc, PixelArea area) const {
     points.reserve(drawing.points.size());
     for (PixelPoint p : drawing.points) points.push_back({p.x, p.y});
     std::vector<DWORD> pieces(drawing.pieces.begin(), drawing.pieces.end());
-    GdiObject trackPen(CreatePen(PS_SOLID, 2, kTrack));
+    GdiObject<HPEN> trackPen(CreatePen(PS_SOLID, 2, kTrack));
     Selection pen(dc, trackPen.Get());
     PolyPolyline(dc, points.data(), pieces.data(), static_cast<DWORD>(pieces.size()));
   }
-  GdiObject markerBrush(CreateSolidBrush(kMarker));
+  GdiObject<HBRUSH> markerBrush(CreateSolidBrush(kMarker));
   Selection brush(dc, markerBrush.Get());
   Selection pen(dc, GetStockObject(NULL_PEN));
   PixelPoint last = track.LastPoint(area);

@@ -18,7 +18,7 @@ void TControl::CreateHandle() {
                             params_.top, params_.width, params_.height, parent_->Handle(), nullptr,
                             GetModuleHandleA(nullptr), nullptr);
   if (!handle_) throw Exception("Error creating window");
-  SendMessageA(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(parent_->Font()), FALSE);
+  SendMessageA(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(parent_->Font().Get()), FALSE);
   HandleCreated();
 }
 

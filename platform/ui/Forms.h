@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/ui/Component.h"
-#include "platform/ui/GdiObject.h"
+#include "platform/win32/HandleOwner.h"
 
 enum class TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
 
@@ -73,7 +73,7 @@ class TForm : public TComponent {
   HWND ClientHandle() const;
 
   // The font every control of the form uses (created with the window).
-  HFONT Font() const { return font_.Get(); }
+  HandleView<HFONT> Font() const { return font_; }
 
   // Events, bound by the form's layout (a derived form's constructor).
   std::function<void(TObject*)> OnCreate;

@@ -1,6 +1,7 @@
 #include "platform/ui/StdCtrls.h"
 
 #include "platform/ui/Forms.h"
+#include "platform/win32/HandleOwner.h"
 
 TLabel::TLabel(TForm* parent, int left, int top, int width, int height, const std::string& caption)
     : TControl(parent,
@@ -13,16 +14,18 @@ void TLabel::SetCaption(const std::string& caption) {
 
 void TLabel::AdjustSize() {
   if (!HandleAllocated()) return;
-  HDC dc = GetDC(Handle());
-  if (!dc) return;
-  HGDIOBJ previous = SelectObject(dc, Parent()->Font());
-  const std::string caption = Caption();
   SIZE extent = {};
-  const bool measured =
-      GetTextExtentPoint32A(dc, caption.c_str(), static_cast<int>(caption.size()), &extent);
-  SelectObject(dc, previous);
-  ReleaseDC(Handle(), dc);
-  if (measured) SetBounds(Left(), Top(), extent.cx, extent.cy);
+  {
+    ClientDC dc(Handle());
+    if (!dc) return;
+    Selection font(dc.Get(), Parent()->Font().Get());
+    const std::string caption = Caption();
+    if (!GetTextExtentPoint32A(dc.Get(), caption.c_str(), static_cast<int>(caption.size()),
+                               &extent)) {
+      return;
+    }
+  }
+  SetBounds(Left(), Top(), extent.cx, extent.cy);
 }
 
 TEdit::TEdit(TForm* parent, int left, int top, int width, int height, const std::string& text)

@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/win32/HandleOwner.h"
 #include "run/MovingMapApi.h"
-#include "maplink/standin/HandleOwner.h"
 
 class StandinMapProcess {
  public:

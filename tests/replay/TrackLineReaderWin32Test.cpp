@@ -3,33 +3,24 @@
 #include <gtest/gtest.h>
 
 #include "platform/Exceptions.h"
+#include "platform/win32/HandleOwner.h"
 #include "replay/TrackLineReader.h"
 #include "tests/replay/TempFile.h"
 
 namespace {
 
 // Another program's handle on the file.
-class OtherProgramHandle {
- public:
-  OtherProgramHandle(const std::string& path, DWORD access, DWORD share)
-      : handle_(CreateFileA(path.c_str(), access, share, nullptr, OPEN_EXISTING, 0, nullptr)) {}
-  ~OtherProgramHandle() {
-    if (IsOpen()) CloseHandle(handle_);
-  }
-  OtherProgramHandle(const OtherProgramHandle&) = delete;
-  OtherProgramHandle& operator=(const OtherProgramHandle&) = delete;
-  bool IsOpen() const { return handle_ != INVALID_HANDLE_VALUE; }
-
- private:
-  HANDLE handle_;
-};
+FileHandle OpenAsAnotherProgram(const std::string& path, DWORD access, DWORD share) {
+  return FileHandle(CreateFileA(path.c_str(), access, share, nullptr, OPEN_EXISTING, 0, nullptr));
+}
 
 }  // namespace
 
 TEST(TrackLineReaderWin32, OpenFailsWhileAnotherProgramWrites) {
   TempFile file("a\r\n");
-  OtherProgramHandle writer(file.Path(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE);
-  ASSERT_TRUE(writer.IsOpen());
+  const FileHandle writer =
+      OpenAsAnotherProgram(file.Path(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE);
+  ASSERT_TRUE(writer);
   TrackLineReader reader;
   try {
     reader.Open(file.Path());
@@ -43,13 +34,13 @@ TEST(TrackLineReaderWin32, OpenFailsWhileAnotherProgramWrites) {
 TEST(TrackLineReaderWin32, OthersMayReadAlongButWriteOnlyOnceClosed) {
   TempFile file("a\r\n");
   const DWORD shareAll = FILE_SHARE_READ | FILE_SHARE_WRITE;
-  OtherProgramHandle otherReader(file.Path(), GENERIC_READ, shareAll);
-  ASSERT_TRUE(otherReader.IsOpen());
+  const FileHandle otherReader = OpenAsAnotherProgram(file.Path(), GENERIC_READ, shareAll);
+  ASSERT_TRUE(otherReader);
   {
     TrackLineReader reader;
     reader.Open(file.Path());
     EXPECT_EQ(reader.ReadLine(), "a");
-    EXPECT_FALSE(OtherProgramHandle(file.Path(), GENERIC_WRITE, shareAll).IsOpen());
+    EXPECT_FALSE(OpenAsAnotherProgram(file.Path(), GENERIC_WRITE, shareAll));
   }
-  EXPECT_TRUE(OtherProgramHandle(file.Path(), GENERIC_WRITE, shareAll).IsOpen());
+  EXPECT_TRUE(OpenAsAnotherProgram(file.Path(), GENERIC_WRITE, shareAll));
 }

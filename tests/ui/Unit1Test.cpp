@@ -4,6 +4,7 @@
 
 #include "platform/Regional.h"
 #include "platform/ui/OpenDialog.h"
+#include "platform/win32/HandleOwner.h"
 #include "tests/ui/RecordingMap.h"
 #include "tests/ui/UiTestSupport.h"
 #include "ui/Settings.h"
@@ -290,10 +291,8 @@ void ClickRollUpButton() {
 }
 
 bool HasRegion(HWND window) {
-  HRGN region = CreateRectRgn(0, 0, 0, 0);
-  const bool has = GetWindowRgn(window, region) != ERROR;
-  DeleteObject(region);
-  return has;
+  GdiObject<HRGN> region(CreateRectRgn(0, 0, 0, 0));
+  return GetWindowRgn(window, region.Get()) != ERROR;
 }
 
 TEST_F(MainWindow, RollsUpAndDownWhileAReplayRunsWithoutDisturbingIt) {
@@ -308,8 +307,8 @@ TEST_F(MainWindow, RollsUpAndDownWhileAReplayRunsWithoutDisturbingIt) {
 
   ASSERT_EQ(map_.sentences.size(), 10u);
   // Rolled up after the first pair began, down again after the third.
-  EXPECT_EQ(rolledAt, (std::vector<bool>{false, true, true, true, true, false, false, false,
-                                         false, false}));
+  EXPECT_EQ(rolledAt,
+            (std::vector<bool>{false, true, true, true, true, false, false, false, false, false}));
   EXPECT_FALSE(HasRegion(Form1->Handle()));
   EXPECT_EQ(Form1->cGPSstring->Text(), "File finished");
 }

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/Application.h"
-#include "platform/ui/GdiObject.h"
+#include "platform/win32/HandleOwner.h"
 #include "winroll/RollerGeometry.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "tests/winroll/RollerRig.h"
-#include "winroll/GdiOwners.h"
+#include "platform/win32/HandleOwner.h"
 #include "winroll/RollerArrows.h"
 #include "winroll/RollerGeometry.h"
 #include "winroll/WinRoll.h"

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/ui/Application.h"
 #include "platform/ui/StdCtrls.h"
+#include "tests/winroll/PlainSubclass.h"
 #include "tests/winroll/RollerRig.h"
 #include "winroll/RollerGeometry.h"
 
@@ -234,6 +236,66 @@ TEST(WinRoller, FreedBeforeItsFormGivesTheWindowBack) {
   EXPECT_EQ(GetCapture(), nullptr);
   Pump();
   EXPECT_EQ(rig.Region(), "none");
+}
+
+TEST(WinRoller, LetsGoOfAWindowAtItsLastMessage) {
+  struct Case {
+    const char* name;
+    bool hidden;
+    bool later;              // another procedure put on the window after the button's
+    bool rollerFreed;        // the button freed before the window goes
+    bool recreated;          // the form makes itself a new window; else the form is freed
+    bool earlierOnTopAtEnd;  // the procedure put on before the button's is the window's own
+  } cases[] = {
+      {"form freed", false, false, false, false, true},
+      {"form freed, button hidden", true, false, false, false, true},
+      {"window re-created", false, false, false, true, true},
+      {"window re-created, button hidden", true, false, false, true, true},
+      {"form freed under a later procedure", false, true, false, false, false},
+      {"button freed under a later procedure, then the form", false, true, true, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* form = new TForm(nullptr);
+    form->SetCaption("Roll-up");
+    form->SetBounds(100, 100, 300, 150);
+    form->Show();
+    const HWND window = form->Handle();
+    PlainSubclass<0> earlier(window);
+    auto* roller = new TWinRoller(form);
+    roller->SetVisible(!c.hidden);
+    std::optional<PlainSubclass<1>> later;
+    if (c.later) later.emplace(window);
+    if (c.rollerFreed) TComponent::Free(roller);
+    if (c.recreated) {
+      form->SetBorderStyle(bsDialog);
+      Pump();
+    }
+    TComponent::Free(form);
+    Pump();
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_EQ(earlier.currentAtEnd, c.earlierOnTopAtEnd);
+    EXPECT_EQ(earlier.propertiesAtEnd, earlier.propertiesBefore);
+  }
+}
+
+TEST(WinRoller, FreedUnderALaterProcedureKeepsTheChain) {
+  RollerRig rig;
+  const HWND window = rig.Window();
+  const LONG_PTR formProc = GetClassLongPtrA(window, GCLP_WNDPROC);
+  PlainSubclass<0> later(window);
+  TComponent::Free(rig.roller);
+  rig.roller = nullptr;
+
+  const int seen = later.messages;
+  SendMessageA(window, WM_CLOSE, 0, 0);  // the form's own answer: it hides
+  EXPECT_GT(later.messages, seen);
+  EXPECT_FALSE(IsWindowVisible(window));
+
+  later.Remove();
+  rig.form->Show();
+  EXPECT_TRUE(IsWindowVisible(window));
+  EXPECT_EQ(GetWindowLongPtrA(window, GWLP_WNDPROC), formProc);
 }
 
 TEST(WinRoller, MDIChildFindsItsButton) {
