@@ -14,7 +14,7 @@
 #include "run/MovingMapApi.h"
 #include "maplink/standin/HandleOwner.h"
 =======
-#include "maplink/MovingMapApi.h"
+#include "run/MovingMapApi.h"
 #include "platform/win32/HandleOwner.h"
 >>>>>>> handles
 
