@@ -15,19 +15,18 @@ void RecordedPacing::BeforePoint(const TrackPoint& point, bool timeFromClock, Ru
     dueMs_ = anchorDueMs_ = 0;
     anchorTime_ = point.time;
     haveAnchor_ = !timeFromClock;
+    previousTime_ = point.time;
     slotMs_ = kBetweenSentences * 2.0;
     return;
   }
   const double previousDue = dueMs_;
   const double gapMs = (point.time - anchorTime_) * kMsPerDay / pace_.factor;
   const double limitMs = pace_.maxGapSeconds * 1000.0;
-  if (timeFromClock || !haveAnchor_ || !(point.time >= anchorTime_) ||
-      anchorDueMs_ + gapMs - previousDue > limitMs) {
+  const bool untimed = timeFromClock || !haveAnchor_ || !(point.time >= previousTime_);
+  if (untimed || anchorDueMs_ + gapMs - previousDue > limitMs) {
     // No usable time stamp, time going back, or a gap longer than the limit: this point gets a
     // wait of its own and the schedule starts afresh from it.
-    const double waitMs = (timeFromClock || !haveAnchor_ || !(point.time >= anchorTime_))
-                              ? std::max<double>(0, ReplayDelay(delayText_()))
-                              : limitMs;
+    const double waitMs = untimed ? std::max<double>(0, ReplayDelay(delayText_())) : limitMs;
     dueMs_ = previousDue + waitMs;
     anchorDueMs_ = dueMs_;
     anchorTime_ = point.time;
@@ -35,6 +34,7 @@ void RecordedPacing::BeforePoint(const TrackPoint& point, bool timeFromClock, Ru
     dueMs_ = anchorDueMs_ + gapMs;
   }
   haveAnchor_ = !timeFromClock;
+  previousTime_ = point.time;
   slotMs_ = dueMs_ - previousDue;
   WaitUntilDue(timer);
 }
@@ -52,9 +52,12 @@ void RecordedPacing::WaitUntilDue(RunTimer& timer) {
       origin_ += timer.Now() - heldFrom;
       continue;
     }
-    const double left = dueMs_ - static_cast<double>(timer.Now() - origin_);
+    // To the nearest millisecond: the counter counts no finer, and a time stamp's last bits
+    // should not make a wait a millisecond longer.
+    const int64_t left = std::llround(dueMs_) - static_cast<int64_t>(timer.Now() - origin_);
     if (left <= 0) return;
-    timer.WaitSinceUnless(timer.Now(), static_cast<int32_t>(std::ceil(left)), interrupted);
+    timer.WaitSinceUnless(timer.Now(), static_cast<int32_t>(std::min<int64_t>(left, INT32_MAX)),
+                          interrupted);
   }
 }
 

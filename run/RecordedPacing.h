@@ -45,4 +45,5 @@ class RecordedPacing : public Pacing {
   bool haveAnchor_ = false;  // false after a clock time stamp: the next point restarts
   double anchorTime_ = 0;    // the time stamp the schedule is reckoned from
   double anchorDueMs_ = 0;   // and when that point was due
+  double previousTime_ = 0;  // the previous point's time stamp
 };
