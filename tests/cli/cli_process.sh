@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# trailcast-cli as a process among others: its standard output failing or closed, Ctrl-C in a
+# long wait, help and version. Usage: cli_process.sh SOURCE_DIR PROGRAM [RUNNER...]
+set -u
+src=$1; shift
+program=$1; shift
+runner=("$@")
+track=$src/samples/alpine-ride.plt
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+run() { "${runner[@]}" "$program" "$@"; }
+if [ ${#runner[@]} -gt 0 ]; then track="Z:${track//\//\\}"; fi
+
+# A full disk is an error with the system's message, never exit 0 with the sentences lost.
+err=$(run "$track" 2>&1 >/dev/full); status=$?
+[ $status -eq 1 ] || fail "/dev/full: exit $status"
+case $err in *"No space left on device"*) ;; *) fail "/dev/full: message '$err'" ;; esac
+
+# Standard output closed: an error too.
+run "$track" >&- 2>/dev/null; status=$?
+[ $status -ne 0 ] || fail "closed standard output: exit 0"
+
+# A reader that goes away early: the program ends, and not with exit 0.
+status=$( { { run --loop "$track" 2>/dev/null; echo $? >&4; } | head -c 1 >/dev/null; } 4>&1)
+[ -n "$status" ] && [ "$status" -ne 0 ] || fail "closed pipe: exit '$status'"
+
+# Help on standard output with exit 0; version; a usage error names the bad argument.
+out=$(run --help); status=$?
+[ $status -eq 0 ] || fail "--help: exit $status"
+for option in --delay --speed --max-gap --sentences --utc-offset --loop --from --to-map --tcp \
+              --udp --serial --pty --stdout --quiet --version --now; do
+  [ "$(grep -c -- "^  $option" <<<"$out")" -eq 1 ] || fail "--help: no line for $option"
+done
+out=$(run --version); [[ $out == "trailcast-cli "[0-9]* ]] || fail "--version: '$out'"
+for bad in "--speed 0" "--speed -1" "--speed abc" "--speed nan" "--max-gap -1" \
+            "--utc-offset +25:00" "--from 0" "--from -1" "--from x" "--loop 0" \
+            "--sentences nmea"; do
+  option=${bad%% *}
+  out=$(run $bad "$track" 2>&1 >/dev/null); status=$?
+  [ $status -eq 1 ] || fail "$bad: exit $status"
+  [[ $out == *"$option"* ]] || fail "$bad: message '$out' does not name $option"
+done
+
+# Ctrl-C ends a long delay at once (natively: Wine passes no signal to a console program).
+if [ ${#runner[@]} -eq 0 ]; then
+  "$program" --delay 30000 "$track" >/dev/null 2>&1 &
+  pid=$!
+  sleep 0.5
+  kill -INT $pid
+  for _ in $(seq 1 20); do kill -0 $pid 2>/dev/null || break; sleep 0.05; done
+  if kill -0 $pid 2>/dev/null; then
+    fail "Ctrl-C: still running a second after"
+    kill $pid
+  fi
+  wait $pid 2>/dev/null
+fi
+
+echo "$failures failed"
+[ $failures -eq 0 ]
