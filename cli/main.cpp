@@ -1,12 +1,14 @@
 // trailcast-cli: replays a track file on standard output, or (Windows) into the moving map.
 #include <cstdio>
 #include <exception>
+#include <string_view>
 
 #include "cli/Interrupt.h"
 #include "cli/Options.h"
 #include "cli/PrintReplay.h"
 #include "cli/ToMap.h"
 #include "platform/Exceptions.h"
+#include "res/Version.h"
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -29,6 +31,10 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::string_view(argv[1]) == "--version") {
+    std::printf("trailcast-cli " TRAILCAST_VERSION "\n");
+    return 0;
+  }
 #ifdef _WIN32
   // Sentences end in "\n" alone on every system.
   _setmode(_fileno(stdout), _O_BINARY);
