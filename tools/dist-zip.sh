@@ -35,6 +35,6 @@ sed -e "s/@VERSION@/$version/" -e 's/$/\r/' "$root/res/README.txt" >"$stage/READ
 
 rm -f "$out/$name.zip"
 # Fixed time stamps: the same sources give the same zip.
-(cd "$stage" && cmake -E tar cf "$out/$name.zip" --format=zip --mtime=2000-01-01T00:00:00Z \
+(cd "$stage" && cmake -E tar cf "$out/$name.zip" --format=zip "--mtime=2000-01-01 00:00:00 UTC" \
    README.txt Trailcast.exe trailcast-cli.exe samples standin)
 echo "$out/$name.zip"
