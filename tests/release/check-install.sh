@@ -23,10 +23,11 @@ version=$(sed -n 's/^#define TRAILCAST_VERSION "\(.*\)"$/\1/p' "$root/res/Versio
 [ "$("$cli" --version 2>&1)" = "trailcast-cli $version" ] || fail "trailcast-cli --version is not $version"
 [ -f "$page" ] || fail "$page is missing"
 grep -q '^\.TH TRAILCAST-CLI "1"' "$page" || fail "$page is not a section 1 manual page"
-grep -q 'usage: trailcast-cli' "$page" || fail "$page does not show the usage"
-grep -qi '^\.SH "\?EXIT STATUS' "$page" || fail "$page has no exit status section"
 warnings=$(groff -man -Tutf8 -ww -z "$page" 2>&1)
 [ -z "$warnings" ] || fail "$page: $warnings"
+text=$(groff -man -Tascii -P-cbou "$page" 2>/dev/null)
+grep -qE 'usage: +trailcast-cli' <<<"$text" || fail "$page does not show the usage"
+grep -q '^EXIT STATUS' <<<"$text" || fail "$page has no exit status section"
 
 make -s -C "$root" uninstall DESTDIR="$dest" PREFIX="$prefix" >/dev/null || fail "make uninstall failed"
 [ -e "$cli" ] && fail "make uninstall left $cli"
