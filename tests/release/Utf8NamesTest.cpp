@@ -24,7 +24,7 @@ const char kTrack[] =
 
 // UTF-8, as the names reach the programs; none of them fits one ANSI code page.
 const char* const kNames[] = {
-    "caf\xC3\xA9-\xE6\x97\xA5\xE6\x9C\xAC.plt",                       // café-日本.plt
+    "caf\xC3\xA9-\xE6\x97\xA5\xE6\x9C\xAC.plt",                               // café-日本.plt
     "\xD0\xBC\xD0\xB0\xD1\x80\xD1\x88\xD1\x80\xD1\x83\xD1\x82 \xCE\xB1.plt",  // маршрут α.plt
 };
 
