@@ -1,7 +1,7 @@
-# `make install`: trailcast-cli and its manual page, on systems that run it natively. The page
-# is made by help2man from the program's own --help and --version, so it follows the options;
-# docs/trailcast-cli.h2m adds the prose around them.
-if(NOT WIN32)
+# `make install`: trailcast-cli and its manual page, on systems that run it natively (not from the
+# sanitizer tree). The page is made by help2man from the program's own --help and --version, so
+# it follows the options; docs/trailcast-cli.h2m adds the prose around them.
+if(NOT WIN32 AND NOT TRAILCAST_SANITIZE)
   include(GNUInstallDirs)
   install(TARGETS trailcast-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
