@@ -3,10 +3,12 @@
 JOBS ?= 2
 LINUX_DIR := build/linux
 WINDOWS_DIR := build/windows
+WINDOWS32_DIR := build/windows32
+PREFIX ?= /usr/local
 CMAKE_QUIET := -DCMAKE_MESSAGE_LOG_LEVEL=WARNING
 FUZZ_SECONDS ?= 600
 
-.PHONY: all deps linux windows test bench run fuzz clean
+.PHONY: all deps linux windows windows32 test bench run fuzz dist install uninstall clean
 
 all: linux windows
 
@@ -19,13 +21,21 @@ $(LINUX_DIR)/CMakeCache.txt: | deps
 $(WINDOWS_DIR)/CMakeCache.txt: | deps
 	@cmake -S . -B $(WINDOWS_DIR) $(CMAKE_QUIET) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake
 
+# The 32-bit programs and stand-in: built and checked, not run (no 32-bit Wine here), so no tests.
+$(WINDOWS32_DIR)/CMakeCache.txt: | deps
+	@cmake -S . -B $(WINDOWS32_DIR) $(CMAKE_QUIET) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake \
+	  -DTRAILCAST_BUILD_TESTS=OFF
+
 linux: deps $(LINUX_DIR)/CMakeCache.txt
 	@cmake --build $(LINUX_DIR) -j $(JOBS) -- --no-print-directory -s
 
 windows: deps $(WINDOWS_DIR)/CMakeCache.txt
 	@cmake --build $(WINDOWS_DIR) -j $(JOBS) -- --no-print-directory -s
 
-test: all
+windows32: deps $(WINDOWS32_DIR)/CMakeCache.txt
+	@cmake --build $(WINDOWS32_DIR) -j $(JOBS) -- --no-print-directory -s
+
+test: all windows32
 	@bash tools/run-tests.sh
 
 bench: linux windows
@@ -38,5 +48,18 @@ run: all
 fuzz: deps
 	@JOBS=$(JOBS) bash tools/fuzz.sh $(FUZZ_SECONDS)
 
+# dist/Trailcast-<version>-win64.zip and -win32.zip, then the 64-bit one tried as a new user would.
+dist: windows windows32
+	@bash tools/dist.sh
+
+# trailcast-cli and its manual page under $(DESTDIR)$(PREFIX); uninstall removes both again.
+install: deps $(LINUX_DIR)/CMakeCache.txt
+	@cmake --build $(LINUX_DIR) -j $(JOBS) --target trailcast-cli trailcast-cli-manpage -- --no-print-directory -s
+	@DESTDIR="$(DESTDIR)" cmake --install $(LINUX_DIR) --prefix "$(PREFIX)"
+
+# The paths the install rules use (GNUInstallDirs' defaults).
+uninstall:
+	rm -f "$(DESTDIR)$(PREFIX)/bin/trailcast-cli" "$(DESTDIR)$(PREFIX)/share/man/man1/trailcast-cli.1"
+
 clean:
-	rm -rf build
+	rm -rf build dist

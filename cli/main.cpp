@@ -9,7 +9,7 @@
 #include "cli/StdoutSink.h"
 #include "cli/ToMap.h"
 #include "platform/Exceptions.h"
-#include "platform/Version.h"
+#include "res/Version.h"
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -27,7 +27,7 @@ int Run(int argc, char** argv) {
     return 0;
   }
   if (options.version) {
-    std::printf("trailcast-cli %s\n", kTrailcastVersion);
+    std::printf("trailcast-cli %s\n", TRAILCAST_VERSION);
     return 0;
   }
   FixedLocalClock pinned(options.now.value_or(LocalDateTime{}));

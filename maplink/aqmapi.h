@@ -1,7 +1,9 @@
 #pragma once
 // The moving map's API library, aqmapi.dll: five plain exported functions, bound by name when
-// the program loads. On x64 __stdcall is the one calling convention, so the names carry no
-// decoration; the import library is made from aqmapi.def.
+// the program loads. On 32-bit x86 they use __stdcall, the usual convention of a Windows
+// library's exports (the callee removes the arguments); the import library made from aqmapi.def
+// binds the compiler's decorated names ("aqmFindAqm@0") to the library's plain ones. On x64
+// there is one calling convention and no decoration, and the same declarations serve.
 #include <cstdint>
 
 #ifdef AQMAPI_BUILDING_LIBRARY

@@ -5,6 +5,9 @@
 
 namespace {
 
+// The fast path needs 128-bit integers, which 32-bit x86 compilers lack; there every number
+// takes std::to_chars, which gives the same digits.
+#ifdef __SIZEOF_INT128__
 using uint128 = unsigned __int128;
 
 // The range the sentences use. Within it, mantissa x 10^(18 - e) fits in 128 bits, so the
@@ -52,6 +55,7 @@ DecimalDigits FastDigits(double magnitude) {
   }
   return {static_cast<uint64_t>(scaled), e};
 }
+#endif
 
 DecimalDigits GeneralDigits(double magnitude) {
   // Scientific form with 17 digits after the point: "d.ddddddddddddddddde+XX".
@@ -71,9 +75,19 @@ DecimalDigits GeneralDigits(double magnitude) {
 
 }  // namespace
 
+#ifdef __SIZEOF_INT128__
 DecimalDigits DigitsOf(double magnitude) {
   if (magnitude >= kFastLow && magnitude < kFastHigh) return FastDigits(magnitude);
   return GeneralDigits(magnitude);
 }
 
 uint64_t PowerOfTen(int n) { return static_cast<uint64_t>(kPowers.value[n]); }
+#else
+DecimalDigits DigitsOf(double magnitude) { return GeneralDigits(magnitude); }
+
+uint64_t PowerOfTen(int n) {
+  uint64_t power = 1;
+  while (n-- > 0) power *= 10;
+  return power;
+}
+#endif

@@ -71,7 +71,9 @@ void AppendFixed(std::string& text, bool negative, const Rounded& r, int decimal
   if (decimals > 0) out[fractionStart - 1] = separator;
   char digits[kMaxDigits];
   WriteDigits(digits, r);
-  const int inInteger = std::clamp(r.e, 0, r.count);
+  // r.count never exceeds kMaxDigits; the bound spelled out spares 32-bit GCC a false alarm
+  // about the copy's size.
+  const int inInteger = std::clamp(r.e, 0, std::min(r.count, kMaxDigits));
   std::copy(digits, digits + inInteger, out + sign);
   if (r.count > inInteger) {
     // A value below 0.1 has -e zeros before its first fraction digit.

@@ -11,6 +11,7 @@ import sys
 
 # folder: the folders it may include besides itself.
 ALLOWED = {
+    "res": set(),
     "platform": set(),
     "track": {"platform"},
     "nmea": {"track", "platform"},
@@ -19,8 +20,8 @@ ALLOWED = {
     "maplink": {"run", "replay", "nmea", "track", "platform"},
     "feeds": {"platform"},
     "winroll": {"platform"},
-    "ui": {"winroll", "maplink", "feeds", "run", "replay", "nmea", "track", "platform"},
-    "cli": {"maplink", "feeds", "run", "replay", "nmea", "track", "platform"},
+    "ui": {"res", "winroll", "maplink", "feeds", "run", "replay", "nmea", "track", "platform"},
+    "cli": {"res", "maplink", "feeds", "run", "replay", "nmea", "track", "platform"},
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"/]+)/', re.MULTILINE)
 

@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/ui/Application.h"
+#include "res/Version.h"
 #include "run/RunControls.h"
 #include "ui/Settings.h"
 
@@ -15,7 +16,7 @@ constexpr char kSection[] = "System";
 
 TForm1::TForm1(TComponent* owner, MovingMapApi& map)
     : TForm(owner), context_{host_, pump_, map, SystemTickCounter(), SystemLocalClock()} {
-  SetCaption("Aquilmap - Track File to Moving Map (Version 1.03)");
+  SetCaption("Aquilmap - Track File to Moving Map (Version " TRAILCAST_VERSION ")");
   SetBorderStyle(TFormBorderStyle::bsToolWindow);
   SetFormStyle(TFormStyle::fsStayOnTop);
   SetLeft(295);
