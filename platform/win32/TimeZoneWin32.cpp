@@ -24,8 +24,13 @@ class Win32TimeZone : public TimeZoneRule {
     FILETIME utcFile{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
     SYSTEMTIME utc, local;
     FILETIME localFile;
-    if (!FileTimeToSystemTime(&utcFile, &utc) ||
-        !SystemTimeToTzSpecificLocalTimeEx(&zone_, &utc, &local) ||
+    if (!FileTimeToSystemTime(&utcFile, &utc)) return 0;
+    if (utc.wYear != year_) {
+      // The rules of that year, where the system keeps rules that changed over the years.
+      if (!GetTimeZoneInformationForYear(utc.wYear, &zone_, &yearRules_)) return 0;
+      year_ = utc.wYear;
+    }
+    if (!SystemTimeToTzSpecificLocalTime(&yearRules_, &utc, &local) ||
         !SystemTimeToFileTime(&local, &localFile)) {
       return 0;
     }
@@ -36,7 +41,11 @@ class Win32TimeZone : public TimeZoneRule {
   }
 
  private:
-  DYNAMIC_TIME_ZONE_INFORMATION zone_{};
+  // GetTimeZoneInformationForYear takes it by a non-const pointer, but only reads it.
+  mutable DYNAMIC_TIME_ZONE_INFORMATION zone_{};
+  // The rules of the year asked for last: looking them up costs far more than applying them.
+  mutable WORD year_ = 0;
+  mutable TIME_ZONE_INFORMATION yearRules_{};
 };
 
 }  // namespace
