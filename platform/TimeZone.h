@@ -24,7 +24,7 @@ class FixedOffsetZone : public TimeZoneRule {
 };
 
 // The operating system's zone as it is set when this is called, daylight saving and the rules
-// of past years included.
+// of past years included. It keeps the last year's rules at hand: one per thread.
 std::unique_ptr<TimeZoneRule> SystemTimeZone();
 
 // The UTC moment at which the local clock showed `localSeconds`. Around a change of offset:
