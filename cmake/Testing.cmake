@@ -2,6 +2,13 @@
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+# Code we do not own keeps its warnings but never fails our build over them: GCC 12 at -O3 warns
+# inside GoogleTest.
+foreach(target gtest gtest_main gmock gmock_main)
+  get_target_property(options ${target} COMPILE_OPTIONS)
+  list(REMOVE_ITEM options -Werror)
+  set_target_properties(${target} PROPERTIES COMPILE_OPTIONS "${options}")
+endforeach()
 
 # trailcast_add_test(NAME SOURCES... LIBS libs...)
 # One test executable is one CTest test: under Wine each start costs, so no per-case discovery.

@@ -1,6 +1,6 @@
 // The track file reader on arbitrary bytes, line by line against a plain reading of the same
-// bytes: lines end at CR or CR LF, the data at the first Ctrl-Z, and after the end ReadLine
-// keeps giving the empty text.
+// bytes: lines end at CR or CR LF and keep at most kMaxLineText bytes, the data ends at the first
+// Ctrl-Z, and after the end ReadLine keeps giving the empty text.
 //
 // Control byte: bit 7 puts a filler of just under 64 KiB in front, so that the fuzz bytes fall
 // across the end of the reader's first buffer, where a CR LF or a Ctrl-Z can be split; bits 0-5
@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -62,10 +63,10 @@ std::vector<std::string> PlainLines(std::string_view bytes) {
   while (i < data.size()) {
     const size_t cr = data.find(kCR, i);
     if (cr == std::string_view::npos) {
-      lines.emplace_back(data.substr(i));
+      lines.emplace_back(data.substr(i, kMaxLineText));
       break;
     }
-    lines.emplace_back(data.substr(i, cr - i));
+    lines.emplace_back(data.substr(i, std::min(cr - i, kMaxLineText)));
     i = cr + 1;
     if (i < data.size() && data[i] == kLF) ++i;
   }

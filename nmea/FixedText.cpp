@@ -71,13 +71,15 @@ void AppendFixed(std::string& text, bool negative, const Rounded& r, int decimal
   if (decimals > 0) out[fractionStart - 1] = separator;
   char digits[kMaxDigits];
   WriteDigits(digits, r);
-  // r.count never exceeds kMaxDigits; the bound spelled out spares 32-bit GCC a false alarm
-  // about the copy's size.
-  const int inInteger = std::clamp(r.e, 0, std::min(r.count, kMaxDigits));
+  // Counted unsigned and bounded: r.count is 1 to kMaxDigits here, which the optimiser cannot
+  // see and would otherwise warn of a negative or oversized copy length.
+  const size_t count = std::min(static_cast<size_t>(r.count), static_cast<size_t>(kMaxDigits));
+  const size_t inInteger = std::min(static_cast<size_t>(std::max(r.e, 0)), count);
   std::copy(digits, digits + inInteger, out + sign);
-  if (r.count > inInteger) {
+  if (count > inInteger) {
     // A value below 0.1 has -e zeros before its first fraction digit.
-    std::copy(digits + inInteger, digits + r.count, out + fractionStart + (inInteger - r.e));
+    std::copy(digits + inInteger, digits + count,
+              out + fractionStart + static_cast<size_t>(static_cast<int>(inInteger) - r.e));
   }
 }
 

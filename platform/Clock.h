@@ -1,6 +1,6 @@
 #pragma once
 // Time as the rest of the code sees it: a 32-bit millisecond tick counter that wraps, and the
-// local calendar clock. Both are seams, so tests run on virtual time and pinned dates.
+// local and UTC calendar clocks. All are seams, so tests run on virtual time and pinned dates.
 #include <cstdint>
 
 class TickCounter {
@@ -35,4 +35,26 @@ class FixedLocalClock : public LocalClock {
 
  private:
   LocalDateTime moment_;
+};
+
+// The same fields as LocalDateTime, read in UTC.
+using UtcDateTime = LocalDateTime;
+
+class UtcClock {
+ public:
+  virtual ~UtcClock() = default;
+  virtual UtcDateTime Now() = 0;
+};
+
+// The operating system's UTC date and time.
+UtcClock& SystemUtcClock();
+
+// A UTC clock that always tells the same moment.
+class FixedUtcClock : public UtcClock {
+ public:
+  explicit FixedUtcClock(const UtcDateTime& moment) : moment_(moment) {}
+  UtcDateTime Now() override { return moment_; }
+
+ private:
+  UtcDateTime moment_;
 };

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdint>
+#include <string>
 #include <system_error>
 
 #include "platform/Exceptions.h"
@@ -10,83 +11,39 @@ namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Every halfway point between two doubles has at most 767 significant digits, so digits past
-// this many matter only as "something non-zero follows", which one extra '1' stands for.
-constexpr size_t kKeptDigits = 800;
+constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
 // Exponents are clamped here; far beyond it the value is out of range either way.
 constexpr int64_t kExponentLimit = 1'000'000'000;
 
-// The significant digits of a decimal text and the power of ten that scales them.
-class Mantissa {
- public:
-  void AddIntegerDigit(char digit) {
-    if (count_ == 0 && digit == '0') return;
-    if (!Keep(digit)) ++exponent_;
+// For a number too large or too small for a double: whether it is too large. The number is
+// the scanned form without sign, its point possibly a comma.
+bool BeyondDoubleRange(std::string_view number) {
+  // The power of ten of the first significant digit, plus one.
+  int64_t magnitude = 0;
+  size_t i = 0;
+  while (i < number.size() && number[i] == '0') ++i;
+  size_t integerDigits = 0;
+  for (; i < number.size() && IsDigit(number[i]); ++i) ++integerDigits;
+  if (integerDigits > 0) {
+    magnitude = static_cast<int64_t>(integerDigits);
+  } else if (i < number.size() && (number[i] == '.' || number[i] == ',')) {
+    for (++i; i < number.size() && number[i] == '0'; ++i) --magnitude;
   }
-  void AddFractionDigit(char digit) {
-    if (count_ == 0 && digit == '0') {
-      --exponent_;
-      return;
+  const size_t e = number.find_first_of("Ee");
+  if (e != std::string_view::npos) {
+    size_t j = e + 1;
+    const bool negativeExponent = number[j] == '-';
+    if (number[j] == '+' || number[j] == '-') ++j;
+    int64_t power = 0;
+    for (; j < number.size(); ++j) {
+      if (power < kExponentLimit) power = power * 10 + (number[j] - '0');
     }
-    if (Keep(digit)) --exponent_;
+    magnitude += negativeExponent ? -power : power;
   }
-  void Scale(int64_t power) { exponent_ += power; }
-
-  // The magnitude, or EOverflow.
-  double Value() const {
-    if (count_ == 0) return 0.0;
-    int64_t exponent = exponent_;
-    // The value lies in [10^(count-1+exponent), 10^(count+exponent)).
-    if (static_cast<int64_t>(count_) - 1 + exponent > 308) throw EOverflow();
-    if (static_cast<int64_t>(count_) + exponent < -324) return 0.0;
-    if (!dropped_ && count_ <= 15 && exponent >= -22 && exponent <= 22) return Exact(exponent);
-
-    char text[kKeptDigits + 32];
-    char* end = text;
-    for (size_t i = 0; i < count_; ++i) *end++ = digits_[i];
-    if (dropped_) {
-      *end++ = '1';
-      --exponent;
-    }
-    *end++ = 'e';
-    end = std::to_chars(end, text + sizeof text, exponent).ptr;
-
-    double value = 0.0;
-    std::errc error = std::from_chars(text, end, value).ec;
-    if (error == std::errc::result_out_of_range) {
-      if (static_cast<int64_t>(count_) + exponent_ > 0) throw EOverflow();
-      return 0.0;
-    }
-    return value;
-  }
-
- private:
-  // Up to 15 digits are a whole number below 2^53 and 10^0 to 10^22 are exact doubles, so one
-  // multiplication or division rounds once: the nearest double, as the long way gives.
-  double Exact(int64_t exponent) const {
-    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                         1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    int64_t whole = 0;
-    for (size_t i = 0; i < count_; ++i) whole = whole * 10 + (digits_[i] - '0');
-    const double value = static_cast<double>(whole);
-    return exponent >= 0 ? value * kPowers[exponent] : value / kPowers[-exponent];
-  }
-
-  bool Keep(char digit) {
-    if (count_ < kKeptDigits) {
-      digits_[count_++] = digit;
-      return true;
-    }
-    if (digit != '0') dropped_ = true;
-    return false;
-  }
-
-  char digits_[kKeptDigits];
-  size_t count_ = 0;
-  int64_t exponent_ = 0;
-  bool dropped_ = false;
-};
+  return magnitude > 0;
+}
 
 }  // namespace
 
@@ -98,33 +55,56 @@ double ParseDecimal(std::string_view text) {
   bool negative = false;
   if (i < size && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
 
-  Mantissa mantissa;
-  bool anyDigit = false;
-  for (; i < size && IsDigit(text[i]); ++i) {
-    mantissa.AddIntegerDigit(text[i]);
-    anyDigit = true;
-  }
+  const size_t start = i;
+  // The digits as a whole number too, for the short texts track files are made of.
+  uint64_t whole = 0;
+  for (; i < size && IsDigit(text[i]); ++i)
+    whole = whole * 10 + static_cast<uint64_t>(text[i] - '0');
+  size_t digits = i - start;
+  size_t fractionDigits = 0;
+  size_t comma = std::string_view::npos;
   if (i < size && (text[i] == '.' || text[i] == ',')) {
-    for (++i; i < size && IsDigit(text[i]); ++i) {
-      mantissa.AddFractionDigit(text[i]);
-      anyDigit = true;
-    }
+    if (text[i] == ',') comma = i - start;
+    const size_t fraction = ++i;
+    for (; i < size && IsDigit(text[i]); ++i)
+      whole = whole * 10 + static_cast<uint64_t>(text[i] - '0');
+    fractionDigits = i - fraction;
+    digits += fractionDigits;
   }
-  if (!anyDigit) return 0.0;
+  if (digits == 0) return 0.0;
 
   // An exponent counts only when a digit follows its letter and sign; otherwise the number
   // ends before the letter.
+  bool exponent = false;
   if (i < size && (text[i] == 'E' || text[i] == 'e')) {
     size_t j = i + 1;
-    bool negativeExponent = false;
-    if (j < size && (text[j] == '+' || text[j] == '-')) negativeExponent = text[j++] == '-';
-    int64_t power = 0;
-    for (; j < size && IsDigit(text[j]); ++j) {
-      if (power < kExponentLimit) power = power * 10 + (text[j] - '0');
+    if (j < size && (text[j] == '+' || text[j] == '-')) ++j;
+    if (j < size && IsDigit(text[j])) {
+      while (j < size && IsDigit(text[j])) ++j;
+      i = j;
+      exponent = true;
     }
-    mantissa.Scale(negativeExponent ? -power : power);
+  }
+  // Up to 15 digits are a whole number below 2^53, and 10^0 to 10^15 are exact doubles: one
+  // division rounds once, to the same double as the long way.
+  if (!exponent && digits <= 15) {
+    const double magnitude = static_cast<double>(whole) / kPowersOfTen[fractionDigits];
+    return negative ? -magnitude : magnitude;
   }
 
-  double magnitude = mantissa.Value();
+  std::string_view number = text.substr(start, i - start);
+  std::string withPoint;
+  if (comma != std::string_view::npos) {
+    withPoint.assign(number);
+    withPoint[comma] = '.';
+    number = withPoint;
+  }
+  // std::from_chars gives the correctly rounded double for any number of digits.
+  double magnitude = 0.0;
+  if (std::from_chars(number.data(), number.data() + number.size(), magnitude).ec ==
+      std::errc::result_out_of_range) {
+    if (BeyondDoubleRange(number)) throw EOverflow();
+    magnitude = 0.0;
+  }
   return negative ? -magnitude : magnitude;
 }

@@ -42,14 +42,22 @@ double Today(LocalClock& clock) {
 }  // namespace
 
 DayNumberTime PointTime(std::string_view line, LocalClock& clock) {
+  bool fromClock;
+  return PointTime(line, clock, fromClock);
+}
+
+DayNumberTime PointTime(std::string_view line, LocalClock& clock, bool& fromClock) {
+  fromClock = true;
   // NumberField never yields NaN itself, so NaN marks "use now"; the clock is read only then.
   const double kNoStamp = std::numeric_limits<double>::quiet_NaN();
   double stamp = NumberField(line, 5, kNoStamp);
   if (std::isnan(stamp)) return DayNumber(clock.Now());
+  fromClock = false;
   if (stamp != 0) return stamp;
 
   std::string date = TextField(line, 6, "01");
-  if (date.size() != 6) return DayNumber(clock.Now());
+  fromClock = date.size() != 6;
+  if (fromClock) return DayNumber(clock.Now());
   Piece day = IntegerPiece(date, 0);
   Piece month = IntegerPiece(date, 2);
   Piece year = IntegerPiece(date, 4);

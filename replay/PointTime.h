@@ -13,3 +13,7 @@
 // Raises EConvertError for a date or time piece that is no integer, EOverflow for seconds out of
 // the range of a double and EInvalidOp for seconds out of the range of a 64-bit integer.
 DayNumberTime PointTime(std::string_view line, LocalClock& clock);
+
+// As above; `fromClock` tells whether the clock's "now" stood in for the whole stamp (not when
+// only today's date did), so that a form carrying real time can take the current time instead.
+DayNumberTime PointTime(std::string_view line, LocalClock& clock, bool& fromClock);

@@ -1,5 +1,6 @@
 #include "replay/TrackLineReader.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -59,6 +60,11 @@ bool TrackLineReader::AtEnd() { return !Fill() || buffer_[pos_] == kCtrlZ; }
 
 std::string TrackLineReader::ReadLine() {
   std::string line;
+  // Keeps what is still below the cap and skips the rest, so the line ends where it always did.
+  auto keep = [&line](const char* start, size_t length) {
+    if (line.size() < kMaxLineText)
+      line.append(start, std::min(length, kMaxLineText - line.size()));
+  };
   while (Fill()) {
     const char* start = buffer_.get() + pos_;
     size_t available = end_ - pos_;
@@ -67,11 +73,11 @@ std::string TrackLineReader::ReadLine() {
     // Ctrl-Z is rare, so looking for it only before the CR costs a second short scan at most.
     if (const void* ctrlZ = std::memchr(start, kCtrlZ, length)) {
       length = static_cast<size_t>(static_cast<const char*>(ctrlZ) - start);
-      line.append(start, length);
+      keep(start, length);
       pos_ += length;
       return line;
     }
-    line.append(start, length);
+    keep(start, length);
     pos_ += length;
     if (cr) {
       ++pos_;

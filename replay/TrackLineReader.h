@@ -1,11 +1,16 @@
 #pragma once
 // The track file as a sequence of lines. A line ends at CR or CR LF; a lone LF is an ordinary
 // byte of the line. The data ends at the physical end of the file or at the first Ctrl-Z, which
-// is never consumed. Lines may be of any length.
+// is never consumed. Lines may be of any length; only the first kMaxLineText bytes of a line
+// are kept (the fields a replay reads lie far before that), so a file without CR, such as one
+// written with LF alone, takes bounded memory.
+#include <cstddef>
 #include <memory>
 #include <string>
 
 #include "platform/ReadOnlyFile.h"
+
+inline constexpr size_t kMaxLineText = 1024 * 1024;
 
 class TrackLineReader {
  public:
@@ -20,7 +25,8 @@ class TrackLineReader {
   // Opens the file named exactly `path` in place of any file open before. Raises EInOutError,
   // and then whatever was open stays open.
   void Open(const std::string& path);
-  // The next line without its line end, which is consumed; the empty text at the end of the data.
+  // The next line without its line end, which is consumed, cut to kMaxLineText bytes; the empty
+  // text at the end of the data.
   std::string ReadLine();
   // True when no character remains before the end of the data.
   bool AtEnd();

@@ -19,6 +19,15 @@ class Win32LocalClock : public LocalClock {
   }
 };
 
+class Win32UtcClock : public UtcClock {
+ public:
+  UtcDateTime Now() override {
+    SYSTEMTIME t;
+    GetSystemTime(&t);
+    return {t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond, t.wMilliseconds};
+  }
+};
+
 }  // namespace
 
 TickCounter& SystemTickCounter() {
@@ -28,6 +37,11 @@ TickCounter& SystemTickCounter() {
 
 LocalClock& SystemLocalClock() {
   static Win32LocalClock clock;
+  return clock;
+}
+
+UtcClock& SystemUtcClock() {
+  static Win32UtcClock clock;
   return clock;
 }
 

@@ -115,6 +115,9 @@ TEST(PointTime, DecodesEveryForm) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
     EXPECT_DOUBLE_EQ(PointTime(c.line, clock), c.value);
+    bool fromClock = false;
+    PointTime(c.line, clock, fromClock);
+    EXPECT_EQ(fromClock, c.value == kNowStamp);
   }
 }
 

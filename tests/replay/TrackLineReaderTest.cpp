@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -71,6 +73,47 @@ TEST(TrackLineReader, SplitsBytesIntoLines) {
     EXPECT_EQ(reader.ReadLine(), "");
     EXPECT_TRUE(reader.AtEnd());
     reader.Close();
+  }
+}
+
+TEST(TrackLineReader, KeepsOnlyTheFirstMebibyteOfALongLine) {
+  // The long line is written a piece at a time, so the test itself stays small; a reader that
+  // kept the whole line would hold 100 MiB.
+  struct Case {
+    size_t length;     // bytes of 'q' in the first line
+    std::string rest;  // what follows them
+    Lines lines;       // the lines after the first
+  };
+  const size_t kMiB = 1024 * 1024;
+  const Case cases[] = {
+      {100 * kMiB, "\r\nnext\r\n", {"next"}},
+      {3 * kMiB, "\nno CR at all", {}},
+      {kMiB + 1,
+       "\x1a"
+       "after",
+       {}},
+      {kMiB, "\rnext", {"next"}},
+      {kMiB - 1, "ab\r\n", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.length) + " bytes then " + testing::PrintToString(c.rest));
+    TempFile file("");
+    {
+      std::ofstream out(file.Path(), std::ios::binary);
+      const std::string piece(kMiB, 'q');
+      for (size_t left = c.length; left > 0; left -= std::min(left, kMiB)) {
+        out.write(piece.data(), static_cast<std::streamsize>(std::min(left, kMiB)));
+      }
+      out << c.rest;
+    }
+    TrackLineReader reader;
+    reader.Open(file.Path());
+    const std::string first = reader.ReadLine();
+    const std::string kept = (std::string(std::min(c.length, kMiB), 'q') + c.rest).substr(0, kMiB);
+    EXPECT_TRUE(first == kept) << first.size() << " bytes: "
+                               << first.substr(first.size() - std::min<size_t>(first.size(), 20));
+    EXPECT_LT(first.capacity(), 2 * kMaxLineText);
+    EXPECT_EQ(ReadAll(reader), c.lines);
   }
 }
 

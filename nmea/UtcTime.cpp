@@ -1,0 +1,83 @@
+#include "nmea/UtcTime.h"
+
+#include <cmath>
+#include <cstdint>
+
+namespace {
+
+constexpr int64_t kSecondsPerDay = 86400;
+constexpr double kHundredthsPerDay = 8640000.0;
+// 1 January 0001 and 1 January 10000 as day numbers.
+constexpr double kFirstDay = -693593;
+constexpr double kEndDay = 2958466;
+// 1 March 0000 as a day number, the start of the 400-year cycles counted below.
+constexpr int64_t kCycleStartDay = -693899;
+
+int64_t FloorDiv(int64_t a, int64_t b) { return a / b - (a % b != 0 && (a < 0) != (b < 0)); }
+
+// Years counted from March, so the leap day comes last in each year.
+void CivilFromDayNumber(int64_t dayNumber, UtcTime& utc) {
+  const int64_t days = dayNumber - kCycleStartDay;
+  const int64_t era = FloorDiv(days, 146097);
+  const int64_t dayOfEra = days - era * 146097;
+  const int64_t yearOfEra =
+      (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+  const int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+  const int64_t shiftedMonth = (5 * dayOfYear + 2) / 153;
+  utc.day = static_cast<int>(dayOfYear - (153 * shiftedMonth + 2) / 5 + 1);
+  utc.month = static_cast<int>(shiftedMonth < 10 ? shiftedMonth + 3 : shiftedMonth - 9);
+  utc.year = static_cast<int>(yearOfEra + era * 400 + (utc.month <= 2));
+}
+
+UtcTime FromUtcHundredths(int64_t seconds, int hundredths) {
+  UtcTime utc;
+  const int64_t day = FloorDiv(seconds, kSecondsPerDay);
+  if (day < kFirstDay || day >= kEndDay) return utc;
+  const int64_t secondOfDay = seconds - day * kSecondsPerDay;
+  CivilFromDayNumber(day, utc);
+  utc.hour = static_cast<int>(secondOfDay / 3600);
+  utc.minute = static_cast<int>(secondOfDay / 60 % 60);
+  utc.second = static_cast<int>(secondOfDay % 60);
+  utc.hundredths = hundredths;
+  utc.known = true;
+  return utc;
+}
+
+void AppendTwoDigits(std::string& text, int value) {
+  text += static_cast<char>('0' + value / 10);
+  text += static_cast<char>('0' + value % 10);
+}
+
+}  // namespace
+
+UtcTime UtcFromLocal(DayNumberTime local, const TimeZoneRule& zone) {
+  // Also false for NaN; a day on either side leaves room for the offset.
+  if (!(local >= kFirstDay - 1 && local < kEndDay + 1)) return {};
+  // The default rounding mode goes to the nearest, ties to even.
+  const auto total = static_cast<int64_t>(std::nearbyint(local * kHundredthsPerDay));
+  const int64_t localSeconds = FloorDiv(total, 100);
+  const int hundredths = static_cast<int>(total - localSeconds * 100);
+  return FromUtcHundredths(UtcFromLocalSeconds(localSeconds, zone), hundredths);
+}
+
+UtcTime UtcFromClock(UtcClock& clock) {
+  const UtcDateTime now = clock.Now();
+  return {true,     now.year,   now.month,  now.day,
+          now.hour, now.minute, now.second, now.millisecond / 10};
+}
+
+void AppendUtcTimeText(std::string& text, const UtcTime& utc) {
+  if (!utc.known) return;
+  AppendTwoDigits(text, utc.hour);
+  AppendTwoDigits(text, utc.minute);
+  AppendTwoDigits(text, utc.second);
+  text += '.';
+  AppendTwoDigits(text, utc.hundredths);
+}
+
+void AppendUtcDateText(std::string& text, const UtcTime& utc) {
+  if (!utc.known) return;
+  AppendTwoDigits(text, utc.day);
+  AppendTwoDigits(text, utc.month);
+  AppendTwoDigits(text, utc.year % 100);
+}
