@@ -10,9 +10,9 @@ namespace {
 
 class CountingSink : public PointHandler {
  public:
-  void SendRmc(const std::string& s) override { bytes += s.size(); }
+  void SendRmc(const SentenceTexts& s) override { bytes += s.map.size(); }
   void BetweenSentences() override {}
-  void SendGga(const std::string& s) override { bytes += s.size(); }
+  void SendGga(const SentenceTexts& s) override { bytes += s.map.size(); }
   size_t bytes = 0;
 };
 

@@ -50,7 +50,8 @@ bool WantsProgress(const CliOptions& options) {
   return (options.speed || options.delay) && !options.quiet && isatty(fileno(stderr));
 }
 
-const char* ReplayToOutputs(const CliOptions& options, LocalClock& clock, SentenceSink& sink) {
+const char* ReplayToOutputs(const CliOptions& options, LocalClock& clock, SentenceSink& sink,
+                            const StepForms& forms) {
   SleepingPump pump;
   InterruptControl control;
   // The recorded pace keeps its schedule on the high-resolution counter, with a fine timer.
@@ -69,7 +70,7 @@ const char* ReplayToOutputs(const CliOptions& options, LocalClock& clock, Senten
                               : 0;
     progress = std::make_unique<ProgressLine>(stderr, total, ticks);
   }
-  RunParts parts{control, timer, *pacing, sink, clock, CliPlan(options), progress.get()};
+  RunParts parts{control, timer, *pacing, sink, clock, CliPlan(options), progress.get(), forms};
   const RunSummary summary = ReplayTrackFile(options.trackFile, parts);
   if (progress) progress->Finish();
   if (summary.end == RunEnd::Finished && summary.pointsInTrack < options.fromPoint &&

@@ -24,4 +24,5 @@ bool WantsProgress(const CliOptions& options);
 
 // Replays on the outputs in `sink` (no moving map) and answers the status the run ended
 // with: "File finished", or "Cancelled" after Ctrl-C. Errors leave as exceptions.
-const char* ReplayToOutputs(const CliOptions& options, LocalClock& clock, SentenceSink& sink);
+const char* ReplayToOutputs(const CliOptions& options, LocalClock& clock, SentenceSink& sink,
+                            const StepForms& forms);

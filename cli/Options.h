@@ -6,8 +6,7 @@
 #include <vector>
 
 #include "platform/Clock.h"
-
-enum class SentenceForm { Map, Standard };
+#include "replay/PointStep.h"
 
 struct CliOptions {
   std::string trackFile;

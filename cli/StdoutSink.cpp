@@ -11,7 +11,8 @@ void RaiseWriteError() {
   throw Exception(std::string("Cannot write standard output: ") + std::strerror(error));
 }
 
-void StdoutSink::Send(const std::string& sentence, SentenceKind) {
+void StdoutSink::Send(const SentenceTexts& texts, SentenceKind) {
+  const std::string& sentence = texts.In(form_);
   std::fwrite(sentence.data(), 1, sentence.size(), out_);
   std::fwrite(lineEnd_.data(), 1, lineEnd_.size(), out_);
   if (paced_) std::fflush(out_);

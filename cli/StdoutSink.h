@@ -8,18 +8,20 @@
 
 class StdoutSink : public SentenceSink {
  public:
-  // `lineEnd` is "\n" for the moving map's form, "\r\n" for standard sentences. A paced replay
-  // flushes every sentence, so a reader sees it when it is due.
-  StdoutSink(std::FILE* out, bool paced, std::string lineEnd = "\n")
-      : out_(out), paced_(paced), lineEnd_(std::move(lineEnd)) {}
+  // The moving map's form ends in "\n", as the map's own log has it; standard sentences in
+  // "\r\n", as NMEA 0183 has it. A paced replay flushes every sentence, so a reader sees it
+  // when it is due.
+  StdoutSink(std::FILE* out, bool paced, SentenceForm form)
+      : out_(out), paced_(paced), form_(form), lineEnd_(form == SentenceForm::Map ? "\n" : "\r\n") {}
 
-  void Send(const std::string& sentence, SentenceKind kind) override;
+  void Send(const SentenceTexts& sentence, SentenceKind kind) override;
   // Writes what is buffered; raises like Send when that fails.
   void Flush();
 
  private:
   std::FILE* out_;
   bool paced_;
+  SentenceForm form_;
   std::string lineEnd_;
 };
 

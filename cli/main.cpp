@@ -2,13 +2,18 @@
 // live feeds.
 #include <cstdio>
 #include <exception>
+#include <memory>
 
 #include "cli/CliReplay.h"
+#include "cli/Feeds.h"
 #include "cli/Interrupt.h"
 #include "cli/Options.h"
 #include "cli/StdoutSink.h"
 #include "cli/ToMap.h"
+#include "nmea/UtcTime.h"
 #include "platform/Exceptions.h"
+#include "platform/TimeZone.h"
+#include "track/DayNumber.h"
 #include "res/Version.h"
 
 #ifdef _WIN32
@@ -19,6 +24,12 @@
 #endif
 
 namespace {
+
+// The UTC moment of a local one, to the second.
+UtcDateTime UtcOf(const LocalDateTime& local, const TimeZoneRule& zone) {
+  const UtcTime utc = UtcFromLocal(DayNumber(local), zone);
+  return {utc.year, utc.month, utc.day, utc.hour, utc.minute, utc.second, utc.hundredths * 10};
+}
 
 int Run(int argc, char** argv) {
   CliOptions options = ParseOptions(argc, argv);
@@ -34,18 +45,37 @@ int Run(int argc, char** argv) {
   LocalClock& clock = options.now ? static_cast<LocalClock&>(pinned) : SystemLocalClock();
   CatchInterrupt();
 
+  // The zone the track's local times were recorded in, for the standard form's UTC; --now pins
+  // the UTC clock to the same moment as the local one.
+  std::unique_ptr<TimeZoneRule> zone =
+      options.utcOffsetMinutes
+          ? std::make_unique<FixedOffsetZone>(*options.utcOffsetMinutes * 60)
+          : SystemTimeZone();
+  FixedUtcClock pinnedUtc(options.now ? UtcOf(*options.now, *zone) : UtcDateTime{});
+  UtcClock& utcClock = options.now ? static_cast<UtcClock&>(pinnedUtc) : SystemUtcClock();
+
   const bool paced = options.delay || options.speed;
-  StdoutSink out(stdout, paced);
+  // Standard output and the map take the map's form unless told; feeds the standard form.
+  const SentenceForm ownForm = options.sentences.value_or(SentenceForm::Map);
+  StdoutSink out(stdout, paced, ownForm);
+  Feeds feeds(options, options.sentences.value_or(SentenceForm::Standard));
   SinkList outputs;
   if (!options.OtherOutputs() || options.toStdout) outputs.Add(out);
+  outputs.Add(feeds);
+  StepForms forms;
+  forms.map = ownForm == SentenceForm::Map || feeds.Wants(SentenceForm::Map);
+  forms.standard = ownForm == SentenceForm::Standard || feeds.Wants(SentenceForm::Standard);
+  forms.zone = zone.get();
+  forms.utcClock = &utcClock;
 
   int status = 0;
   if (options.toMap) {
-    status = ReplayToMap(options, clock, outputs);
+    status = ReplayToMap(options, clock, outputs, forms);
   } else {
-    const char* end = ReplayToOutputs(options, clock, outputs);
+    const char* end = ReplayToOutputs(options, clock, outputs, forms);
     if (paced) std::fprintf(stderr, "%s\n", end);
   }
+  feeds.Close();
   out.Flush();
   return status;
 }

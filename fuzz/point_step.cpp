@@ -21,9 +21,9 @@ const LocalDateTime kNow{2024, 6, 1, 12, 0, 0, 0};
 
 class RecordingSink : public PointHandler {
  public:
-  void SendRmc(const std::string& sentence) override { events.push_back(sentence); }
+  void SendRmc(const SentenceTexts& sentence) override { events.push_back(sentence.map); }
   void BetweenSentences() override { events.push_back("<pause>"); }
-  void SendGga(const std::string& sentence) override { events.push_back(sentence); }
+  void SendGga(const SentenceTexts& sentence) override { events.push_back(sentence.map); }
 
   std::vector<std::string> events;
 };

@@ -4,7 +4,7 @@
 
 #include "nmea/FieldTexts.h"
 #include "nmea/PositionSentences.h"
-#include "replay/TrackPoint.h"
+#include "track/TrackPoint.h"
 
 namespace {
 

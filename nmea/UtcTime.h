@@ -4,7 +4,7 @@
 
 #include "platform/Clock.h"
 #include "platform/TimeZone.h"
-#include "replay/TrackPoint.h"
+#include "track/TrackPoint.h"
 
 struct UtcTime {
   // False when the moment lies outside the years 1 to 9999 (or the stamp is no number): the

@@ -1,6 +1,8 @@
 #include "replay/PointStep.h"
 
 #include "nmea/PositionSentences.h"
+#include "nmea/StandardSentences.h"
+#include "nmea/UtcTime.h"
 #include "replay/Motion.h"
 #include "replay/PointTime.h"
 #include "replay/TrackFields.h"
@@ -43,7 +45,7 @@ bool PointStepper::ReadPoint(std::string_view line, TrackPoint& point, bool& tim
   if (!HoldsPoint(line)) return false;
   point.altitude = NumberField(line, 4, MISSING_FIELD);
   NoticedClock clock(clock_);
-  point.time = PointTime(line, clock);
+  point.time = PointTime(line, clock, wholeStampFromClock_);
   timeFromClock = clock.read;
   if (!timeFromClock) point.time += timeShift_;
   return true;
@@ -62,9 +64,21 @@ bool PointStepper::Step(std::string_view line, PointHandler& sink) {
     previous.time = previousTime_;
     const Motion motion = ComputeMotion(previous, point);
     const std::string position = PositionFields(point);
-    sink.SendRmc(RmcSentence(position, motion.speed, motion.course));
+    if (forms_.map) {
+      rmc_.map = RmcSentence(position, motion.speed, motion.course);
+      gga_.map = GgaSentence(position, point.altitude);
+    }
+    if (forms_.standard) {
+      // A stamp the clock stood in for is now; one whose date alone came from the clock still
+      // has the track's time of day.
+      const UtcTime utc = wholeStampFromClock_ ? UtcFromClock(*forms_.utcClock)
+                                        : UtcFromLocal(point.time, *forms_.zone);
+      rmc_.standard = StandardRmcSentence(position, motion.speed, motion.course, utc);
+      gga_.standard = StandardGgaSentence(position, point.altitude, utc);
+    }
+    sink.SendRmc(rmc_);
     sink.BetweenSentences();
-    sink.SendGga(GgaSentence(position, point.altitude));
+    sink.SendGga(gga_);
   }
   previousLatitude_ = point.latitude;
   previousLongitude_ = point.longitude;

@@ -6,11 +6,13 @@
 
 class MapSink : public SentenceSink {
  public:
-  explicit MapSink(MovingMapApi& map) : map_(map) {}
-  void Send(const std::string& sentence, SentenceKind) override {
-    map_.SendMMstring(sentence.c_str());
+  explicit MapSink(MovingMapApi& map, SentenceForm form = SentenceForm::Map)
+      : map_(map), form_(form) {}
+  void Send(const SentenceTexts& sentence, SentenceKind) override {
+    map_.SendMMstring(sentence.In(form_).c_str());
   }
 
  private:
   MovingMapApi& map_;
+  SentenceForm form_;
 };

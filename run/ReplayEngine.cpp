@@ -25,11 +25,11 @@ class PacedSentences : public PointHandler {
       ++stamps_;
     }
   }
-  void SendRmc(const std::string& sentence) override { Hand(sentence, SentenceKind::Rmc); }
+  void SendRmc(const SentenceTexts& sentence) override { Hand(sentence, SentenceKind::Rmc); }
   void BetweenSentences() override {
     if (timed_) p_.pacing.BetweenSentences(*sentAt_, p_.timer);
   }
-  void SendGga(const std::string& sentence) override { Hand(sentence, SentenceKind::Gga); }
+  void SendGga(const SentenceTexts& sentence) override { Hand(sentence, SentenceKind::Gga); }
 
   // When the line's last sentence was handed over, if it sent any; then forgets it.
   std::optional<uint32_t> TakeSentAt() {
@@ -47,7 +47,7 @@ class PacedSentences : public PointHandler {
   }
 
  private:
-  void Hand(const std::string& sentence, SentenceKind kind) {
+  void Hand(const SentenceTexts& sentence, SentenceKind kind) {
     if (timed_) sentAt_ = p_.timer.Now();
     p_.sink.Send(sentence, kind);
   }
@@ -105,7 +105,7 @@ RunSummary ReplayTrackFile(const std::string& fileName, RunParts& p) {
   double passShiftDays = 0;
   try {
     for (int pass = 0; p.plan.passes == 0 || pass < p.plan.passes; ++pass) {
-      PointStepper stepper(p.clock);
+      PointStepper stepper(p.clock, p.forms);
       stepper.SetTimeShift(pass * passShiftDays);
       bool stopped = false;
       const int64_t points = ReplayPass(fileName, p, stepper, sentences, stopped);

@@ -31,6 +31,7 @@ struct RunParts {
   LocalClock& clock;  // stands in for missing time stamps
   ReplayPlan plan = {};
   ReplayObserver* observer = nullptr;
+  StepForms forms = {};  // the sentence forms the sinks take
 };
 
 enum class RunEnd { Finished, Cancelled };

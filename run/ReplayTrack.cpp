@@ -37,13 +37,14 @@ class WindowRunTimer : public RunTimer {
 // The status line shows each point's GPRMC sentence as it goes to the map.
 class StatusLineSink : public SentenceSink {
  public:
-  explicit StatusLineSink(ReplayWindow& window) : window_(window) {}
-  void Send(const std::string& sentence, SentenceKind kind) override {
-    if (kind == SentenceKind::Rmc) window_.SetStatusText(sentence);
+  StatusLineSink(ReplayWindow& window, SentenceForm form) : window_(window), form_(form) {}
+  void Send(const SentenceTexts& sentence, SentenceKind kind) override {
+    if (kind == SentenceKind::Rmc) window_.SetStatusText(sentence.In(form_));
   }
 
  private:
   ReplayWindow& window_;
+  SentenceForm form_;
 };
 
 void EnterRunningState(ReplayWindow& window) {
@@ -61,8 +62,8 @@ void ReplayFile(ReplayContext& c, RunTimer& timer) {
   timer.Wait(kRestartPause);
   c.map.StartMMapi();
 
-  StatusLineSink status(c.window);
-  MapSink map(c.map);
+  StatusLineSink status(c.window, c.choices.mapForm);
+  MapSink map(c.map, c.choices.mapForm);
   SinkList sinks;
   sinks.Add(status);
   sinks.Add(map);
@@ -74,7 +75,9 @@ void ReplayFile(ReplayContext& c, RunTimer& timer) {
   } else {
     pacing = std::make_unique<FixedDelayPacing>(delayText);
   }
-  RunParts parts{c.window, timer, *pacing, sinks, c.clock, c.choices.plan, c.choices.observer};
+  RunParts parts{c.window, timer, *pacing, sinks, c.clock,
+                 c.choices.plan, c.choices.observer, c.choices.forms};
+  if (c.choices.mapForm == SentenceForm::Standard) parts.forms.standard = true;
   const RunEnd end = ReplayTrackFile(c.window.FileNameText(), parts).end;
 
   c.window.SetStatusText(end == RunEnd::Cancelled ? "Cancelled" : "File finished");

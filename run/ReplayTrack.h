@@ -21,6 +21,8 @@ struct ReplayChoices {
   ReplayObserver* observer = nullptr;
   std::function<bool()> waitsEndWhen;  // ends every wait early (the command line's Ctrl-C)
   TickCounter* preciseTicks = nullptr;  // the recorded pace's schedule; `ticks` when unset
+  SentenceForm mapForm = SentenceForm::Map;  // what the map and the status line get
+  StepForms forms = {};  // the forms to build: the map's, and those of `alsoTo`
 };
 
 // Everything a run talks to. One context lives as long as its window; it also tells a run

@@ -6,20 +6,23 @@
 #include <string>
 #include <vector>
 
+#include "replay/PointStep.h"
+
 enum class SentenceKind { Rmc, Gga };
 
 class SentenceSink {
  public:
   virtual ~SentenceSink() = default;
-  // One whole sentence, "$" + body + "*" + checksum, without a line end.
-  virtual void Send(const std::string& sentence, SentenceKind kind) = 0;
+  // One whole sentence, "$" + body + "*" + checksum, without a line end, in the forms the
+  // outputs want: each sink takes its own.
+  virtual void Send(const SentenceTexts& sentence, SentenceKind kind) = 0;
 };
 
 // Hands every sentence to each of its sinks, in the order they were added.
 class SinkList : public SentenceSink {
  public:
   void Add(SentenceSink& sink) { sinks_.push_back(&sink); }
-  void Send(const std::string& sentence, SentenceKind kind) override {
+  void Send(const SentenceTexts& sentence, SentenceKind kind) override {
     for (SentenceSink* sink : sinks_) sink->Send(sentence, kind);
   }
 

@@ -60,7 +60,8 @@ class ThreadPump : public MessagePump {
 
 }  // namespace
 
-int ReplayToMap(const CliOptions& options, LocalClock& clock, SentenceSink& alsoTo) {
+int ReplayToMap(const CliOptions& options, LocalClock& clock, SentenceSink& alsoTo,
+                const StepForms& forms) {
   // No delay given: the window's blank delay box, 500 ms (with --speed: a second).
   ConsoleWindow window(options.trackFile, options.delay.value_or(options.speed ? "1000" : ""));
   ThreadPump pump;
@@ -71,6 +72,8 @@ int ReplayToMap(const CliOptions& options, LocalClock& clock, SentenceSink& also
   context.choices.alsoTo = &alsoTo;
   context.choices.waitsEndWhen = InterruptRequested;
   context.choices.preciseTicks = &PreciseTickCounter();
+  context.choices.mapForm = options.sentences.value_or(SentenceForm::Map);
+  context.choices.forms = forms;
   ReplayTrack(context);
   if (window.Refused()) return 2;
   std::fprintf(stderr, "%s\n", window.Status().c_str());

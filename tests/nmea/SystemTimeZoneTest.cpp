@@ -6,7 +6,7 @@
 #include <string>
 
 #include "nmea/UtcTime.h"
-#include "replay/DayNumber.h"
+#include "track/DayNumber.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <limits>
 #include <string>
 
-#include "replay/DayNumber.h"
+#include "track/DayNumber.h"
 
 namespace {
 

@@ -1,0 +1,46 @@
+#include "cli/Feeds.h"
+
+#include <cstdio>
+
+namespace {
+
+// Notices come from the feeds' own threads; one fputs is one whole line.
+void Notice(const std::string& text) { std::fputs((text + "\n").c_str(), stderr); }
+
+}  // namespace
+
+Feeds::Feeds(const CliOptions& options, SentenceForm form) : form_(form), quiet_(options.quiet) {
+  // The port a server bound and the pty's path are said even with --quiet: without them the
+  // feed cannot be found.
+  FeedReport essential = Notice;
+  FeedReport report = quiet_ ? FeedReport([](const std::string&) {}) : FeedReport(Notice);
+  for (const std::string& spec : options.tcp) {
+    feeds_.push_back(OpenTcpFeed(spec, report));
+    if (quiet_) Notice("--tcp: listening on " + feeds_.back()->Endpoint());
+  }
+  for (const std::string& spec : options.udp) feeds_.push_back(OpenUdpFeed(spec, report));
+  for (const std::string& spec : options.serial) feeds_.push_back(OpenSerialFeed(spec, report));
+  if (options.pty) {
+    feeds_.push_back(OpenPtyFeed(report));
+    if (quiet_) essential("--pty: " + feeds_.back()->Endpoint());
+  }
+}
+
+Feeds::~Feeds() = default;
+
+void Feeds::Send(const SentenceTexts& sentence, SentenceKind) {
+  if (feeds_.empty()) return;
+  line_.assign(sentence.In(form_));
+  line_ += "\r\n";
+  for (auto& feed : feeds_) feed->Send(line_);
+}
+
+void Feeds::Close() {
+  for (auto& feed : feeds_) {
+    feed->Close();
+    if (feed->Dropped() > 0) {
+      Notice(feed->Endpoint() + ": " + std::to_string(feed->Dropped()) +
+             " sentences dropped: the line could not carry the pace");
+    }
+  }
+}
