@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(cmake make g++ googletest libgtest-dev libbenchmark-dev
           g++-mingw-w64-x86-64-posix mingw-w64-tools wine64 wine fonts-wine xvfb xdotool x11-utils
-          imagemagick clang libclang-rt-14-dev ccache)
+          imagemagick clang libclang-rt-14-dev ccache libasio-dev gpsd gpsd-clients socat)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
