@@ -18,15 +18,17 @@ free_port() {
   python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'
 }
 
-# The feed's first notice names where it is: "--tcp: listening on 127.0.0.1:N" or "--pty: PATH".
+# Starts the feed in the background; its first notice names where it is ("--tcp: listening on
+# 127.0.0.1:N" or "--pty: PATH"), which lands in $where.
 start_feed() {
-  "$feedcat" "$@" --every 50 --repeat 30 "$fixture" 2>"$tmp/feed.err" &
+  : >"$tmp/feed.err"
+  "$feedcat" "$@" --every 50 --repeat 30 "$fixture" >/dev/null 2>"$tmp/feed.err" &
   pids+=($!)
   for _ in $(seq 100); do
     [ -s "$tmp/feed.err" ] && break
     sleep 0.1
   done
-  head -n1 "$tmp/feed.err" | sed -e 's/^--tcp: listening on //' -e 's/^--pty: //'
+  where=$(head -n1 "$tmp/feed.err" | sed -e 's/^--tcp: listening on //' -e 's/^--pty: //')
 }
 
 check_reports() {
@@ -61,10 +63,10 @@ sys.exit(0 if len(tpv) >= 5 and not bad else 1)
 PY
 }
 
-where=$(start_feed --tcp 0)
+start_feed --tcp 0
 check_reports tcp "tcp://$where"
 
-where=$(start_feed --pty)
+start_feed --pty
 # gpsd gives up root before it reopens a device; let it open the terminal whatever user it is.
 chmod a+rw "$where"
 check_reports pty "$where"
