@@ -2,11 +2,13 @@
 // A queue of whole sentences written one after the other to one stream (a TCP client, a serial
 // port, a pseudo-terminal). It holds at most `limit` bytes: what does not fit is refused whole,
 // and the owner decides whether that drops the sentence or the consumer.
+#include <algorithm>
 #include <chrono>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "feeds/AsioHeaders.h"
 
@@ -40,18 +42,26 @@ class SentenceWriter {
   Clock::time_point LastProgress() const { return lastProgress_; }
 
  private:
+  // What is queued goes out together, copied into one buffer: one system call for a backlog
+  // instead of one per sentence, which matters most where each call is costly (Wine).
   void WriteFront() {
-    // The sentence is kept alive by the handler: the stream may be closed while a write pends.
-    SharedSentence front = queue_.front();
-    asio::async_write(stream_, asio::buffer(*front),
-                      [this, front, alive = std::weak_ptr<int>(alive_)](
+    auto batch = std::make_shared<std::string>();
+    std::size_t count = 0;
+    for (const auto& sentence : queue_) {
+      if (count > 0 && batch->size() + sentence->size() > kMaxBatchBytes) break;
+      *batch += *sentence;
+      ++count;
+    }
+    // The batch is kept alive by the handler: the stream may be closed while a write pends.
+    asio::async_write(stream_, asio::buffer(*batch),
+                      [this, batch, count, alive = std::weak_ptr<int>(alive_)](
                           const asio::error_code& error, std::size_t) {
                         if (alive.expired()) return;
-                        Written(error);
+                        Written(error, count);
                       });
   }
 
-  void Written(const asio::error_code& error) {
+  void Written(const asio::error_code& error, std::size_t count) {
     if (error) {
       failed_ = true;
       queue_.clear();
@@ -60,8 +70,10 @@ class SentenceWriter {
       return;
     }
     lastProgress_ = Clock::now();
-    queuedBytes_ -= queue_.front()->size();
-    queue_.pop_front();
+    for (std::size_t i = 0; i < count; ++i) {
+      queuedBytes_ -= queue_.front()->size();
+      queue_.pop_front();
+    }
     if (!queue_.empty()) {
       WriteFront();
     } else if (onIdle_) {
@@ -69,6 +81,7 @@ class SentenceWriter {
     }
   }
 
+  static constexpr std::size_t kMaxBatchBytes = 64 * 1024;
   Stream& stream_;
   std::size_t limit_;
   ErrorHandler onError_;

@@ -33,7 +33,8 @@ TEST(PtyFeed, CarriesTheStreamToAReader) {
   ASSERT_GE(reader, 0) << path;
   const std::string expected = NumberedStream(1, 50);
   for (int n = 1; n <= 50; ++n) feed->Send(NumberedSentence(n));
-  EXPECT_EQ(ReadFor(reader, expected.size()), expected);
+  const std::string received = ReadFor(reader, expected.size());
+  EXPECT_TRUE(received == expected) << received.size() << " bytes of " << expected.size();
   feed->Close();
   EXPECT_EQ(feed->Dropped(), 0u);
   close(reader);

@@ -59,7 +59,8 @@ TEST(TcpFeed, EveryClientReceivesTheWholeStream) {
   const std::string expected = NumberedStream(1, 200);
   for (std::size_t i = 0; i < clients.size(); ++i) {
     SCOPED_TRACE("client " + std::to_string(i));
-    EXPECT_EQ(ReadToEnd(clients[i]), expected);
+    const std::string received = ReadToEnd(clients[i]);
+    EXPECT_TRUE(received == expected) << received.size() << " bytes of " << expected.size();
   }
 }
 
@@ -89,7 +90,7 @@ TEST(TcpFeed, ALateClientStartsAtASentence) {
   const int first = std::stoi(received.substr(7));
   EXPECT_GT(first, 50);
   const int last = first + static_cast<int>(received.size() / NumberedSentence(1).size()) - 1;
-  EXPECT_EQ(received, NumberedStream(first, last));
+  EXPECT_TRUE(received == NumberedStream(first, last)) << "from " << first << " to " << last;
 }
 
 // Faulty clients: one never reads, one hangs up in the middle of a sentence, one sends 10 MB of
