@@ -7,6 +7,7 @@ cd "$(dirname "$0")/.."
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
 build/linux/bin/bench_point_step --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 bash bench/cli_throughput.sh
+build/linux/bin/bench_feeds "${FEEDS_SENTENCES:-50}"
 for script in pacing window_cpu startup; do
   bash "bench/$script.sh" || echo "bench/$script.sh ended with status $?"
 done

@@ -1,0 +1,107 @@
+#include "feeds/FeedSpec.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+
+#include "platform/Exceptions.h"
+
+namespace {
+
+constexpr std::array<unsigned, 14> kStandardBauds = {
+    110, 300, 600, 1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200, 230400, 460800, 921600};
+
+[[noreturn]] void Fail(std::string_view option, const std::string& what) {
+  throw Exception(std::string(option) + ": " + what);
+}
+
+std::uint16_t ParsePort(std::string_view text, std::string_view option, bool allowZero) {
+  unsigned long value = 0;
+  const bool digits = !text.empty() && std::all_of(text.begin(), text.end(),
+                                                   [](char c) { return c >= '0' && c <= '9'; });
+  if (!digits) Fail(option, "port '" + std::string(text) + "' is not a number");
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  const unsigned long lowest = allowZero ? 0 : 1;
+  if (ec != std::errc() || end != text.data() + text.size() || value < lowest || value > 65535) {
+    Fail(option, "port " + std::string(text) + " is out of range (" + std::to_string(lowest) +
+                     " to 65535)");
+  }
+  return static_cast<std::uint16_t>(value);
+}
+
+// Splits "HOST:PORT" or "[V6]:PORT"; hostRequired says whether a bare PORT is accepted.
+HostPort SplitHostPort(std::string_view spec, std::string_view option, bool hostRequired,
+                       bool allowZero) {
+  const std::string example = hostRequired ? "HOST:PORT" : "[ADDRESS:]PORT";
+  if (spec.empty()) Fail(option, "expected " + example);
+  std::string_view host;
+  std::string_view port;
+  if (spec.front() == '[') {
+    const auto close = spec.find(']');
+    if (close == std::string_view::npos || close + 1 >= spec.size() || spec[close + 1] != ':') {
+      Fail(option, "'" + std::string(spec) + "' is not [IPV6-ADDRESS]:PORT");
+    }
+    host = spec.substr(1, close - 1);
+    port = spec.substr(close + 2);
+  } else {
+    const auto colon = spec.rfind(':');
+    if (colon == std::string_view::npos) {
+      if (hostRequired) Fail(option, "'" + std::string(spec) + "' is not " + example);
+      port = spec;
+    } else {
+      host = spec.substr(0, colon);
+      port = spec.substr(colon + 1);
+      if (host.find(':') != std::string_view::npos) {
+        Fail(option, "an IPv6 address goes in brackets, as in [::1]:10110");
+      }
+    }
+    if (colon != std::string_view::npos && host.empty()) {
+      Fail(option, "'" + std::string(spec) + "' has no address before the ':'");
+    }
+  }
+  if (spec.front() == '[' && host.empty()) Fail(option, "empty address in brackets");
+  return {std::string(host), ParsePort(port, option, allowZero)};
+}
+
+}  // namespace
+
+HostPort ParseListenSpec(std::string_view spec, std::string_view option) {
+  HostPort result = SplitHostPort(spec, option, false, true);
+  if (result.host.empty()) result.host = "127.0.0.1";
+  return result;
+}
+
+HostPort ParseDestinationSpec(std::string_view spec, std::string_view option) {
+  return SplitHostPort(spec, option, true, false);
+}
+
+bool IsStandardBaud(unsigned baud) {
+  return std::find(kStandardBauds.begin(), kStandardBauds.end(), baud) != kStandardBauds.end();
+}
+
+SerialSpec ParseSerialSpec(std::string_view spec, std::string_view option) {
+  if (spec.empty()) Fail(option, "expected DEVICE[:BAUD]");
+  const auto colon = spec.rfind(':');
+  if (colon == std::string_view::npos) return {std::string(spec), kDefaultBaud};
+  const std::string_view device = spec.substr(0, colon);
+  const std::string_view rate = spec.substr(colon + 1);
+  if (device.empty()) Fail(option, "'" + std::string(spec) + "' names no device");
+  unsigned baud = 0;
+  const auto [end, ec] = std::from_chars(rate.data(), rate.data() + rate.size(), baud);
+  if (rate.empty() || ec != std::errc() || end != rate.data() + rate.size()) {
+    Fail(option, "baud rate '" + std::string(rate) + "' is not a number");
+  }
+  if (!IsStandardBaud(baud)) {
+    std::string list;
+    for (unsigned b : kStandardBauds) {
+      list += (list.empty() ? "" : ", ") + std::to_string(b);
+    }
+    Fail(option, std::to_string(baud) + " is not a standard baud rate (" + list + ")");
+  }
+  return {std::string(device), baud};
+}
+
+std::string HostPortText(const std::string& host, std::uint16_t port) {
+  const bool v6 = host.find(':') != std::string::npos;
+  return (v6 ? "[" + host + "]" : host) + ":" + std::to_string(port);
+}

@@ -1,0 +1,206 @@
+// The TCP server: every client gets each sentence from its connection on, at its own pace, up
+// to a bound; one that falls behind is let go rather than holding up the others.
+#include <array>
+#include <list>
+
+#include "feeds/FeedBase.h"
+#include "feeds/FeedSpec.h"
+#include "platform/Exceptions.h"
+
+namespace {
+
+using asio::ip::tcp;
+
+constexpr std::size_t kClientBacklog = 1 << 20;
+constexpr auto kStallLimit = std::chrono::seconds(10);
+constexpr auto kStallCheck = std::chrono::seconds(1);
+constexpr auto kAcceptRetry = std::chrono::milliseconds(200);
+// Kept small so that "behind" is counted in our queue, not hidden in a kernel buffer that grows
+// to megabytes; sentences are a few hundred bytes a second.
+constexpr int kSocketSendBuffer = 64 * 1024;
+#ifdef _WIN32
+// On Windows SO_REUSEADDR would let a second server take a port that is in use.
+constexpr bool kReuseAddress = false;
+#else
+constexpr bool kReuseAddress = true;
+#endif
+
+std::string EndpointText(const tcp::endpoint& endpoint) {
+  return HostPortText(endpoint.address().to_string(), endpoint.port());
+}
+
+tcp::endpoint ResolveListenAddress(asio::io_context& context, const HostPort& where) {
+  asio::error_code error;
+  const asio::ip::address literal = asio::ip::make_address(where.host, error);
+  if (!error) return {literal, where.port};
+  tcp::resolver resolver(context);
+  const auto results =
+      resolver.resolve(where.host, std::to_string(where.port),
+                       tcp::resolver::passive | tcp::resolver::address_configured, error);
+  if (error || results.empty()) throw Exception("--tcp: unknown address '" + where.host + "'");
+  return *results.begin();
+}
+
+class TcpFeed final : public FeedBase {
+ public:
+  TcpFeed(const HostPort& where, FeedReport report)
+      : FeedBase(std::move(report)), acceptor_(io_.Context()), timer_(io_.Context()) {
+    const tcp::endpoint endpoint = ResolveListenAddress(io_.Context(), where);
+    const std::string wanted = EndpointText(endpoint);
+    asio::error_code error;
+    acceptor_.open(endpoint.protocol(), error);
+    if (!error && kReuseAddress) acceptor_.set_option(tcp::acceptor::reuse_address(true), error);
+    if (!error) acceptor_.bind(endpoint, error);
+    if (error == asio::error::address_in_use) {
+      throw Exception("--tcp: " + wanted + " is already in use");
+    }
+    if (!error) acceptor_.listen(asio::socket_base::max_listen_connections, error);
+    if (error) throw Exception("--tcp: cannot listen on " + wanted + ": " + error.message());
+    endpoint_ = EndpointText(acceptor_.local_endpoint());
+    Say("--tcp: listening on " + endpoint_);
+    asio::post(io_.Context(), [this] {
+      Accept();
+      WatchStalls();
+    });
+  }
+  ~TcpFeed() override { Close(); }
+
+  std::string Endpoint() const override { return endpoint_; }
+
+ private:
+  struct Client {
+    Client(tcp::socket&& s, std::string n, std::function<void()> onIdle)
+        : socket(std::move(s)),
+          name(std::move(n)),
+          writer(
+              socket, kClientBacklog, [this](const asio::error_code&) { onFailure(); },
+              std::move(onIdle)) {}
+    tcp::socket socket;
+    std::string name;
+    SentenceWriter<tcp::socket> writer;
+    std::function<void()> onFailure;
+    std::array<char, 4096> discard{};
+    bool gone = false;
+  };
+  using ClientPtr = std::shared_ptr<Client>;
+
+  void Accept() {
+    acceptor_.async_accept([this](const asio::error_code& error, tcp::socket socket) {
+      if (closing_) return;
+      if (error) {
+        // Out of descriptors and the like: try again shortly rather than spin.
+        Say("--tcp: accepting a client failed: " + error.message());
+        acceptRetry_ = std::make_unique<asio::steady_timer>(io_.Context(), kAcceptRetry);
+        acceptRetry_->async_wait([this](const asio::error_code& e) {
+          if (!e && !closing_) Accept();
+        });
+        return;
+      }
+      Admit(std::move(socket));
+      Accept();
+    });
+  }
+
+  void Admit(tcp::socket socket) {
+    asio::error_code ignored;
+    socket.set_option(tcp::no_delay(true), ignored);
+    socket.set_option(asio::socket_base::send_buffer_size(kSocketSendBuffer), ignored);
+    const auto remote = socket.remote_endpoint(ignored);
+    auto client = std::make_shared<Client>(std::move(socket),
+                                           ignored ? std::string("?") : EndpointText(remote),
+                                           [this] { CheckDrained(); });
+    std::weak_ptr<Client> weak = client;
+    client->onFailure = [this, weak] {
+      if (auto c = weak.lock()) Disconnect(c, "disconnected");
+    };
+    clients_.push_back(client);
+    Say("--tcp: client " + client->name + " connected");
+    Read(client);
+  }
+
+  // What a client sends is read and thrown away, so that its sending never stalls, and so that
+  // its hanging up is noticed even when no sentence is due.
+  void Read(const ClientPtr& client) {
+    client->socket.async_read_some(asio::buffer(client->discard),
+                                   [this, client](const asio::error_code& error, std::size_t) {
+                                     if (client->gone) return;
+                                     if (error) {
+                                       Disconnect(client, "disconnected");
+                                     } else {
+                                       Read(client);
+                                     }
+                                   });
+  }
+
+  void Deliver(const SharedSentence& sentence) override {
+    // Copy: Disconnect changes the list.
+    const auto clients = clients_;
+    for (const auto& client : clients) {
+      if (!client->gone && !client->writer.Push(sentence)) {
+        Disconnect(client, "dropped: more than 1 MiB behind");
+      }
+    }
+  }
+
+  void WatchStalls() {
+    timer_.expires_after(kStallCheck);
+    timer_.async_wait([this](const asio::error_code& error) {
+      if (error || closing_) return;
+      const auto now = std::chrono::steady_clock::now();
+      const auto clients = clients_;
+      for (const auto& client : clients) {
+        if (!client->writer.Idle() && now - client->writer.LastProgress() > kStallLimit) {
+          Disconnect(client, "dropped: not reading for 10 s");
+        }
+      }
+      WatchStalls();
+    });
+  }
+
+  void Disconnect(const ClientPtr& client, const std::string& why) {
+    if (client->gone) return;
+    client->gone = true;
+    asio::error_code ignored;
+    client->socket.close(ignored);
+    clients_.remove(client);
+    Say("--tcp: client " + client->name + " " + why);
+    // Its handlers may be running now; it goes once they have.
+    asio::post(io_.Context(), [client] {});
+    CheckDrained();
+  }
+
+  void BeginClose() override {
+    asio::error_code ignored;
+    acceptor_.close(ignored);
+    timer_.cancel();
+    if (acceptRetry_) acceptRetry_->cancel();
+  }
+
+  bool Drained() const override {
+    for (const auto& client : clients_) {
+      if (!client->writer.Idle()) return false;
+    }
+    return true;
+  }
+
+  void EndClose() override {
+    for (const auto& client : clients_) {
+      asio::error_code ignored;
+      client->socket.shutdown(tcp::socket::shutdown_both, ignored);
+      client->socket.close(ignored);
+    }
+    clients_.clear();
+  }
+
+  tcp::acceptor acceptor_;
+  asio::steady_timer timer_;
+  std::unique_ptr<asio::steady_timer> acceptRetry_;
+  std::list<ClientPtr> clients_;
+  std::string endpoint_;
+};
+
+}  // namespace
+
+std::unique_ptr<Feed> OpenTcpFeed(const std::string& spec, FeedReport report) {
+  return std::make_unique<TcpFeed>(ParseListenSpec(spec, "--tcp"), std::move(report));
+}

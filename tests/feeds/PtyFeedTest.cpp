@@ -1,0 +1,59 @@
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "feeds/Feed.h"
+#include "tests/feeds/ReportLog.h"
+
+namespace {
+
+std::string ReadFor(int fd, std::size_t wanted) {
+  std::string all;
+  char buffer[4096];
+  while (all.size() < wanted) {
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, 10000) <= 0) break;
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n <= 0) break;
+    all.append(buffer, static_cast<std::size_t>(n));
+  }
+  return all;
+}
+
+}  // namespace
+
+TEST(PtyFeed, CarriesTheStreamToAReader) {
+  ReportLog log;
+  auto feed = OpenPtyFeed(log.Report());
+  const std::string path = feed->Endpoint();
+  EXPECT_TRUE(log.WaitFor("--pty: " + path));
+  const int reader = open(path.c_str(), O_RDONLY | O_NOCTTY);
+  ASSERT_GE(reader, 0) << path;
+  const std::string expected = NumberedStream(1, 50);
+  for (int n = 1; n <= 50; ++n) feed->Send(NumberedSentence(n));
+  const std::string received = ReadFor(reader, expected.size());
+  EXPECT_TRUE(received == expected) << received.size() << " bytes of " << expected.size();
+  feed->Close();
+  EXPECT_EQ(feed->Dropped(), 0u);
+  close(reader);
+}
+
+// Nobody reads: the terminal fills up, whole sentences are dropped and counted, and what waits
+// when a reader comes starts at a sentence.
+TEST(PtyFeed, DropsWholeSentencesWhenNobodyReads) {
+  ReportLog log;
+  auto feed = OpenPtyFeed(log.Report());
+  constexpr int kCount = 20000;
+  for (int n = 1; n <= kCount; ++n) feed->Send(NumberedSentence(n));
+  const int reader = open(feed->Endpoint().c_str(), O_RDONLY | O_NOCTTY);
+  ASSERT_GE(reader, 0);
+  const std::string received = ReadFor(reader, 4096);
+  feed->Close();
+  close(reader);
+  EXPECT_GT(feed->Dropped(), 0u);
+  EXPECT_TRUE(log.WaitFor("sentences dropped")) << log.All();
+  ASSERT_FALSE(received.empty());
+  EXPECT_EQ(received.substr(0, NumberedSentence(1).size()), NumberedSentence(1));
+}

@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+
+#include "feeds/AsioHeaders.h"
+#include "feeds/Feed.h"
+#include "tests/feeds/ReportLog.h"
+
+namespace {
+
+using asio::ip::tcp;
+
+struct Server {
+  ReportLog log;
+  std::unique_ptr<Feed> feed;
+  explicit Server(const std::string& spec = "0") : feed(OpenTcpFeed(spec, log.Report())) {}
+
+  tcp::endpoint Where() const {
+    const std::string text = feed->Endpoint();
+    const auto colon = text.rfind(':');
+    std::string host = text.substr(0, colon);
+    if (host.front() == '[') host = host.substr(1, host.size() - 2);
+    return {asio::ip::make_address(host),
+            static_cast<unsigned short>(std::stoi(text.substr(colon + 1)))};
+  }
+
+  void SendRange(int first, int last) {
+    for (int n = first; n <= last; ++n) feed->Send(NumberedSentence(n));
+  }
+};
+
+std::string ReadToEnd(tcp::socket& socket) {
+  std::string all;
+  std::array<char, 65536> buffer;
+  asio::error_code error;
+  for (;;) {
+    const std::size_t n = socket.read_some(asio::buffer(buffer), error);
+    if (error) return all;
+    all.append(buffer.data(), n);
+  }
+}
+
+}  // namespace
+
+// Many clients at once, each connected before the stream starts: each receives it byte for byte.
+TEST(TcpFeed, EveryClientReceivesTheWholeStream) {
+  Server server;
+  asio::io_context context;
+  std::vector<tcp::socket> clients;
+  for (int i = 0; i < 100; ++i) {
+    clients.emplace_back(context);
+    clients.back().connect(server.Where());
+  }
+  ASSERT_TRUE(server.log.WaitFor("connected", 100)) << server.log.All();
+  server.SendRange(1, 200);
+  server.feed->Close();
+  const std::string expected = NumberedStream(1, 200);
+  for (std::size_t i = 0; i < clients.size(); ++i) {
+    SCOPED_TRACE("client " + std::to_string(i));
+    const std::string received = ReadToEnd(clients[i]);
+    EXPECT_TRUE(received == expected) << received.size() << " bytes of " << expected.size();
+  }
+}
+
+// A client that arrives while sentences flow starts at a sentence boundary and then misses
+// nothing; the feed reports it.
+TEST(TcpFeed, ALateClientStartsAtASentence) {
+  Server server(("[::1]:0"));
+  server.SendRange(1, 50);
+  asio::io_context context;
+  tcp::socket client(context);
+  std::atomic<bool> stop = false;
+  std::thread sender([&] {
+    for (int n = 51; n <= 3000 && !stop; ++n) {
+      server.feed->Send(NumberedSentence(n));
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+  });
+  client.connect(server.Where());
+  EXPECT_TRUE(server.log.WaitFor("connected"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  stop = true;
+  sender.join();
+  server.feed->Close();
+  const std::string received = ReadToEnd(client);
+  ASSERT_FALSE(received.empty());
+  ASSERT_EQ(received.front(), '$');
+  const int first = std::stoi(received.substr(7));
+  EXPECT_GT(first, 50);
+  const int last = first + static_cast<int>(received.size() / NumberedSentence(1).size()) - 1;
+  EXPECT_TRUE(received == NumberedStream(first, last)) << "from " << first << " to " << last;
+}
+
+// Faulty clients: one never reads, one hangs up in the middle of a sentence, one sends 10 MB of
+// garbage. The first is let go at 1 MiB behind; the well-behaved reader gets everything.
+TEST(TcpFeed, FaultyClientsDoNotHoldUpTheOthers) {
+  Server server;
+  asio::io_context context;
+  tcp::socket silent(context), quitter(context), noisy(context), reader(context);
+  silent.open(tcp::v4());
+  silent.set_option(asio::socket_base::receive_buffer_size(4096));
+  for (tcp::socket* s : {&silent, &quitter, &noisy, &reader}) s->connect(server.Where());
+  ASSERT_TRUE(server.log.WaitFor("connected", 4));
+
+  std::string readerGot;
+  std::thread readerThread([&] { readerGot = ReadToEnd(reader); });
+  std::string noisyGot;
+  std::thread noisyReader([&] { noisyGot = ReadToEnd(noisy); });
+  std::thread noisyWriter([&] {
+    const std::string garbage(1 << 20, '\x7f');
+    asio::error_code error;
+    for (int i = 0; i < 10 && !error; ++i) asio::write(noisy, asio::buffer(garbage), error);
+  });
+
+  constexpr int kCount = 20000;  // 1.5 MB: more than the silent client and its buffers hold
+  server.SendRange(1, 100);
+  std::array<char, 10> part;
+  asio::read(quitter, asio::buffer(part));
+  quitter.close();
+  // At a pace readers keep up with, yet far faster than any replay.
+  for (int n = 101; n <= kCount; n += 50) {
+    server.SendRange(n, std::min(n + 49, kCount));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_TRUE(server.log.WaitFor("dropped: more than 1 MiB behind")) << server.log.All();
+  noisyWriter.join();
+  server.feed->Close();
+  readerThread.join();
+  noisyReader.join();
+
+  const std::string expected = NumberedStream(1, kCount);
+  EXPECT_TRUE(readerGot == expected) << readerGot.size() << " bytes of " << expected.size();
+  EXPECT_TRUE(noisyGot == expected) << noisyGot.size() << " bytes of " << expected.size();
+  EXPECT_EQ(server.log.Count("dropped"), 1u) << server.log.All();
+  EXPECT_EQ(server.log.Count("disconnected"), 1u) << server.log.All();
+}
