@@ -10,13 +10,8 @@
 #include <string>
 #include <vector>
 
-<<<<<<< HEAD
-#include "run/MovingMapApi.h"
-#include "maplink/standin/HandleOwner.h"
-=======
-#include "run/MovingMapApi.h"
 #include "platform/win32/HandleOwner.h"
->>>>>>> handles
+#include "run/MovingMapApi.h"
 
 // A track file: the six header lines, then `points` points a minute apart, each with its own
 // time stamp, so that no sentence depends on the clock. `padding` bytes of an unread field
