@@ -21,8 +21,8 @@ std::vector<std::string> Lines() {
   for (int i = 0; i < 1024; ++i) {
     double lat = 47.2692 + i * 0.00011, lon = 11.4041 + i * 0.00007;
     lines.push_back(std::to_string(lat) + "," + std::to_string(lon) + ",0," +
-                    std::to_string(1500 + i % 40) + "," + std::to_string(46221.39 + i * 2 / 86400.0) +
-                    ",,");
+                    std::to_string(1500 + i % 40) + "," +
+                    std::to_string(46221.39 + i * 2 / 86400.0) + ",,");
   }
   return lines;
 }

@@ -26,10 +26,12 @@ const char kHelp[] =
     "  --now \"YYYY-MM-DD HH:MM:SS\"  the clock that stands in for missing time stamps\n"
     "What to replay:\n"
     "  --from N                     start sending at the N-th point of the file\n"
-    "  --loop [N]                   start over at the end, N passes in all (default: until Ctrl-C)\n"
+    "  --loop [N]                   start over at the end, N passes in all (default: until "
+    "Ctrl-C)\n"
     "Outputs (standard output when none is named):\n"
     "  --to-map                     into the running moving map through its API library (Windows)\n"
-    "  --tcp [ADDRESS:]PORT         serve TCP clients (address 127.0.0.1 unless given; port 0: any)\n"
+    "  --tcp [ADDRESS:]PORT         serve TCP clients (address 127.0.0.1 unless given; port 0: "
+    "any)\n"
     "  --udp HOST:PORT              one UDP datagram per sentence\n"
     "  --serial DEVICE[:BAUD]       a serial line, 8N1, 4800 baud unless given\n"
     "  --pty                        a new pseudo-terminal; its path goes to standard error\n"
@@ -41,9 +43,7 @@ const char kHelp[] =
 
 namespace {
 
-[[noreturn]] void Bad(const std::string& message) {
-  throw Exception(message + "\n" + kUsage);
-}
+[[noreturn]] void Bad(const std::string& message) { throw Exception(message + "\n" + kUsage); }
 
 // Reads `count` digits at `pos` of `text`, or answers -1.
 int Digits(std::string_view text, size_t pos, size_t count) {
@@ -139,9 +139,9 @@ std::vector<std::string> Arguments(int argc, char** argv) {
       break;
     }
     if (arg == "--loop") {
-      const bool counted = i + 1 < argc && argv[i + 1][0] != '\0' &&
-                           std::string_view(argv[i + 1]).find_first_not_of("+-0123456789") ==
-                               std::string_view::npos;
+      const bool counted =
+          i + 1 < argc && argv[i + 1][0] != '\0' &&
+          std::string_view(argv[i + 1]).find_first_not_of("+-0123456789") == std::string_view::npos;
       args.push_back(counted ? "--loop=" + std::string(argv[++i]) : "--loop=forever");
       continue;
     }
@@ -172,9 +172,15 @@ CliOptions ParseOptions(int argc, char** argv) {
   app.add_option("--from", from);
   app.add_flag("--quiet", options.quiet);
   app.add_flag("--stdout", options.toStdout);
-  app.add_option("--tcp", options.tcp)->expected(1)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
-  app.add_option("--udp", options.udp)->expected(1)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
-  app.add_option("--serial", options.serial)->expected(1)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  app.add_option("--tcp", options.tcp)
+      ->expected(1)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  app.add_option("--udp", options.udp)
+      ->expected(1)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  app.add_option("--serial", options.serial)
+      ->expected(1)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   app.add_flag("--pty", options.pty);
   app.add_option("TRACKFILE", files);
 

@@ -12,7 +12,10 @@ class StdoutSink : public SentenceSink {
   // "\r\n", as NMEA 0183 has it. A paced replay flushes every sentence, so a reader sees it
   // when it is due.
   StdoutSink(std::FILE* out, bool paced, SentenceForm form)
-      : out_(out), paced_(paced), form_(form), lineEnd_(form == SentenceForm::Map ? "\n" : "\r\n") {}
+      : out_(out),
+        paced_(paced),
+        form_(form),
+        lineEnd_(form == SentenceForm::Map ? "\n" : "\r\n") {}
 
   void Send(const SentenceTexts& sentence, SentenceKind kind) override;
   // Writes what is buffered; raises like Send when that fails.

@@ -48,9 +48,8 @@ int Run(int argc, char** argv) {
   // The zone the track's local times were recorded in, for the standard form's UTC; --now pins
   // the UTC clock to the same moment as the local one.
   std::unique_ptr<TimeZoneRule> zone =
-      options.utcOffsetMinutes
-          ? std::make_unique<FixedOffsetZone>(*options.utcOffsetMinutes * 60)
-          : SystemTimeZone();
+      options.utcOffsetMinutes ? std::make_unique<FixedOffsetZone>(*options.utcOffsetMinutes * 60)
+                               : SystemTimeZone();
   FixedUtcClock pinnedUtc(options.now ? UtcOf(*options.now, *zone) : UtcDateTime{});
   UtcClock& utcClock = options.now ? static_cast<UtcClock&>(pinnedUtc) : SystemUtcClock();
 

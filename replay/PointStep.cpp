@@ -72,7 +72,7 @@ bool PointStepper::Step(std::string_view line, PointHandler& sink) {
       // A stamp the clock stood in for is now; one whose date alone came from the clock still
       // has the track's time of day.
       const UtcTime utc = wholeStampFromClock_ ? UtcFromClock(*forms_.utcClock)
-                                        : UtcFromLocal(point.time, *forms_.zone);
+                                               : UtcFromLocal(point.time, *forms_.zone);
       rmc_.standard = StandardRmcSentence(position, motion.speed, motion.course, utc);
       gga_.standard = StandardGgaSentence(position, point.altitude, utc);
     }

@@ -6,9 +6,9 @@
 class MovingMapApi {
  public:
   virtual ~MovingMapApi() = default;
-  virtual int32_t APIsetTimeout(int32_t timeout) = 0;  // aqmAPIsetTimeout
-  virtual int32_t FindAqm() = 0;                       // aqmFindAqm: 0 when the map answers
-  virtual int32_t StopMM() = 0;                        // aqmStopMM
-  virtual int32_t StartMMapi() = 0;                    // aqmStartMMapi
+  virtual int32_t APIsetTimeout(int32_t timeout) = 0;      // aqmAPIsetTimeout
+  virtual int32_t FindAqm() = 0;                           // aqmFindAqm: 0 when the map answers
+  virtual int32_t StopMM() = 0;                            // aqmStopMM
+  virtual int32_t StartMMapi() = 0;                        // aqmStartMMapi
   virtual int32_t SendMMstring(const char* sentence) = 0;  // aqmSendMMstring
 };

@@ -64,7 +64,6 @@ void RecordedPacing::WaitUntilDue(RunTimer& timer) {
 void RecordedPacing::BetweenSentences(uint32_t rmcAt, RunTimer& timer) {
   // The two sentences keep their spacing inside the point's slot, closer when it is short.
   const double gap = std::min<double>(kBetweenSentences, slotMs_ / 2);
-  timer.WaitSinceUnless(rmcAt, static_cast<int32_t>(gap), [this] {
-    return control_.StopRequested();
-  });
+  timer.WaitSinceUnless(rmcAt, static_cast<int32_t>(gap),
+                        [this] { return control_.StopRequested(); });
 }

@@ -18,12 +18,12 @@ class ReplayWindow : public RunControl {
  public:
   virtual void SetPaused(bool paused) = 0;
   virtual void SetStopRequested(bool stop) = 0;
-  virtual std::string FileNameText() = 0;                      // cFname
-  virtual std::string DelayText() = 0;                         // cDelay
-  virtual void SetStatusText(const std::string& text) = 0;     // cGPSstring
-  virtual void SetStopCaption(const std::string& caption) = 0; // bStop
+  virtual std::string FileNameText() = 0;                       // cFname
+  virtual std::string DelayText() = 0;                          // cDelay
+  virtual void SetStatusText(const std::string& text) = 0;      // cGPSstring
+  virtual void SetStopCaption(const std::string& caption) = 0;  // bStop
   virtual void SetButtonEnabled(ReplayButton button, bool enabled) = 0;
-  virtual void ShowMessage(const std::string& text) = 0;       // the simple message box
+  virtual void ShowMessage(const std::string& text) = 0;  // the simple message box
 };
 
 class MessagePump {

@@ -75,8 +75,8 @@ void ReplayFile(ReplayContext& c, RunTimer& timer) {
   } else {
     pacing = std::make_unique<FixedDelayPacing>(delayText);
   }
-  RunParts parts{c.window, timer, *pacing, sinks, c.clock,
-                 c.choices.plan, c.choices.observer, c.choices.forms};
+  RunParts parts{c.window,           timer,          *pacing, sinks, c.clock, c.choices.plan,
+                 c.choices.observer, c.choices.forms};
   if (c.choices.mapForm == SentenceForm::Standard) parts.forms.standard = true;
   const RunEnd end = ReplayTrackFile(c.window.FileNameText(), parts).end;
 

@@ -19,10 +19,10 @@ struct ReplayChoices {
   ReplayPlan plan;
   SentenceSink* alsoTo = nullptr;  // outputs besides the status line and the map
   ReplayObserver* observer = nullptr;
-  std::function<bool()> waitsEndWhen;  // ends every wait early (the command line's Ctrl-C)
-  TickCounter* preciseTicks = nullptr;  // the recorded pace's schedule; `ticks` when unset
+  std::function<bool()> waitsEndWhen;        // ends every wait early (the command line's Ctrl-C)
+  TickCounter* preciseTicks = nullptr;       // the recorded pace's schedule; `ticks` when unset
   SentenceForm mapForm = SentenceForm::Map;  // what the map and the status line get
-  StepForms forms = {};  // the forms to build: the map's, and those of `alsoTo`
+  StepForms forms = {};                      // the forms to build: the map's, and those of `alsoTo`
 };
 
 // Everything a run talks to. One context lives as long as its window; it also tells a run

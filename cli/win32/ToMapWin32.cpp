@@ -67,7 +67,8 @@ int ReplayToMap(const CliOptions& options, LocalClock& clock, SentenceSink& also
   ThreadPump pump;
   AqmapiLibrary map;
   ReplayContext context{window, pump, map, SystemTickCounter(), clock};
-  if (options.speed) context.choices.recordedPace = RecordedPace{*options.speed, options.maxGapSeconds};
+  if (options.speed)
+    context.choices.recordedPace = RecordedPace{*options.speed, options.maxGapSeconds};
   context.choices.plan = CliPlan(options);
   context.choices.alsoTo = &alsoTo;
   context.choices.waitsEndWhen = InterruptRequested;

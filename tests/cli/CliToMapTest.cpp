@@ -10,7 +10,8 @@
 namespace {
 
 TEST(TrailcastCliToMap, MapLogsRestartEverySentenceAndStop) {
-  const std::string log = (std::filesystem::temp_directory_path() / "trailcast-to-map.log").string();
+  const std::string log =
+      (std::filesystem::temp_directory_path() / "trailcast-to-map.log").string();
   std::filesystem::remove(log);
   StandinMapProcess map("--log \"" + log + "\"");
   AqmapiLibrary api;
@@ -23,8 +24,9 @@ TEST(TrailcastCliToMap, MapLogsRestartEverySentenceAndStop) {
   EXPECT_EQ(r.out, "");
   ASSERT_TRUE(map.Close(10000).has_value());
 
-  EXPECT_EQ(ReadFileBytes(log),
-            "STOP\nSTART\n" + ReadFileBytes(SourcePath("tests/cli/fixtures/edge.expected")) + "STOP\n");
+  EXPECT_EQ(
+      ReadFileBytes(log),
+      "STOP\nSTART\n" + ReadFileBytes(SourcePath("tests/cli/fixtures/edge.expected")) + "STOP\n");
   std::filesystem::remove(log);
 }
 

@@ -32,9 +32,9 @@ TEST(StrToInt, AcceptsDecimalAndHexForms) {
 }
 
 TEST(StrToInt, RefusesEverythingElseWithItsMessage) {
-  const char* invalid[] = {"",   " ",    "1x",         "12 ",        "+",         "-",  "--1",
-                           "$",  "0x",   "$123456789", "2147483648", "-2147483649", "1.5", "\t1",
-                           "+$1", "-0x1", "abc",       "99999999999999999999"};
+  const char* invalid[] = {"",    " ",   "1x",  "12 ",        "+",          "-",
+                           "--1", "$",   "0x",  "$123456789", "2147483648", "-2147483649",
+                           "1.5", "\t1", "+$1", "-0x1",       "abc",        "99999999999999999999"};
   for (const char* text : invalid) {
     SCOPED_TRACE(text);
     try {

@@ -7,10 +7,14 @@ TEST(EInOutError, MessageFollowsErrorNumber) {
     int code;
     const char* message;
   };
-  const Case cases[] = {{2, "File not found"},       {3, "Invalid filename"},
-                        {4, "Too many open files"},  {5, "File access denied"},
-                        {100, "Read beyond end of file"}, {101, "Disk full"},
-                        {106, "Invalid numeric input"},   {32, "I/O error 32"},
+  const Case cases[] = {{2, "File not found"},
+                        {3, "Invalid filename"},
+                        {4, "Too many open files"},
+                        {5, "File access denied"},
+                        {100, "Read beyond end of file"},
+                        {101, "Disk full"},
+                        {106, "Invalid numeric input"},
+                        {32, "I/O error 32"},
                         {-1, "I/O error -1"}};
   for (const Case& c : cases) {
     EInOutError e(c.code);

@@ -23,7 +23,8 @@ std::string Points(int count) {
   std::string text;
   for (int i = 0; i < count; ++i) {
     char line[80];
-    std::snprintf(line, sizeof line, "48.%d,11.5,0,1000,%.10f,,\r\n", 100 + i, 46000.5 + i / 86400.0);
+    std::snprintf(line, sizeof line, "48.%d,11.5,0,1000,%.10f,,\r\n", 100 + i,
+                  46000.5 + i / 86400.0);
     text += line;
   }
   return text;
@@ -33,7 +34,8 @@ class ReplayTrackTest : public testing::Test {
  protected:
   void SetUp() override {
     dir_ = fs::temp_directory_path() /
-           ("trailcast-replay-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+           ("trailcast-replay-" +
+            std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::create_directories(dir_);
     window.fileName = (dir_ / "track.plt").string();
   }
@@ -77,7 +79,8 @@ TEST_F(ReplayTrackTest, RefusesBlankFileName) {
 }
 
 TEST_F(ReplayTrackTest, HeaderOnlyRestartsMapAndFinishes) {
-  for (const std::string& content : {std::string(), std::string("a\r\nb\r\n"), std::string(kHeader)}) {
+  for (const std::string& content :
+       {std::string(), std::string("a\r\nb\r\n"), std::string(kHeader)}) {
     time = VirtualTime();
     map.calls.clear();
     WriteTrack(content);
@@ -121,7 +124,10 @@ TEST_F(ReplayTrackTest, DelayTextDecidesThePacing) {
     const char* delay;
     uint32_t secondRmcAt;  // of three points
   };
-  const Case cases[] = {{"", 1000 + 500 + 50 + 500}, {"  ", 2050}, {"0", 1050}, {"-40", 1050},
+  const Case cases[] = {{"", 1000 + 500 + 50 + 500},
+                        {"  ", 2050},
+                        {"0", 1050},
+                        {"-40", 1050},
                         {"$10", 1000 + 16 + 50 + 16}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.delay);
@@ -237,8 +243,8 @@ TEST_F(ReplayTrackTest, MissingFileReportsAndEndsTheMapMode) {
 }
 
 TEST_F(ReplayTrackTest, LinesWithoutPositionAreSkippedButStillWaited) {
-  WriteTrack(kHeader + Points(1) + "\r\n,11.5,0,0,46000.6\r\n" + Points(2).substr(Points(1).size()) +
-             "\r\n");
+  WriteTrack(kHeader + Points(1) + "\r\n,11.5,0,0,46000.6\r\n" +
+             Points(2).substr(Points(1).size()) + "\r\n");
   window.delay = "100";
   Replay();
   auto sent = map.Sentences();
