@@ -31,7 +31,7 @@ struct Server {
   }
 };
 
-std::string ReadToEnd(tcp::socket& socket) {
+std::string ReadToEnd(tcp::socket& socket, std::atomic<std::size_t>* progress = nullptr) {
   std::string all;
   std::array<char, 65536> buffer;
   asio::error_code error;
@@ -39,6 +39,7 @@ std::string ReadToEnd(tcp::socket& socket) {
     const std::size_t n = socket.read_some(asio::buffer(buffer), error);
     if (error) return all;
     all.append(buffer.data(), n);
+    if (progress != nullptr) *progress = all.size();
   }
 }
 
@@ -104,10 +105,10 @@ TEST(TcpFeed, FaultyClientsDoNotHoldUpTheOthers) {
   for (tcp::socket* s : {&silent, &quitter, &noisy, &reader}) s->connect(server.Where());
   ASSERT_TRUE(server.log.WaitFor("connected", 4));
 
-  std::string readerGot;
-  std::thread readerThread([&] { readerGot = ReadToEnd(reader); });
-  std::string noisyGot;
-  std::thread noisyReader([&] { noisyGot = ReadToEnd(noisy); });
+  std::string readerGot, noisyGot;
+  std::atomic<std::size_t> readerBytes = 0, noisyBytes = 0;
+  std::thread readerThread([&] { readerGot = ReadToEnd(reader, &readerBytes); });
+  std::thread noisyReader([&] { noisyGot = ReadToEnd(noisy, &noisyBytes); });
   std::thread noisyWriter([&] {
     const std::string garbage(1 << 20, '\x7f');
     asio::error_code error;
@@ -119,10 +120,16 @@ TEST(TcpFeed, FaultyClientsDoNotHoldUpTheOthers) {
   std::array<char, 10> part;
   asio::read(quitter, asio::buffer(part));
   quitter.close();
-  // At a pace readers keep up with, yet far faster than any replay.
+  // As fast as the two readers take it (however slow the machine), far faster than a replay.
+  const std::size_t sentenceSize = NumberedSentence(1).size();
   for (int n = 101; n <= kCount; n += 50) {
     server.SendRange(n, std::min(n + 49, kCount));
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const std::size_t sent = std::min(n + 49, kCount) * sentenceSize;
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::min(readerBytes.load(), noisyBytes.load()) + 256 * 1024 < sent &&
+           std::chrono::steady_clock::now() < giveUp) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
   }
   EXPECT_TRUE(server.log.WaitFor("dropped: more than 1 MiB behind")) << server.log.All();
   noisyWriter.join();
