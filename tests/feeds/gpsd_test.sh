@@ -55,6 +55,10 @@ for line in open(fixture):
         d = f[9]
         times.add(f"20{d[4:6]}-{d[2:4]}-{d[0:2]}T{hh}:{mm}:{float(ss):06.3f}Z")
 tpv = [json.loads(l) for l in open(reports) if '"class":"TPV"' in l]
+# A device opened between the two sentences of a point first sees a GPGGA, whose time has no
+# date: gpsd reports that fix without a time. From the first dated report on, every one counts.
+while tpv and "time" not in tpv[0]:
+    tpv.pop(0)
 bad = [t for t in tpv if t.get("mode", 0) < 2 or t.get("time") not in times]
 print(f"{source}: {len(tpv)} position reports, {len(bad)} without a fix or the fixture's time")
 for t in bad[:5]:
