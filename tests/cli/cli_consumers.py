@@ -1,0 +1,149 @@
+#!/usr/bin/env python3
+"""trailcast-cli's standard sentences read by real consumers: gpsd (through gpsfake) and a TCP
+client of its --tcp feed, and gpsd reading that feed.
+
+Usage: cli_consumers.py PROGRAM TRACK [RUNNER...]
+Every gpsd position report must have a fix and a UTC time that the track's sentences carry, and
+its position, speed and course must be the sentences' own, within their texts' rounding; a TCP
+client must receive exactly what standard output carries from its connection on.
+"""
+import json
+import math
+import os
+import re
+import socket
+import subprocess
+import sys
+import tempfile
+import time
+
+PROGRAM, TRACK = sys.argv[1], sys.argv[2]
+RUNNER = sys.argv[3:]
+failures = []
+
+
+def cli(*args, **kwargs):
+    track = TRACK
+    if RUNNER:  # under Wine the track is reached through drive Z:
+        track = "Z:" + TRACK.replace("/", "\\")
+    return [*RUNNER, PROGRAM, *args, track]
+
+
+def free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+def rmc_fixes(text):
+    """time -> (lat, lon, knots, course) of every GPRMC of a standard stream."""
+    fixes = {}
+    for line in text.splitlines():
+        f = line.split("*")[0].split(",")
+        if f[0] != "$GPRMC":
+            continue
+        hh, mm, ss, d = f[1][0:2], f[1][2:4], float(f[1][4:]), f[9]
+        stamp = f"20{d[4:6]}-{d[2:4]}-{d[0:2]}T{hh}:{mm}:{ss:06.3f}Z"
+
+        def degrees(text, hemisphere):
+            value = float(text)
+            whole = math.floor(value / 100)
+            result = whole + (value - whole * 100) / 60
+            return -result if hemisphere in "SW" else result
+
+        fixes[stamp] = (degrees(f[3], f[4]), degrees(f[5], f[6]), float(f[7]), float(f[8]))
+    return fixes
+
+
+def check_reports(name, reports, fixes):
+    tpv = [r for r in reports if r.get("class") == "TPV"]
+    # A device opened between the two sentences of a point first sees a GPGGA, whose time has no
+    # date: gpsd reports that fix without a time. From the first dated report on, all count.
+    while tpv and "time" not in tpv[0]:
+        tpv.pop(0)
+    if len(tpv) < 10:
+        failures.append(f"{name}: only {len(tpv)} position reports")
+    for r in tpv:
+        fix = fixes.get(r.get("time"))
+        if r.get("mode", 0) < 2 or fix is None:
+            failures.append(f"{name}: no fix or not the track's time: {r}")
+            continue
+        lat, lon, knots, course = fix
+        if abs(r["lat"] - lat) > 1e-6 or abs(r["lon"] - lon) > 1e-6:
+            failures.append(f"{name}: position {r['lat']},{r['lon']} is not {lat},{lon}")
+        if "speed" in r and abs(r["speed"] - knots * 1852 / 3600) > 0.01:
+            failures.append(f"{name}: speed {r['speed']} m/s is not {knots} knots")
+        if "track" in r and abs(r["track"] - course) > 0.01:
+            failures.append(f"{name}: track {r['track']} is not {course}")
+    print(f"{name}: {len(tpv)} position reports checked")
+
+
+def gpsfake(standard):
+    with tempfile.NamedTemporaryFile("w", suffix=".nmea", delete=False) as log:
+        log.write(standard)
+    try:
+        run = subprocess.run(["gpsfake", "-1", "-p", "-q", "-c", "0.01", "-P", str(free_port()),
+                              log.name], capture_output=True, text=True, timeout=120)
+    finally:
+        os.unlink(log.name)
+    reports = [json.loads(l) for l in run.stdout.splitlines() if l.startswith("{")]
+    check_reports("gpsfake", reports, rmc_fixes(standard))
+
+
+def tcp_feed():
+    # Paced, so a client that connects after the start sees the stream from the middle on.
+    proc = subprocess.Popen(cli("--sentences", "standard", "--utc-offset", "+00:00", "--speed",
+                                "200", "--tcp", "0", "--stdout"),
+                            stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    port = None
+    deadline = time.time() + 30
+    while port is None and time.time() < deadline:
+        line = proc.stderr.readline().decode()
+        m = re.search(r"listening on 127\.0\.0\.1:(\d+)", line)
+        if m:
+            port = int(m.group(1))
+    if port is None:
+        proc.kill()
+        failures.append("--tcp: no port reported")
+        return
+    time.sleep(0.3)
+    client = socket.create_connection(("127.0.0.1", port), timeout=30)
+    received = b""
+    gpsd = None
+    if not RUNNER:
+        gpsd_port = free_port()
+        gpsd = subprocess.Popen(["gpsd", "-N", "-n", "-S", str(gpsd_port),
+                                 f"tcp://127.0.0.1:{port}"], stderr=subprocess.DEVNULL)
+        time.sleep(0.5)
+        watch = subprocess.Popen(["gpspipe", "-w", "-x", "8", f"127.0.0.1:{gpsd_port}"],
+                                 stdout=subprocess.PIPE, text=True)
+    while True:
+        chunk = client.recv(65536)
+        if not chunk:
+            break
+        received += chunk
+    out, _ = proc.communicate(timeout=60)
+    if proc.returncode != 0:
+        failures.append(f"--tcp: exit {proc.returncode}")
+    if not received or not out.endswith(received) or not received.startswith(b"$"):
+        failures.append(f"--tcp: the client's {len(received)} bytes are not the end of standard "
+                        f"output's {len(out)}")
+    else:
+        print(f"--tcp: a client received the last {len(received)} of {len(out)} bytes exactly")
+    if gpsd:
+        reports, _ = watch.communicate(timeout=60)
+        gpsd.terminate()
+        gpsd.wait()
+        check_reports("gpsd over --tcp", [json.loads(l) for l in reports.splitlines()
+                                           if l.startswith("{")], rmc_fixes(out.decode()))
+
+
+standard = subprocess.run(cli("--sentences", "standard", "--utc-offset", "+00:00"),
+                          capture_output=True, check=True).stdout.decode()
+if not RUNNER:
+    gpsfake(standard)
+tcp_feed()
+for failure in failures[:20]:
+    print("FAIL:", failure)
+print(f"{0 if failures else 1} passed, {1 if failures else 0} failed")
+sys.exit(1 if failures else 0)
