@@ -8,6 +8,9 @@ echo "load average: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
 build/linux/bin/bench_point_step --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 bash bench/cli_throughput.sh
 build/linux/bin/bench_feeds "${FEEDS_SENTENCES:-50}"
+python3 bench/recorded_pace.py build/linux/bin/trailcast-cli
+python3 bench/recorded_pace.py build/windows/bin/trailcast-cli.exe tools/wine-run \
+  "$PWD/build/windows/wineprefix"
 for script in pacing window_cpu startup; do
   bash "bench/$script.sh" || echo "bench/$script.sh ended with status $?"
 done
