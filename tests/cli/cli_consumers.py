@@ -138,8 +138,30 @@ def tcp_feed():
                                            if l.startswith("{")], rmc_fixes(out.decode()))
 
 
+def looped():
+    """Three passes: every later pass goes on in time, so the fixes never go back."""
+    text = subprocess.run(cli("--sentences", "standard", "--utc-offset", "+00:00", "--loop", "3"),
+                          capture_output=True, check=True).stdout.decode()
+    stamps = list(rmc_fixes_in_order(text))
+    once = len(rmc_fixes(standard))
+    if len(stamps) != 3 * once:
+        failures.append(f"--loop 3: {len(stamps)} fixes, not 3 x {once}")
+    if any(b <= a for a, b in zip(stamps, stamps[1:])):
+        failures.append("--loop 3: time goes back between fixes")
+    print(f"--loop 3: {len(stamps)} fixes, their times always move on")
+
+
+def rmc_fixes_in_order(text):
+    for line in text.splitlines():
+        f = line.split(",")
+        if f[0] == "$GPRMC":
+            d = f[9]
+            yield f"20{d[4:6]}{d[2:4]}{d[0:2]}{f[1]}"
+
+
 standard = subprocess.run(cli("--sentences", "standard", "--utc-offset", "+00:00"),
                           capture_output=True, check=True).stdout.decode()
+looped()
 if not RUNNER:
     gpsfake(standard)
 tcp_feed()

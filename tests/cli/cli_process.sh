@@ -41,6 +41,10 @@ for bad in "--speed 0" "--speed -1" "--speed abc" "--speed nan" "--max-gap -1" \
   [[ $out == *"$option"* ]] || fail "$bad: message '$out' does not name $option"
 done
 
+# A start point past the end of the track sends nothing and says so.
+out=$(run --from 100000 "$track" 2>&1 >/dev/null); status=$?
+[ $status -eq 1 ] && [[ $out == *"--from 100000"* ]] || fail "--from past the end: $status '$out'"
+
 # Ctrl-C ends a long delay at once (natively: Wine passes no signal to a console program).
 if [ ${#runner[@]} -eq 0 ]; then
   "$program" --delay 30000 "$track" >/dev/null 2>&1 &
