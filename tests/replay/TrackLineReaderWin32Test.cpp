@@ -4,7 +4,7 @@
 
 #include "platform/Exceptions.h"
 #include "replay/TrackLineReader.h"
-#include "tests/replay/TempFile.h"
+#include "tests/support/TempFiles.h"
 
 namespace {
 
