@@ -13,7 +13,7 @@
 
 struct RecordingMapOptions {
   MovingMapApi* forwardTo = nullptr;  // the map that answers; none: the recording map answers
-  std::function<uint32_t()> clock;    // stamps each call; none: every call at 0
+  std::function<uint32_t()> clock{};  // stamps each call; none: every call at 0
 };
 
 class RecordingMap : public MovingMapApi {
