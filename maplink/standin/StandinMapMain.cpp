@@ -10,24 +10,11 @@
 #include "maplink/standin/EventLog.h"
 #include "maplink/standin/MapWindow.h"
 #include "maplink/standin/StandinOptions.h"
+#include "platform/ProgramPath.h"
 
 namespace {
 
-std::string LogBesideExecutable() {
-  std::string path(MAX_PATH, '\0');
-  for (;;) {
-    DWORD length = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (length == 0) return "StandinMap.log";
-    if (length < path.size()) {
-      path.resize(length);
-      break;
-    }
-    path.resize(path.size() * 2);
-  }
-  size_t slash = path.find_last_of("\\/");
-  return (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) +
-         "StandinMap.log";
-}
+std::string LogBesideExecutable() { return ProgramFolder() + "StandinMap.log"; }
 
 // Under Wine the standard error of a window program reaches the terminal that started it.
 void Complain(const std::string& text) {

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "platform/Exceptions.h"
+#include "platform/ProgramPath.h"
 #include "platform/Regional.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/MessageBoxes.h"
@@ -164,17 +165,7 @@ HWND TApplication::ModalOwner() const {
   return nullptr;
 }
 
-std::string TApplication::ExeName() const {
-  std::string path(MAX_PATH, '\0');
-  for (;;) {
-    DWORD length = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (length < path.size()) {
-      path.resize(length);
-      return path;
-    }
-    path.resize(path.size() * 2);
-  }
-}
+std::string TApplication::ExeName() const { return ProgramPath(); }
 
 std::string TApplication::Title() const { return ApplicationTitle(ExeName()); }
 

@@ -1,13 +1,21 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
+#include <algorithm>
 
 #include "tests/cli/CliProcess.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/Paths.h"
+#include "tests/support/TempFiles.h"
 
 namespace {
 
-const char kNow[] = "--now \"2026-12-14 12:00:00\" ";
+using Arguments = std::vector<std::string>;
+
+// The arguments after a fixed --now.
+Arguments AtNow(Arguments arguments) {
+  arguments.insert(arguments.begin(), {"--now", "2026-12-14 12:00:00"});
+  return arguments;
+}
 
 // Whole tracks against sentences worked out independently: line ends, Ctrl-Z, blanks and units
 // in fields, every time-stamp form, the equator and the date line, the poles, broken numbers.
@@ -15,7 +23,7 @@ TEST(TrailcastCli, WritesEverySentenceByteForByte) {
   for (const char* name : {"edge", "line-ends"}) {
     SCOPED_TRACE(name);
     const std::string base = std::string("tests/cli/fixtures/") + name;
-    CliResult r = RunCli(kNow + ("\"" + SourcePath(base + ".plt") + "\""));
+    CliResult r = RunCli(AtNow({SourcePath(base + ".plt")}));
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, ReadFileBytes(SourcePath(base + ".expected")));
     EXPECT_EQ(r.err, "");
@@ -23,37 +31,38 @@ TEST(TrailcastCli, WritesEverySentenceByteForByte) {
 }
 
 TEST(TrailcastCli, ErrorsEndItWithTheSystemsMessage) {
-  const std::string dir = (std::filesystem::temp_directory_path() / "trailcast-cli-test").string();
-  std::filesystem::create_directories(dir);
-  const std::string track = dir + "/broken.plt";
-  std::ofstream(track, std::ios::binary) << "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n"
-                                            "1,2,0,3,46000.5\r\n"
-                                            "1.001,2,0,3,46000.50001\r\n"
-                                            "1.002,2,0,3,0,140126,12:30:00\r\n";
+  TempDir dir;
+  const std::string track = dir.File("broken.plt");
+  WriteFileBytes(track,
+                 "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n"
+                 "1,2,0,3,46000.5\r\n"
+                 "1.001,2,0,3,46000.50001\r\n"
+                 "1.002,2,0,3,0,140126,12:30:00\r\n");
   struct Case {
-    std::string arguments;
+    Arguments arguments;
     std::string err;
     int sentences;  // written before the error, and kept
   };
   const Case cases[] = {
-      {"\"" + dir + "/missing.plt\"", "File not found\n", 0},
-      {"\"" + dir + "/no-such-folder/x.plt\"", "Invalid filename\n", 0},
-      {"\"" + track + "\"", "':3' is not a valid integer value\n", 2},
-      {"--delay 1x \"" + track + "\"", "'1x' is not a valid integer value\n", 0},
+      {{dir.File("missing.plt")}, "File not found\n", 0},
+      {{dir.File("no-such-folder/x.plt")}, "Invalid filename\n", 0},
+      {{track}, "':3' is not a valid integer value\n", 2},
+      {{"--delay", "1x", track}, "'1x' is not a valid integer value\n", 0},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.arguments);
-    CliResult r = RunCli(kNow + c.arguments);
+    SCOPED_TRACE(testing::PrintToString(c.arguments));
+    CliResult r = RunCli(AtNow(c.arguments));
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.err, c.err);
     EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), c.sentences) << r.out;
   }
-  std::filesystem::remove_all(dir);
 }
 
 TEST(TrailcastCli, RefusesABadCommandLine) {
-  for (const char* arguments : {"", "--delay", "--now 2026-12-14 x.plt", "--bogus x.plt", "a b"}) {
-    SCOPED_TRACE(arguments);
+  const Arguments cases[] = {
+      {}, {"--delay"}, {"--now", "2026-12-14", "x.plt"}, {"--bogus", "x.plt"}, {"a", "b"}};
+  for (const Arguments& arguments : cases) {
+    SCOPED_TRACE(testing::PrintToString(arguments));
     CliResult r = RunCli(arguments);
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.err.find("trailcast-cli"), std::string::npos) << r.err;

@@ -1,24 +1,24 @@
 // trailcast-cli --to-map against the running stand-in moving map: the whole replay, for real.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "maplink/AqmapiLibrary.h"
 #include "tests/cli/CliProcess.h"
 #include "tests/maplink/StandinMapProcess.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/Paths.h"
+#include "tests/support/TempFiles.h"
 
 namespace {
 
 TEST(TrailcastCliToMap, MapLogsRestartEverySentenceAndStop) {
-  const std::string log =
-      (std::filesystem::temp_directory_path() / "trailcast-to-map.log").string();
-  std::filesystem::remove(log);
-  StandinMapProcess map("--log \"" + log + "\"");
+  TempDir dir;
+  const std::string log = dir.File("map.log");
+  StandinMapProcess map({"--log", log});
   AqmapiLibrary api;
   ASSERT_TRUE(map.WaitUntilAnswering(api, 10000));
 
-  CliResult r = RunCli("--to-map --delay 0 --now \"2026-12-14 12:00:00\" \"" +
-                       SourcePath("tests/cli/fixtures/edge.plt") + "\"");
+  CliResult r = RunCli({"--to-map", "--delay", "0", "--now", "2026-12-14 12:00:00",
+                        SourcePath("tests/cli/fixtures/edge.plt")});
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.err, "File finished\n");
   EXPECT_EQ(r.out, "");
@@ -27,11 +27,10 @@ TEST(TrailcastCliToMap, MapLogsRestartEverySentenceAndStop) {
   EXPECT_EQ(
       ReadFileBytes(log),
       "STOP\nSTART\n" + ReadFileBytes(SourcePath("tests/cli/fixtures/edge.expected")) + "STOP\n");
-  std::filesystem::remove(log);
 }
 
 TEST(TrailcastCliToMap, RefusesWhenNoMapAnswers) {
-  CliResult r = RunCli("--to-map \"" + SourcePath("tests/cli/fixtures/edge.plt") + "\"");
+  CliResult r = RunCli({"--to-map", SourcePath("tests/cli/fixtures/edge.plt")});
   EXPECT_EQ(r.exitCode, 2);
   EXPECT_EQ(r.err, "Aquilmap must be running\n");
 }

@@ -6,7 +6,9 @@
 #include "tests/cli/CliProcess.h"
 #include "tests/faults/FaultSupport.h"
 #include "tests/maplink/StandinMapProcess.h"
-#include "tests/ui/UiTestSupport.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/Paths.h"
+#include "tests/support/TempFiles.h"
 
 namespace {
 
@@ -15,14 +17,14 @@ constexpr DWORD kRunLimitMs = 30000;
 
 // The sentences the replay of `track` hands the map, one a line, as trailcast-cli prints them.
 std::string SentencesOf(const std::string& track) {
-  CliResult printed = RunCli(Quoted(track));
+  CliResult printed = RunCli({track});
   EXPECT_EQ(printed.exitCode, 0) << printed.err;
   return printed.out;
 }
 
 // What a program wrote to standard error, with the system's line ends made "\n".
 std::string ErrorText(const std::string& path) {
-  std::string text = ReadFileText(path);
+  std::string text = ReadFileBytes(path);
   for (size_t at; (at = text.find("\r\n")) != std::string::npos;) text.erase(at, 1);
   return text;
 }
@@ -38,21 +40,18 @@ DWORD OpenForWriting(const std::string& path, DWORD disposition) {
 // The stand-in map, logging into `folder`, and trailcast-cli replaying `track` into it.
 struct ReplayIntoMap {
   ReplayIntoMap(const TempDir& folder, const std::string& track, const std::string& delay)
-      : log(folder.File("map.log")),
-        errors(folder.File("cli-errors.txt")),
-        map("--log " + Quoted(log)) {
+      : log(folder.File("map.log")), errors(folder.File("cli-errors.txt")), map({"--log", log}) {
     AqmapiLibrary api;
     if (!map.WaitUntilAnswering(api, kStartLimitMs)) return;
-    cli.emplace(Quoted(ProgramDirectory() + "trailcast-cli.exe") + " --to-map --delay " + delay +
-                    " " + Quoted(track),
-                errors);
+    cli.emplace(OurProgram("trailcast-cli"),
+                std::vector<std::string>{"--to-map", "--delay", delay, track},
+                ProcessStreams{"", errors, errors});
   }
 
   // Waits until the first sentence has reached the map; false when the replay ended first.
   bool WaitForFirstSentence() {
     return cli && cli->Started() &&
-           WaitUntil([&] { return Lines(ReadFileText(log)).size() >= 3; }, cli->Process(),
-                     kRunLimitMs) &&
+           WaitUntil([&] { return Lines(ReadFileBytes(log)).size() >= 3; }, *cli, kRunLimitMs) &&
            cli->Running();
   }
 
@@ -64,7 +63,7 @@ struct ReplayIntoMap {
 TEST(CliReplayFaults, OthersCannotDeleteOrTruncateTheTrackWhileItIsReplayed) {
   TempDir folder;
   const std::string track = folder.File("track.plt");
-  WriteFileText(track, ShortTrack(6));
+  WriteFileBytes(track, ShortTrack(6));
   const std::string sentences = SentencesOf(track);
   ReplayIntoMap replay(folder, track, "300");
   ASSERT_TRUE(replay.WaitForFirstSentence()) << "the replay did not get under way";
@@ -83,9 +82,9 @@ TEST(CliReplayFaults, OthersCannotDeleteOrTruncateTheTrackWhileItIsReplayed) {
     EXPECT_EQ(attempt.act(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
   }
 
-  EXPECT_EQ(replay.cli->Wait(kRunLimitMs), 0u);
+  EXPECT_EQ(replay.cli->Wait(std::chrono::milliseconds(kRunLimitMs)), 0);
   EXPECT_EQ(ErrorText(replay.errors), "File finished\n");
-  EXPECT_EQ(ReadFileText(replay.log), "STOP\nSTART\n" + sentences + "STOP\n");
+  EXPECT_EQ(ReadFileBytes(replay.log), "STOP\nSTART\n" + sentences + "STOP\n");
   // The replay let go of the file at its end.
   EXPECT_TRUE(DeleteFileA(track.c_str())) << GetLastError();
 }
@@ -123,39 +122,34 @@ TEST(CliReplayFaults, ATrackCutShortOrRemovedOnTheUnixSideEndsTheReplayNormally)
     SCOPED_TRACE(c.what);
     TempDir folder;
     const std::string track = folder.File("track.plt");
-    WriteFileText(track, ShortTrack(kPoints, kPadding));
+    WriteFileBytes(track, ShortTrack(kPoints, kPadding));
     const std::string unixTrack = UnixPathOf(track);
     if (unixTrack.empty()) GTEST_SKIP() << "not running under Wine";
     const std::string sentences = SentencesOf(track);
     ReplayIntoMap replay(folder, track, "200");
     ASSERT_TRUE(replay.WaitForFirstSentence()) << "the replay did not get under way";
 
-    std::string command = "/bin/sh -c \"" + std::string(c.command) + " '" + unixTrack + "'\"";
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION info{};
-    ASSERT_TRUE(CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                               nullptr, &startup, &info));
     // Wine gives no handle to wait on for a Unix program; its effect is what counts.
-    KernelHandle unixProcess(info.hProcess), unixThread(info.hThread);
+    ChildProcess unixProcess("/bin/sh", {"-c", std::string(c.command) + " '" + unixTrack + "'"});
+    ASSERT_TRUE(unixProcess.Started());
     ASSERT_TRUE(WaitUntil(
         [&] {
           WIN32_FILE_ATTRIBUTE_DATA data{};
           if (!GetFileAttributesExA(track.c_str(), GetFileExInfoStandard, &data)) return true;
           return data.nFileSizeLow == 0 && data.nFileSizeHigh == 0;
         },
-        replay.cli->Process(), kRunLimitMs));
+        *replay.cli, kRunLimitMs));
 
-    EXPECT_EQ(replay.cli->Wait(kRunLimitMs), 0u);
+    EXPECT_EQ(replay.cli->Wait(std::chrono::milliseconds(kRunLimitMs)), 0);
     EXPECT_EQ(ErrorText(replay.errors), "File finished\n");
-    const std::vector<std::string> logged = Lines(ReadFileText(replay.log));
+    const std::vector<std::string> logged = Lines(ReadFileBytes(replay.log));
     ASSERT_GE(logged.size(), 5u);
     EXPECT_EQ(logged.front(), "STOP");
     EXPECT_EQ(logged[1], "START");
     EXPECT_EQ(logged.back(), "STOP");
     const size_t loggedSentences = logged.size() - 3;
     if (c.everySentence) {
-      EXPECT_EQ(ReadFileText(replay.log), "STOP\nSTART\n" + sentences + "STOP\n");
+      EXPECT_EQ(ReadFileBytes(replay.log), "STOP\nSTART\n" + sentences + "STOP\n");
     } else {
       EXPECT_LT(loggedSentences, Lines(sentences).size());
       EXPECT_EQ(loggedSentences % 2, 0u);
@@ -166,7 +160,7 @@ TEST(CliReplayFaults, ATrackCutShortOrRemovedOnTheUnixSideEndsTheReplayNormally)
 TEST(CliReplayFaults, AMapSlowerThanTheTimeoutIsNotRunningAndOneWithinItGetsEverything) {
   TempDir folder;
   const std::string track = folder.File("track.plt");
-  WriteFileText(track, ShortTrack(4));
+  WriteFileBytes(track, ShortTrack(4));
   const std::string sentences = SentencesOf(track);
   struct Case {
     int replyDelayMs;
@@ -180,14 +174,13 @@ TEST(CliReplayFaults, AMapSlowerThanTheTimeoutIsNotRunningAndOneWithinItGetsEver
   for (const Case& c : cases) {
     SCOPED_TRACE(c.replyDelayMs);
     const std::string log = folder.File("map-" + std::to_string(c.replyDelayMs) + ".log");
-    StandinMapProcess map("--reply-delay " + std::to_string(c.replyDelayMs) + " --log " +
-                          Quoted(log));
+    StandinMapProcess map({"--reply-delay", std::to_string(c.replyDelayMs), "--log", log});
     ASSERT_TRUE(map.WaitForWindow(kStartLimitMs));
-    CliResult r = RunCli("--to-map --delay 0 " + Quoted(track));
+    CliResult r = RunCli({"--to-map", "--delay", "0", track});
     EXPECT_EQ(r.exitCode, c.exitCode);
     EXPECT_EQ(r.err, c.errors);
     ASSERT_TRUE(map.Close(kStartLimitMs).has_value());
-    EXPECT_EQ(ReadFileText(log), c.log);
+    EXPECT_EQ(ReadFileBytes(log), c.log);
   }
 }
 

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "tests/faults/FaultSupport.h"
-#include "tests/maplink/StandinMapProcess.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/Paths.h"
+#include "tests/support/TempFiles.h"
 #include "tests/ui/UiTestSupport.h"
 
 namespace {
@@ -42,21 +44,21 @@ HWND VisibleWindowOf(DWORD processId, const char* className) {
 TEST(TrailcastProgram, EndsNormallyWhenItCannotSaveItsSettings) {
   TempDir dir;
   for (const char* file : {"Trailcast.exe", "aqmapi.dll"}) {
-    ASSERT_TRUE(CopyFileA((ProgramDirectory() + file).c_str(), dir.File(file).c_str(), FALSE));
+    ASSERT_TRUE(CopyFileA(BesideThisProgram(file).c_str(), dir.File(file).c_str(), FALSE));
   }
   const std::string ini = dir.File("Trailcast.ini");
   const std::string saved = "[System]\r\nLeft=10\r\nTop=20\r\nDelay=30\r\n";
-  WriteFileText(ini, saved);
+  WriteFileBytes(ini, saved);
   // Another program keeps the file open and lets others only read it.
   KernelHandle reader = OpenAsAnotherProgram(ini, GENERIC_READ, FILE_SHARE_READ);
   ASSERT_NE(reader.Get(), nullptr);
 
-  ChildProcess program(Quoted(dir.File("Trailcast.exe")));
+  ChildProcess program(dir.File("Trailcast.exe"), {});
   ASSERT_TRUE(program.Started());
   HWND window = nullptr;
   ASSERT_TRUE(WaitUntil(
-      [&] { return (window = VisibleWindowOf(program.Id(), "TrailcastForm")) != nullptr; },
-      program.Process(), kLimitMs));
+      [&] { return (window = VisibleWindowOf(program.Id(), "TrailcastForm")) != nullptr; }, program,
+      kLimitMs));
   RECT bounds{};
   GetWindowRect(window, &bounds);
   EXPECT_EQ(bounds.left, 10);
@@ -67,15 +69,15 @@ TEST(TrailcastProgram, EndsNormallyWhenItCannotSaveItsSettings) {
   PostMessageA(window, WM_CLOSE, 0, 0);
   HWND box = nullptr;
   ASSERT_TRUE(WaitUntil([&] { return (box = VisibleWindowOf(program.Id(), "#32770")) != nullptr; },
-                        program.Process(), kLimitMs));
+                        program, kLimitMs));
   EXPECT_EQ(WindowTextOf(box), "Trailcast");
   char text[512] = {};
   GetDlgItemTextA(box, kMessageBoxText, text, sizeof text);
   EXPECT_EQ(std::string(text), "Unable to write to " + ini + ".");
   PostMessageA(box, WM_COMMAND, IDOK, 0);
 
-  EXPECT_EQ(program.Wait(kLimitMs), 0u);
-  EXPECT_EQ(ReadFileText(ini), saved);
+  EXPECT_EQ(program.Wait(std::chrono::milliseconds(kLimitMs)), 0);
+  EXPECT_EQ(ReadFileBytes(ini), saved);
 }
 
 }  // namespace

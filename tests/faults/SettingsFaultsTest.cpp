@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "tests/faults/FaultSupport.h"
-#include "tests/ui/RecordingMap.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/RecordingMap.h"
+#include "tests/support/TempFiles.h"
 #include "tests/ui/UiTestSupport.h"
 #include "ui/Settings.h"
 #include "ui/Unit1.h"
@@ -38,7 +40,7 @@ TEST(SettingsFaults, AFileOthersKeepFromWritingIsReadAndTheFailedSaveReportedOnc
     SCOPED_TRACE(c.what);
     TempDir dir;
     const std::string ini = dir.File("Trailcast.ini");
-    WriteFileText(ini, saved);
+    WriteFileBytes(ini, saved);
     KernelHandle reader;
     if (c.readOnly) {
       ASSERT_TRUE(SetFileAttributesA(ini.c_str(), FILE_ATTRIBUTE_READONLY));
@@ -60,10 +62,10 @@ TEST(SettingsFaults, AFileOthersKeepFromWritingIsReadAndTheFailedSaveReportedOnc
     if (refused) {
       // The first write failed, and none was tried after it.
       EXPECT_EQ(boxes, std::vector<std::string>{"Unable to write to " + ini + "."});
-      EXPECT_EQ(ReadFileText(ini), saved);
+      EXPECT_EQ(ReadFileBytes(ini), saved);
     } else {
       EXPECT_EQ(boxes, std::vector<std::string>{});
-      EXPECT_EQ(ReadFileText(ini), "[System]\r\nLeft=40\r\nTop=20\r\nDelay=30\r\n");
+      EXPECT_EQ(ReadFileBytes(ini), "[System]\r\nLeft=40\r\nTop=20\r\nDelay=30\r\n");
     }
     SetFileAttributesA(ini.c_str(), FILE_ATTRIBUTE_NORMAL);  // so that the folder goes
   }
@@ -112,7 +114,7 @@ TEST(SettingsFaults, GarbageGivesTheDefaultsOrTheConversionErrorAndIsWrittenOver
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TempDir dir;
-    WriteFileText(dir.File("Trailcast.ini"), c.bytes);
+    WriteFileBytes(dir.File("Trailcast.ini"), c.bytes);
     std::vector<std::string> boxes = UseProgram(dir.Path(), [&] {
       EXPECT_EQ(Form1->Left(), c.left);
       EXPECT_EQ(Form1->Top(), c.top);

@@ -7,6 +7,9 @@
 #include "maplink/AqmapiLibrary.h"
 #include "tests/faults/FaultSupport.h"
 #include "tests/maplink/StandinMapProcess.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/RecordingMap.h"
+#include "tests/support/TempFiles.h"
 #include "tests/ui/UiTestSupport.h"
 #include "ui/Settings.h"
 #include "ui/Unit1.h"
@@ -31,26 +34,27 @@ class WindowOnStandinMap : public testing::Test {
     app_->CreateForm(Form1, timed_);
   }
 
-  std::string Log() const { return ReadFileText(log_); }
+  std::string Log() const { return ReadFileBytes(log_); }
 
   // Replays a track of `points` points without delay; `fault` strikes the map once the first
   // pair of sentences has been handed over. Answers the calls made after the fault.
-  std::vector<TimedMap::Call> ReplayBreakingTheMap(int points, const std::function<void()>& fault) {
+  std::vector<RecordingMap::Call> ReplayBreakingTheMap(int points,
+                                                       const std::function<void()>& fault) {
     const std::string track = folder_.File("track.plt");
-    WriteFileText(track, ShortTrack(points));
+    WriteFileBytes(track, ShortTrack(points));
     Form1->cFname->SetText(track);
     Form1->cDelay->SetText("0");
     size_t callsBeforeFault = 0;
-    timed_.afterSentence = [&] {
-      if (timed_.sentences != 2) return;
+    timed_.onSentence = [&](size_t number, const std::string&) {
+      if (number != 2) return;
       fault();
       callsBeforeFault = timed_.calls.size();
     };
     Click(Form1->bStart);
-    timed_.afterSentence = nullptr;
+    timed_.onSentence = nullptr;
 
     // Every point was still handed over, and the run ended as it does with a map that answers.
-    EXPECT_EQ(timed_.sentences, 2u * (points - 1));
+    EXPECT_EQ(timed_.Sentences().size(), 2u * (points - 1));
     EXPECT_EQ(Form1->cGPSstring->Text(), "File finished");
     EXPECT_EQ(boxes_.Texts(), std::vector<std::string>{});
     EXPECT_TRUE(DeleteFileA(track.c_str())) << GetLastError();
@@ -61,18 +65,18 @@ class WindowOnStandinMap : public testing::Test {
   // The first `count` sentences handed to the map, each followed by "\n", as the map logs them.
   std::string FirstSentences(size_t count) const {
     std::string text;
-    for (const TimedMap::Call& call : timed_.calls) {
+    for (const RecordingMap::Call& call : timed_.calls) {
       if (count == 0) break;
-      if (call.name.front() != '$') continue;
-      text += call.name + "\n";
+      if (call.what.front() != '$') continue;
+      text += call.what + "\n";
       --count;
     }
     return text;
   }
 
-  static void ExpectGivenUpInTime(const std::vector<TimedMap::Call>& calls) {
-    for (const TimedMap::Call& call : calls) {
-      SCOPED_TRACE(call.name);
+  static void ExpectGivenUpInTime(const std::vector<RecordingMap::Call>& calls) {
+    for (const RecordingMap::Call& call : calls) {
+      SCOPED_TRACE(call.what);
       EXPECT_NE(call.result, 0);
       EXPECT_LT(call.took, kCallLimit);
     }
@@ -80,16 +84,16 @@ class WindowOnStandinMap : public testing::Test {
 
   TempDir folder_;
   std::string log_ = folder_.File("map.log");
-  StandinMapProcess map_{"--log \"" + log_ + "\""};
+  StandinMapProcess map_{{"--log", log_}};
   AqmapiLibrary library_;
-  TimedMap timed_{library_};
+  RecordingMap timed_{{.forwardTo = &library_}};
   MessageBoxRecorder boxes_;
   ApplicationScope app_;
 };
 
 TEST_F(WindowOnStandinMap, ATrackFileThatCannotBeOpenedIsReportedAndTheMapLeftInItsNormalMode) {
   const std::string held = folder_.File("held.plt");
-  WriteFileText(held, ShortTrack(3));
+  WriteFileBytes(held, ShortTrack(3));
   // Another program writing the track: it shares reading and writing, the replay only reading.
   std::optional<KernelHandle> writer(
       OpenAsAnotherProgram(held, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE));
@@ -152,12 +156,12 @@ TEST_F(WindowOnStandinMap, ATrackThatCannotBeReadToItsEndIsReportedAndTheMapLeft
 
   EXPECT_EQ(boxes_.Texts(), std::vector<std::string>{"I/O error 109."});
   EXPECT_EQ(Log(), "STOP\nSTART\n" + FirstSentences(4) + "STOP\n");
-  EXPECT_EQ(timed_.sentences, 4u);
+  EXPECT_EQ(timed_.Sentences().size(), 4u);
   EXPECT_FALSE(Form1->bStart->Enabled());
 }
 
 TEST_F(WindowOnStandinMap, AMapClosedMidReplayIsGivenUpAtEveryCallAndTheRunFinishes) {
-  std::vector<TimedMap::Call> after =
+  std::vector<RecordingMap::Call> after =
       ReplayBreakingTheMap(4, [&] { ASSERT_TRUE(map_.Close(kStartLimitMs).has_value()); });
   // Two more pairs and the final StopMM.
   EXPECT_EQ(after.size(), 5u);
@@ -167,7 +171,7 @@ TEST_F(WindowOnStandinMap, AMapClosedMidReplayIsGivenUpAtEveryCallAndTheRunFinis
 
 TEST_F(WindowOnStandinMap, AMapThatStopsAnsweringMidReplayCostsOneTimeoutACall) {
   KernelHandle mapThread;
-  std::vector<TimedMap::Call> after = ReplayBreakingTheMap(4, [&] {
+  std::vector<RecordingMap::Call> after = ReplayBreakingTheMap(4, [&] {
     DWORD threadId = GetWindowThreadProcessId(map_.Window(), nullptr);
     mapThread = KernelHandle(OpenThread(THREAD_SUSPEND_RESUME, FALSE, threadId));
     ASSERT_NE(mapThread.Get(), nullptr);

@@ -4,12 +4,12 @@
 #include <windows.h>
 
 #include <chrono>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "StandinMapProcess.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/TempFiles.h"
 
 namespace {
 
@@ -17,32 +17,6 @@ constexpr DWORD kStartLimitMs = 10000;
 // Far above the time-outs used here and below the map's reply delay: a call that waited for
 // the map instead of giving up shows as slower than this.
 constexpr auto kNoHang = std::chrono::milliseconds(1500);
-
-class TempLog {
- public:
-  explicit TempLog(const std::string& name) {
-    char directory[MAX_PATH + 1] = {};
-    GetTempPathA(sizeof directory, directory);
-    path_ = std::string(directory) + "trailcast-" + name + "-" +
-            std::to_string(GetCurrentProcessId()) + ".log";
-    DeleteFileA(path_.c_str());
-  }
-  ~TempLog() { DeleteFileA(path_.c_str()); }
-  TempLog(const TempLog&) = delete;
-  TempLog& operator=(const TempLog&) = delete;
-
-  const std::string& Path() const { return path_; }
-  std::string Read() const {
-    std::ifstream file(path_, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-  }
-  void Write(const std::string& text) const { std::ofstream(path_, std::ios::binary) << text; }
-
- private:
-  std::string path_;
-};
 
 // How long a call took, in milliseconds, and what it returned.
 template <typename Call>
@@ -54,9 +28,10 @@ std::pair<int32_t, std::chrono::milliseconds> Timed(Call call) {
 }
 
 TEST(AqmapiLibrary, TheMapReceivesAndLogsEveryCallInOrder) {
-  TempLog log("map-calls");
-  log.Write("an earlier run\n");  // the map appends
-  StandinMapProcess map("--log \"" + log.Path() + "\"");
+  TempDir dir;
+  const std::string log = dir.File("map-calls.log");
+  WriteFileBytes(log, "an earlier run\n");  // the map appends
+  StandinMapProcess map({"--log", log});
   ASSERT_TRUE(map.Started());
   AqmapiLibrary api;
   ASSERT_EQ(api.APIsetTimeout(200), 0);
@@ -81,10 +56,10 @@ TEST(AqmapiLibrary, TheMapReceivesAndLogsEveryCallInOrder) {
   for (const std::string& sentence : sentences) expected += sentence + "\n";
   expected += "STOP\n";
   // Each line is in the file once its call has been answered, and readable while the map runs.
-  EXPECT_EQ(log.Read(), expected);
+  EXPECT_EQ(ReadFileBytes(log), expected);
 
-  EXPECT_EQ(map.Close(kStartLimitMs), 0u);
-  EXPECT_EQ(log.Read(), expected);
+  EXPECT_EQ(map.Close(kStartLimitMs), 0);
+  EXPECT_EQ(ReadFileBytes(log), expected);
 
   // With the map gone every call gives up rather than waiting.
   auto [found, foundTime] = Timed([&] { return api.FindAqm(); });
@@ -119,8 +94,8 @@ TEST(AqmapiLibrary, WithoutAMapEveryCallFailsAtOnce) {
 }
 
 TEST(AqmapiLibrary, AMapThatAnswersTooSlowlyIsGivenUpAfterTheTimeout) {
-  TempLog log("slow-map");
-  StandinMapProcess map("--reply-delay 2500 --log \"" + log.Path() + "\"");
+  TempDir dir;
+  StandinMapProcess map({"--reply-delay", "2500", "--log", dir.File("slow-map.log")});
   ASSERT_TRUE(map.Started());
   ASSERT_TRUE(map.WaitForWindow(kStartLimitMs));
   AqmapiLibrary api;
@@ -134,7 +109,7 @@ TEST(AqmapiLibrary, AMapThatAnswersTooSlowlyIsGivenUpAfterTheTimeout) {
   EXPECT_LT(sentTime, kNoHang);
 
   ASSERT_EQ(api.APIsetTimeout(200), 0);
-  EXPECT_EQ(map.Close(kStartLimitMs), 0u);
+  EXPECT_EQ(map.Close(kStartLimitMs), 0);
 }
 
 TEST(AqmapiLibrary, ATimeoutBelowOneMillisecondIsRefused) {

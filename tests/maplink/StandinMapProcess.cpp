@@ -3,52 +3,44 @@
 #include <chrono>
 
 #include "maplink/standin/StandinProtocol.h"
+#include "tests/support/Paths.h"
 
 namespace {
 
-BOOL CALLBACK FindMapWindow(HWND window, LPARAM found) {
+struct MapWindowSearch {
+  DWORD processId;
+  HWND found;
+};
+
+BOOL CALLBACK FindMapWindow(HWND window, LPARAM lParam) {
+  auto* search = reinterpret_cast<MapWindowSearch*>(lParam);
+  DWORD processId = 0;
+  GetWindowThreadProcessId(window, &processId);
   char className[64] = {};
   GetClassNameA(window, className, sizeof className);
-  if (std::string(className) != kStandinMapClass) return TRUE;
-  *reinterpret_cast<HWND*>(found) = window;
+  if (processId != search->processId || std::string(className) != kStandinMapClass) return TRUE;
+  search->found = window;
   return FALSE;
 }
 
 }  // namespace
 
-std::string ProgramDirectory() {
-  char path[MAX_PATH * 4] = {};
-  DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
-  std::string text(path, length);
-  return text.substr(0, text.find_last_of("\\/") + 1);
-}
-
-StandinMapProcess::StandinMapProcess(const std::string& arguments) {
-  std::string commandLine = "\"" + ProgramDirectory() + "StandinMap.exe\" " + arguments;
-  STARTUPINFOA startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION info{};
-  if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                      &startup, &info)) {
-    return;
-  }
-  process_ = KernelHandle(info.hProcess);
-  KernelHandle thread(info.hThread);
-  threadId_ = info.dwThreadId;
-}
+StandinMapProcess::StandinMapProcess(const std::vector<std::string>& arguments)
+    : process_(OurProgram("StandinMap"), arguments) {}
 
 StandinMapProcess::~StandinMapProcess() {
-  if (Started() && !Ended(0) && !Close(10000)) TerminateProcess(process_.Get(), 99);
+  if (process_.Running() && !Close(10000)) process_.Kill();
 }
 
 HWND StandinMapProcess::Window() const {
-  HWND found = nullptr;
-  EnumThreadWindows(threadId_, FindMapWindow, reinterpret_cast<LPARAM>(&found));
-  return found;
+  if (!Started()) return nullptr;
+  MapWindowSearch search{static_cast<DWORD>(process_.Id()), nullptr};
+  EnumWindows(FindMapWindow, reinterpret_cast<LPARAM>(&search));
+  return search.found;
 }
 
-bool StandinMapProcess::Ended(DWORD ms) const {
-  return WaitForSingleObject(process_.Get(), ms) == WAIT_OBJECT_0;
+bool StandinMapProcess::Ended(DWORD ms) {
+  return process_.Wait(std::chrono::milliseconds(ms)).has_value();
 }
 
 bool StandinMapProcess::WaitUntilAnswering(MovingMapApi& api, DWORD limitMs) {
@@ -69,10 +61,7 @@ bool StandinMapProcess::WaitForWindow(DWORD limitMs) {
   return false;
 }
 
-std::optional<DWORD> StandinMapProcess::Close(DWORD limitMs) {
+std::optional<int> StandinMapProcess::Close(DWORD limitMs) {
   if (HWND window = Window()) PostMessageA(window, WM_CLOSE, 0, 0);
-  if (!Ended(limitMs)) return std::nullopt;
-  DWORD exitCode = 0;
-  GetExitCodeProcess(process_.Get(), &exitCode);
-  return exitCode;
+  return process_.Wait(std::chrono::milliseconds(limitMs));
 }

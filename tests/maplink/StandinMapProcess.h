@@ -5,20 +5,22 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/win32/HandleOwner.h"
 #include "run/MovingMapApi.h"
+#include "tests/support/Process.h"
 
 class StandinMapProcess {
  public:
   // Starts StandinMap.exe from the test program's directory with the given arguments.
-  explicit StandinMapProcess(const std::string& arguments);
+  explicit StandinMapProcess(const std::vector<std::string>& arguments);
   // A map still running is closed, and ended if it does not close.
   ~StandinMapProcess();
   StandinMapProcess(const StandinMapProcess&) = delete;
   StandinMapProcess& operator=(const StandinMapProcess&) = delete;
 
-  bool Started() const { return process_.Get() != nullptr; }
+  bool Started() const { return process_.Started(); }
   // The map's window, once it has made one.
   HWND Window() const;
 
@@ -29,15 +31,11 @@ class StandinMapProcess {
   bool WaitForWindow(DWORD limitMs);
   // Posts WM_CLOSE and waits for the process to end; its exit code, or nothing when it did not
   // end within limitMs.
-  std::optional<DWORD> Close(DWORD limitMs);
+  std::optional<int> Close(DWORD limitMs);
 
  private:
   // Waits for the process to end for at most ms; true when it has ended.
-  bool Ended(DWORD ms) const;
+  bool Ended(DWORD ms);
 
-  KernelHandle process_;
-  DWORD threadId_ = 0;
+  ChildProcess process_;
 };
-
-// The directory of the running test program, with a trailing backslash.
-std::string ProgramDirectory();

@@ -12,7 +12,7 @@ api="aqmAPIsetTimeout aqmFindAqm aqmSendMMstring aqmStartMMapi aqmStopMM"
 # Libraries every Windows has. A runtime DLL of the compiler (libstdc++-6.dll, libgcc_s_*.dll,
 # libwinpthread-1.dll) would not be there on the user's machine.
 system_dlls="advapi32.dll comctl32.dll comdlg32.dll gdi32.dll kernel32.dll msvcrt.dll shell32.dll
-             user32.dll ws2_32.dll"
+             user32.dll winmm.dll ws2_32.dll mswsock.dll"
 status=0
 fail() {
   echo "$1: $2" >&2

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/Exceptions.h"
-#include "tests/replay/TempFile.h"
+#include "tests/support/TempFiles.h"
 
 using namespace std::string_literals;
 
@@ -126,8 +126,8 @@ TEST(TrackLineReader, OpenFailuresCarryTheWindowsErrorNumber) {
     const char* message;
   };
   const Case cases[] = {
-      {TempFile::UniquePath().string(), 2, "File not found"},
-      {(TempFile::UniquePath() / "track.plt").string(), 3, "Invalid filename"},
+      {UniqueTempPath(".plt").string(), 2, "File not found"},
+      {(UniqueTempPath(".plt") / "track.plt").string(), 3, "Invalid filename"},
       {folder.string(), 5, "File access denied"},
   };
   for (const Case& c : cases) {
@@ -148,7 +148,7 @@ TEST(TrackLineReader, FailedOpenKeepsTheFileBefore) {
   TrackLineReader reader;
   reader.Open(file.Path());
   EXPECT_EQ(reader.ReadLine(), "a");
-  EXPECT_THROW(reader.Open(TempFile::UniquePath().string()), EInOutError);
+  EXPECT_THROW(reader.Open(UniqueTempPath(".plt").string()), EInOutError);
   EXPECT_EQ(reader.ReadLine(), "b");
 }
 

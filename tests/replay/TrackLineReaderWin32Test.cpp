@@ -5,7 +5,7 @@
 #include "platform/Exceptions.h"
 #include "platform/win32/HandleOwner.h"
 #include "replay/TrackLineReader.h"
-#include "tests/replay/TempFile.h"
+#include "tests/support/TempFiles.h"
 
 namespace {
 

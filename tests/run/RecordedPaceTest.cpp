@@ -9,6 +9,7 @@
 #include "run/ReplayTrack.h"
 #include "run/RunControls.h"
 #include "tests/run/ReplayFakes.h"
+#include "tests/support/RecordingMap.h"
 
 namespace fs = std::filesystem;
 
@@ -64,7 +65,7 @@ class RecordedPaceTest : public testing::Test {
 
   FakeWindow window;
   VirtualTime time;
-  FakeMap map{time};
+  RecordingMap map{{.clock = [this] { return time.Elapsed(); }}};
   FixedLocalClock clock{LocalDateTime{2026, 12, 14, 12, 0, 0, 0}};
   ReplayContext context{window, time, map, time, clock};
   fs::path path_;
@@ -79,7 +80,8 @@ TEST_F(RecordedPaceTest, PointsKeepTheirScheduleWithoutDrift) {
     SCOPED_TRACE(c.factor);
     time = VirtualTime();
     map.calls.clear();
-    map.answerMs = 7;  // a map that answers slowly must not stretch the schedule
+    // A map that answers slowly must not stretch the schedule.
+    map.onSentence = [this](size_t, const std::string&) { time.Advance(7); };
     Replay(Track(EverySecond(c.factor == 10 ? 10000 : 20)), c.factor);
     const std::vector<uint32_t> rmc = RmcTimes();
     ASSERT_FALSE(rmc.empty());

@@ -1,12 +1,12 @@
 #pragma once
-// Virtual time, a recording window and a recording moving map for tests of the replay run.
+// Virtual time and a recording window for tests of the replay run (the recording moving map is
+// the tests' shared one).
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
-#include "run/MovingMapApi.h"
 #include "platform/Clock.h"
 #include "run/ReplayHost.h"
 
@@ -69,48 +69,4 @@ struct FakeWindow : ReplayWindow {
   void SetStopCaption(const std::string& caption) override { stopCaption = caption; }
   void SetButtonEnabled(ReplayButton button, bool on) override { enabled[button] = on; }
   void ShowMessage(const std::string& text) override { messages.push_back(text); }
-};
-
-// Records every call with the virtual time it came at.
-struct FakeMap : MovingMapApi {
-  struct Call {
-    std::string what;
-    uint32_t at;
-  };
-  explicit FakeMap(VirtualTime& time) : time_(time) {}
-  int32_t findResult = 0;
-  uint32_t answerMs = 0;  // how long the map takes to take a sentence
-  std::vector<Call> calls;
-
-  int32_t APIsetTimeout(int32_t t) override { return Record("timeout " + std::to_string(t)); }
-  int32_t FindAqm() override {
-    Record("find");
-    return findResult;
-  }
-  int32_t StopMM() override { return Record("stop"); }
-  int32_t StartMMapi() override { return Record("start"); }
-  int32_t SendMMstring(const char* s) override {
-    Record(s);
-    time_.Advance(answerMs);
-    return 0;
-  }
-
-  std::vector<std::string> Names() const {
-    std::vector<std::string> names;
-    for (const Call& c : calls) names.push_back(c.what);
-    return names;
-  }
-  std::vector<Call> Sentences() const {
-    std::vector<Call> sent;
-    for (const Call& c : calls)
-      if (!c.what.empty() && c.what[0] == '$') sent.push_back(c);
-    return sent;
-  }
-
- private:
-  int32_t Record(std::string what) {
-    calls.push_back({std::move(what), time_.Elapsed()});
-    return 0;
-  }
-  VirtualTime& time_;
 };

@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 
 #include "platform/Exceptions.h"
 #include "run/RunControls.h"
 #include "tests/run/ReplayFakes.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/RecordingMap.h"
+#include "tests/support/TempFiles.h"
 
 namespace fs = std::filesystem;
 using Strings = std::vector<std::string>;
@@ -32,26 +34,17 @@ std::string Points(int count) {
 
 class ReplayTrackTest : public testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("trailcast-replay-" +
-            std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::create_directories(dir_);
-    window.fileName = (dir_ / "track.plt").string();
-  }
-  void TearDown() override { fs::remove_all(dir_); }
+  void SetUp() override { window.fileName = dir_.File("track.plt"); }
 
-  void WriteTrack(const std::string& content) {
-    std::ofstream(window.fileName, std::ios::binary) << content;
-  }
+  void WriteTrack(const std::string& content) { WriteFileBytes(window.fileName, content); }
   void Replay() { ReplayTrack(context); }
 
   FakeWindow window;
   VirtualTime time;
-  FakeMap map{time};
+  RecordingMap map{{.clock = [this] { return time.Elapsed(); }}};
   FixedLocalClock clock{LocalDateTime{2026, 12, 14, 12, 0, 0, 0}};
   ReplayContext context{window, time, map, time, clock};
-  fs::path dir_;
+  TempDir dir_;
 };
 
 TEST_F(ReplayTrackTest, RefusesWhenMapIsNotRunning) {
@@ -59,7 +52,7 @@ TEST_F(ReplayTrackTest, RefusesWhenMapIsNotRunning) {
   map.findResult = 1;
   Replay();
   EXPECT_EQ(window.messages, Strings{"Aquilmap must be running"});
-  EXPECT_EQ(map.Names(), (Strings{"timeout 200", "find"}));
+  EXPECT_EQ(map.Names(), (Strings{"APIsetTimeout(200)", "FindAqm"}));
   EXPECT_TRUE(window.enabled[ReplayButton::Start]);
   EXPECT_FALSE(window.enabled[ReplayButton::Stop]);
   EXPECT_TRUE(window.statusHistory.empty());
@@ -73,7 +66,7 @@ TEST_F(ReplayTrackTest, RefusesBlankFileName) {
     map.calls.clear();
     Replay();
     EXPECT_EQ(window.messages, Strings{"Select an Aquilmap Track file first"});
-    EXPECT_EQ(map.Names(), (Strings{"timeout 200", "find"}));
+    EXPECT_EQ(map.Names(), (Strings{"APIsetTimeout(200)", "FindAqm"}));
     EXPECT_TRUE(window.enabled[ReplayButton::Select]);
   }
 }
@@ -85,7 +78,8 @@ TEST_F(ReplayTrackTest, HeaderOnlyRestartsMapAndFinishes) {
     map.calls.clear();
     WriteTrack(content);
     Replay();
-    EXPECT_EQ(map.Names(), (Strings{"timeout 200", "find", "stop", "start", "stop"}));
+    EXPECT_EQ(map.Names(),
+              (Strings{"APIsetTimeout(200)", "FindAqm", "StopMM", "StartMMapi", "StopMM"}));
     EXPECT_EQ(map.calls[3].at, 1000u);
     EXPECT_EQ(window.status, "File finished");
   }
@@ -101,7 +95,7 @@ TEST_F(ReplayTrackTest, FirstPointOnlyBecomesThePreviousPoint) {
   window.delay = "";
   Replay();
   EXPECT_TRUE(map.Sentences().empty());
-  EXPECT_EQ(map.calls.back().what, "stop");
+  EXPECT_EQ(map.calls.back().what, "StopMM");
   EXPECT_EQ(map.calls.back().at, 1500u);  // restart pause, then one blank-box delay
 }
 
@@ -145,7 +139,8 @@ TEST_F(ReplayTrackTest, DelayTextDecidesThePacing) {
 TEST_F(ReplayTrackTest, SlowAnswersOfTheMapDoNotStretchThePace) {
   WriteTrack(kHeader + Points(4));
   window.delay = "200";
-  map.answerMs = 7;
+  // The map takes 7 ms to take each sentence.
+  map.onSentence = [this](size_t, const std::string&) { time.Advance(7); };
   Replay();
   auto sent = map.Sentences();
   ASSERT_EQ(sent.size(), 6u);
@@ -175,7 +170,7 @@ TEST_F(ReplayTrackTest, CancelDuringLongDelayEndsWhenItRunsOut) {
   Replay();
   EXPECT_TRUE(map.Sentences().empty());
   EXPECT_EQ(window.status, "Cancelled");
-  EXPECT_EQ(map.calls.back().what, "stop");
+  EXPECT_EQ(map.calls.back().what, "StopMM");
   EXPECT_EQ(map.calls.back().at, 11000u);
   EXPECT_TRUE(window.enabled[ReplayButton::Start]);
 }
@@ -224,7 +219,8 @@ TEST_F(ReplayTrackTest, DelayThatIsNoIntegerEndsTheRunCleanly) {
   } catch (const EConvertError& e) {
     EXPECT_EQ(e.Message(), "'1x' is not a valid integer value");
   }
-  EXPECT_EQ(map.Names(), (Strings{"timeout 200", "find", "stop", "start", "stop"}));
+  EXPECT_EQ(map.Names(),
+            (Strings{"APIsetTimeout(200)", "FindAqm", "StopMM", "StartMMapi", "StopMM"}));
   // The track file is closed again: it can be removed at once, also on Windows.
   std::error_code ec;
   EXPECT_TRUE(fs::remove(window.fileName, ec)) << ec.message();
@@ -232,14 +228,15 @@ TEST_F(ReplayTrackTest, DelayThatIsNoIntegerEndsTheRunCleanly) {
 }
 
 TEST_F(ReplayTrackTest, MissingFileReportsAndEndsTheMapMode) {
-  window.fileName = (dir_ / "nope.plt").string();
+  window.fileName = dir_.File("nope.plt");
   try {
     Replay();
     FAIL() << "no error";
   } catch (const EInOutError& e) {
     EXPECT_EQ(e.Message(), "File not found");
   }
-  EXPECT_EQ(map.Names(), (Strings{"timeout 200", "find", "stop", "start", "stop"}));
+  EXPECT_EQ(map.Names(),
+            (Strings{"APIsetTimeout(200)", "FindAqm", "StopMM", "StartMMapi", "StopMM"}));
 }
 
 TEST_F(ReplayTrackTest, LinesWithoutPositionAreSkippedButStillWaited) {
@@ -272,9 +269,9 @@ TEST_F(ReplayTrackTest, StartDuringCancelledWaitSupersedesTheOldRun) {
   // The newer run replayed the whole file; the old one left status and map mode alone.
   EXPECT_EQ(map.Sentences().size(), 4u);
   EXPECT_EQ(window.status, "File finished");
-  EXPECT_EQ(map.Names().back(), "stop");
+  EXPECT_EQ(map.Names().back(), "StopMM");
   auto names = map.Names();
-  EXPECT_EQ(std::count(names.begin(), names.end(), "stop"), 3);  // two restarts, one end
+  EXPECT_EQ(std::count(names.begin(), names.end(), "StopMM"), 3);  // two restarts, one end
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/FileBytes.h"
+#include "tests/support/TempFiles.h"
 #include "tests/ui/UiTestSupport.h"
 
 namespace {
@@ -9,7 +11,7 @@ namespace {
 TEST(IniFile, ReadsAbsentKeysAsTheDefaultAndEmptyValuesAsEmpty) {
   TempDir dir;
   TIniFile ini(dir.File("a.ini"));
-  WriteFileText(ini.FileName(), "[System]\r\nLeft=12\r\nDelay=\r\n[Other]\r\nTop=7\r\n");
+  WriteFileBytes(ini.FileName(), "[System]\r\nLeft=12\r\nDelay=\r\n[Other]\r\nTop=7\r\n");
   struct Case {
     const char* section;
     const char* key;
@@ -28,7 +30,7 @@ TEST(IniFile, ReadsAbsentKeysAsTheDefaultAndEmptyValuesAsEmpty) {
 TEST(IniFile, WritesOneKeyAndKeepsTheRest) {
   TempDir dir;
   TIniFile ini(dir.File("a.ini"));
-  WriteFileText(ini.FileName(), "[System]\r\nLeft=12\r\nOwn=mine\r\n[Other]\r\nTop=7\r\n");
+  WriteFileBytes(ini.FileName(), "[System]\r\nLeft=12\r\nOwn=mine\r\n[Other]\r\nTop=7\r\n");
   ini.WriteString("System", "Left", "-20");
   ini.WriteString("System", "Delay", "abc");
   ini.WriteString("New", "Key", "");

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/Screen.h"
-#include "tests/ui/RecordingMap.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/RecordingMap.h"
+#include "tests/support/TempFiles.h"
 #include "tests/ui/UiTestSupport.h"
 #include "ui/Unit1.h"
 
@@ -74,7 +76,7 @@ TEST(Settings, AreReadAtStartAndWrittenAtEndKeepingEverythingElse) {
     SCOPED_TRACE(c.file);
     TempDir dir;
     const std::string ini = dir.File("Trailcast.ini");
-    if (!c.file.empty()) WriteFileText(ini, c.file);
+    if (!c.file.empty()) WriteFileBytes(ini, c.file);
     ProgramUse use(dir.Path());
     EXPECT_EQ(SettingsPath(), ini);
     EXPECT_EQ(Form1->Left(), c.left);
@@ -99,7 +101,7 @@ TEST(Settings, AreReadAtStartAndWrittenAtEndKeepingEverythingElse) {
 TEST(Settings, ANewFileHoldsLeftTopAndDelayInThatOrder) {
   TempDir dir;
   ProgramUse(dir.Path()).End();
-  EXPECT_EQ(ReadFileText(dir.File("Trailcast.ini")),
+  EXPECT_EQ(ReadFileBytes(dir.File("Trailcast.ini")),
             "[System]\r\nLeft=100\r\nTop=100\r\nDelay=500\r\n");
 }
 

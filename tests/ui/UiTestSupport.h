@@ -1,12 +1,8 @@
 #pragma once
 // What the window tests share: an application object of their own, message boxes answered and
-// recorded instead of shown, and a temporary folder.
+// recorded instead of shown, and the text of a window.
 #include <windows.h>
 
-#include <atomic>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -60,41 +56,6 @@ class MessageBoxRecorder {
  private:
   MessageBoxHandler previous_;
 };
-
-// A new empty folder in the temporary folder, removed with everything in it at the end.
-class TempDir {
- public:
-  TempDir() {
-    static std::atomic<int> counter{0};
-    path_ = std::filesystem::temp_directory_path() /
-            ("trailcast-ui-" + std::to_string(GetCurrentProcessId()) + "-" +
-             std::to_string(GetTickCount()) + "-" + std::to_string(counter++));
-    std::filesystem::create_directories(path_);
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-
-  std::string Path() const { return path_.string(); }
-  std::string File(const std::string& name) const { return (path_ / name).string(); }
-
- private:
-  std::filesystem::path path_;
-};
-
-inline std::string ReadFileText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-inline void WriteFileText(const std::string& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
 
 inline std::string WindowTextOf(HWND window) {
   char text[512] = {};

@@ -5,7 +5,9 @@
 #include "platform/Regional.h"
 #include "platform/ui/OpenDialog.h"
 #include "platform/win32/HandleOwner.h"
-#include "tests/ui/RecordingMap.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/RecordingMap.h"
+#include "tests/support/TempFiles.h"
 #include "tests/ui/UiTestSupport.h"
 #include "ui/Settings.h"
 #include "winroll/CaptionMetrics.h"
@@ -45,7 +47,7 @@ class MainWindow : public testing::Test {
 
   // Names a track file of `points` points in the window, with the given delay.
   void Prepare(int points, const std::string& delay) {
-    WriteFileText(track_, TrackFile(points));
+    WriteFileBytes(track_, TrackFile(points));
     Form1->cFname->SetText(track_);
     Form1->cDelay->SetText(delay);
   }
@@ -140,7 +142,7 @@ TEST_F(MainWindow, RefusesToStartWithoutTheMapOrAFileName) {
     EXPECT_EQ(boxes_.boxes[0].text, c.message);
     EXPECT_EQ(boxes_.boxes[0].caption, app_->Title());
     EXPECT_EQ(boxes_.boxes[0].flags, static_cast<UINT>(MB_OK));
-    EXPECT_EQ(map_.calls, (std::vector<std::string>{"APIsetTimeout(200)", "FindAqm"}));
+    EXPECT_EQ(map_.Names(), (std::vector<std::string>{"APIsetTimeout(200)", "FindAqm"}));
     EXPECT_EQ(Buttons(), (ButtonStates{true, true, false, false, "Pause"}));
   }
 }
@@ -155,14 +157,15 @@ TEST_F(MainWindow, AFullReplayShowsEachSentenceAndEndsWithTheButtonsAsTheRunLeft
   };
   Click(Form1->bStart);
 
-  ASSERT_EQ(map_.sentences.size(), 4u);
-  EXPECT_EQ(shownAtRmc, (std::vector<std::string>{map_.sentences[0], map_.sentences[2]}));
-  EXPECT_EQ(map_.sentences[1].rfind("$GPGGA", 0), 0u);
+  ASSERT_EQ(map_.SentenceTexts().size(), 4u);
+  EXPECT_EQ(shownAtRmc,
+            (std::vector<std::string>{map_.SentenceTexts()[0], map_.SentenceTexts()[2]}));
+  EXPECT_EQ(map_.SentenceTexts()[1].rfind("$GPGGA", 0), 0u);
   for (const ButtonStates& during : buttonsDuringRun) {
     EXPECT_EQ(during, (ButtonStates{false, false, true, true, "Pause"}));
   }
   EXPECT_EQ(Form1->cGPSstring->Text(), "File finished");
-  EXPECT_EQ(map_.calls.back(), "StopMM");
+  EXPECT_EQ(map_.Names().back(), "StopMM");
   EXPECT_EQ(Buttons(), (ButtonStates{false, false, true, true, "Pause"}));
 
   // Ended: Pause/Resume only toggles its caption; Cancel brings back the idle buttons.
@@ -192,9 +195,9 @@ TEST_F(MainWindow, CancelWhilePausedEndsTheRunAtOnceAndTheNextStartShowsPause) {
   Click(Form1->bStart);
   const DWORD endedAt = GetTickCount();
 
-  EXPECT_EQ(map_.sentences.size(), 2u);
+  EXPECT_EQ(map_.SentenceTexts().size(), 2u);
   EXPECT_EQ(Form1->cGPSstring->Text(), "Cancelled");
-  EXPECT_EQ(map_.calls.back(), "StopMM");
+  EXPECT_EQ(map_.Names().back(), "StopMM");
   EXPECT_EQ(Buttons(), (ButtonStates{true, true, false, false, "Resume"}));
   ASSERT_NE(cancelledAt, 0u);
   // A paused run looks at the flags every 100 ms; the bound leaves room for a slow machine.
@@ -239,9 +242,9 @@ TEST_F(MainWindow, ClosingDuringADelayEndsTheProgramOnlyAfterTheRunStopped) {
   app_->Run();
 
   // The run finished its wait, stopped at its next check and ended the map's mode.
-  EXPECT_EQ(map_.sentences.size(), 2u);
+  EXPECT_EQ(map_.SentenceTexts().size(), 2u);
   EXPECT_EQ(Form1->cGPSstring->Text(), "Cancelled");
-  EXPECT_EQ(map_.calls.back(), "StopMM");
+  EXPECT_EQ(map_.Names().back(), "StopMM");
   EXPECT_TRUE(Form1->Visible());
   settingsBeforeEnd = GetFileAttributesA(ini.c_str()) != INVALID_FILE_ATTRIBUTES;
   app_->DestroyComponents();
@@ -259,11 +262,11 @@ TEST_F(MainWindow, SentencesCarryPointsWhenTheRegionalSeparatorIsAComma) {
     SetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, separators[i]);
     SendMessageA(app_->Handle(), WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>("intl"));
     ASSERT_EQ(DecimalSeparator(), separators[i][0]);
-    map_.sentences.clear();
+    map_.calls.clear();
     Prepare(3, "0");
     Click(Form1->bStart);
     Click(Form1->bCancel);
-    sentences[i] = map_.sentences;
+    sentences[i] = map_.SentenceTexts();
   }
   SetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, saved);
   ReadRegionalSettings();
@@ -305,7 +308,7 @@ TEST_F(MainWindow, RollsUpAndDownWhileAReplayRunsWithoutDisturbingIt) {
   };
   Click(Form1->bStart);
 
-  ASSERT_EQ(map_.sentences.size(), 10u);
+  ASSERT_EQ(map_.SentenceTexts().size(), 10u);
   // Rolled up after the first pair began, down again after the third.
   EXPECT_EQ(rolledAt,
             (std::vector<bool>{false, true, true, true, true, false, false, false, false, false}));

@@ -1,0 +1,5 @@
+#include "tests/support/Paths.h"
+
+#include "platform/ProgramPath.h"
+
+std::string BesideThisProgram(const std::string& name) { return ProgramFolder() + name; }
