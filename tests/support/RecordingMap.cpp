@@ -37,7 +37,13 @@ int32_t RecordingMap::StartMMapi() {
 int32_t RecordingMap::SendMMstring(const char* sentence) {
   const int32_t result = Record(
       sentence, [&](MovingMapApi& map) { return map.SendMMstring(sentence); }, 0);
-  if (onSentence) onSentence(Sentences().size(), sentence);
+  // Counted on from where the last call left off (a test may have cleared the calls meanwhile),
+  // so a replay of many points stays linear.
+  if (calls.size() < counted_) counted_ = sentences_ = 0;
+  for (; counted_ < calls.size(); ++counted_) {
+    if (calls[counted_].what.starts_with('$')) ++sentences_;
+  }
+  if (onSentence) onSentence(sentences_, sentence);
   return result;
 }
 

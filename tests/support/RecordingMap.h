@@ -49,4 +49,6 @@ class RecordingMap : public MovingMapApi {
                  int32_t answer);
 
   RecordingMapOptions options_;
+  size_t counted_ = 0;    // calls looked at for sentences
+  size_t sentences_ = 0;  // sentences among them
 };
