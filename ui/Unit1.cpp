@@ -1,9 +1,13 @@
 #include "ui/Unit1.h"
 
 #include "platform/Clock.h"
+#include "platform/Exceptions.h"
+#include "platform/PreciseTime.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/MessageBoxes.h"
 #include "res/Version.h"
 #include "run/RunControls.h"
+#include "ui/ReplayMenu.h"
 #include "ui/Settings.h"
 
 TForm1* Form1 = nullptr;
@@ -11,6 +15,23 @@ TForm1* Form1 = nullptr;
 namespace {
 
 constexpr char kSection[] = "System";
+constexpr char kReplaySection[] = "Replay";
+// The longest wait between two points at the recorded pace, as the command line's default.
+constexpr double kMaxGapSeconds = 10;
+// Not a value anyone stores: tells a missing key from an empty one.
+constexpr char kAbsent[] = "\x01";
+
+std::optional<std::string> ReadReplayKey(const std::string& key) {
+  std::string value = ReadSetting(kReplaySection, key, kAbsent);
+  if (value == kAbsent) return std::nullopt;
+  return value;
+}
+
+// The text of a feed's error without the command line's option name in front.
+std::string WithoutOptionName(const std::string& message) {
+  const std::string prefix = "--tcp: ";
+  return message.rfind(prefix, 0) == 0 ? message.substr(prefix.size()) : message;
+}
 
 }  // namespace
 
@@ -54,7 +75,12 @@ TForm1::TForm1(TComponent* owner, MovingMapApi& map)
   OnCreate = [this](TObject* sender) { FormCreate(sender); };
   OnClose = [this](TObject* sender, TCloseAction& action) { FormClose(sender, action); };
   OnDestroy = [this](TObject* sender) { FormDestroy(sender); };
+  OnSystemCommand = [this](WPARAM command) { return FormSystemCommand(command); };
+  AddReplayMenu(Handle());
   DoCreate();
+  // Also after a [System] value that was not a number ended the reading of the settings.
+  ShowReplayOptions();
+  if (replayOptions_.tcpServer) SwitchTcpServer(true);
 }
 
 TForm1::~TForm1() {
@@ -70,7 +96,10 @@ void TForm1::bSelectClick(TObject*) {
 
 void TForm1::bStopClick(TObject*) { TogglePause(host_); }
 
-void TForm1::bStartClick(TObject*) { ReplayTrack(context_); }
+void TForm1::bStartClick(TObject*) {
+  ChooseReplay();
+  ReplayTrack(context_);
+}
 
 void TForm1::bCancelClick(TObject*) { CancelReplay(host_); }
 
@@ -78,6 +107,8 @@ void TForm1::FormClose(TObject*, TCloseAction&) { StopRequested = true; }
 
 void TForm1::FormCreate(TObject*) {
   SetSettingsLocation(Application->ExeName());
+  replayOptions_ = ReadReplayOptions(ReadReplayKey);
+  replaySectionStored_ = AnyReplayKeyStored(ReadReplayKey);
   LoadWindowPosition(*this, kSection, 100, 100);
   cDelay->SetText(ReadSetting(kSection, "Delay", "500"));
 }
@@ -85,4 +116,61 @@ void TForm1::FormCreate(TObject*) {
 void TForm1::FormDestroy(TObject*) {
   SaveWindowPosition(*this, kSection);
   WriteSetting(kSection, "Delay", cDelay->Text());
+  // A file that never had the options keeps its old contents exactly.
+  if (replaySectionStored_ || replayOptions_ != ReplayOptions{}) {
+    WriteReplayOptions(replayOptions_, [](const std::string& key, const std::string& value) {
+      WriteSetting(kReplaySection, key, value);
+    });
+  }
+  tcp_.Close();
+}
+
+bool TForm1::FormSystemCommand(WPARAM command) {
+  if (IsTcpServerCommand(command)) {
+    SwitchTcpServer(!replayOptions_.tcpServer);
+    return true;
+  }
+  std::optional<ReplayOptions> after = AfterMenuCommand(replayOptions_, command);
+  if (!after) return false;
+  replayOptions_ = *after;
+  ShowReplayOptions();
+  return true;
+}
+
+void TForm1::ShowReplayOptions() {
+  ShowReplayMenu(Handle(), replayOptions_);
+  // The recorded pace has no use for the delay; its text stays for the fixed delay.
+  cDelay->SetEnabled(replayOptions_.speed == kFixedDelay);
+}
+
+void TForm1::SwitchTcpServer(bool on) {
+  if (on) {
+    try {
+      tcp_.Open(replayOptions_.tcpAddress, replayOptions_.tcpPort);
+    } catch (const Exception& e) {
+      on = false;
+      ::ShowMessage("Cannot serve NMEA on TCP port " + std::to_string(replayOptions_.tcpPort) +
+                    ": " + WithoutOptionName(e.Message()));
+    }
+  } else {
+    tcp_.Close();
+  }
+  replayOptions_.tcpServer = on;
+  ShowReplayOptions();
+}
+
+void TForm1::ChooseReplay() {
+  ReplayChoices& choices = context_.choices;
+  choices.recordedPace.reset();
+  if (replayOptions_.speed != kFixedDelay) {
+    choices.recordedPace = RecordedPace{static_cast<double>(replayOptions_.speed), kMaxGapSeconds};
+  }
+  choices.preciseTicks = &PreciseTickCounter();
+  choices.plan.passes = replayOptions_.loop ? 0 : 1;
+  choices.mapForm = replayOptions_.standardSentences ? SentenceForm::Standard : SentenceForm::Map;
+  choices.alsoTo = &tcp_;
+  choices.forms.standard = replayOptions_.standardSentences || tcp_.IsOpen();
+  if (choices.forms.standard && !zone_) zone_ = SystemTimeZone();
+  choices.forms.zone = zone_.get();
+  choices.forms.utcClock = &SystemUtcClock();
 }

@@ -1,13 +1,18 @@
 #pragma once
 // Unit1: the main window. A small always-on-top tool window: the track file's name, a status
 // line with the last GPRMC sentence, the delay, and the buttons that drive the replay.
-#include "run/MovingMapApi.h"
+#include <memory>
+
+#include "platform/TimeZone.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/OpenDialog.h"
 #include "platform/ui/StdCtrls.h"
+#include "run/MovingMapApi.h"
 #include "run/ReplayTrack.h"
 #include "ui/ApplicationPump.h"
+#include "ui/ReplayOptions.h"
+#include "ui/TcpOutput.h"
 #include "ui/WindowReplayHost.h"
 #include "winroll/WinRoll.h"
 
@@ -35,10 +40,14 @@ class TForm1 : public TForm {
   void bStartClick(TObject* Sender);
   void bCancelClick(TObject* Sender);
   void FormClose(TObject* Sender, TCloseAction& Action);
-  // Reads the saved position and delay.
+  // Reads the saved position, delay and replay options.
   void FormCreate(TObject* Sender);
-  // Saves the position and the delay.
+  // Saves the position, the delay and the replay options.
   void FormDestroy(TObject* Sender);
+  // The replay options' items of the system menu.
+  bool FormSystemCommand(WPARAM command);
+
+  const ReplayOptions& Options() const { return replayOptions_; }
 
  private:
   friend class WindowReplayHost;
@@ -46,9 +55,20 @@ class TForm1 : public TForm {
   bool Paused = false;
   bool StopRequested = false;
 
+  // Shows the options in the menu and the delay box.
+  void ShowReplayOptions();
+  // Switches the TCP server on or off; a server that cannot start is reported and stays off.
+  void SwitchTcpServer(bool on);
+  // What the next run does, from the options as they are at its Start.
+  void ChooseReplay();
+
   WindowReplayHost host_{*this};
   ApplicationPump pump_;
   ReplayContext context_;
+  ReplayOptions replayOptions_;
+  bool replaySectionStored_ = false;  // the settings file had [Replay] keys at the start
+  TcpOutput tcp_;
+  std::unique_ptr<TimeZoneRule> zone_;  // for the standard form's UTC, made when first needed
 };
 
 extern TForm1* Form1;

@@ -16,6 +16,14 @@ std::vector<std::string_view> SplitFields(std::string_view body) {
   }
 }
 
+bool AllDigits(std::string_view text) {
+  return text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+int TwoDigits(std::string_view text, size_t at) {
+  return (text[at] - '0') * 10 + text[at + 1] - '0';
+}
+
 }  // namespace
 
 bool ChecksumHolds(std::string_view sentence) {
@@ -49,6 +57,33 @@ std::optional<double> ReadCoordinate(std::string_view field, std::string_view le
   return letter[0] == negative ? -result : result;
 }
 
+std::optional<std::string> ReadUtcText(std::string_view time, std::string_view date) {
+  if (date.size() != 6 || !AllDigits(date) || time.size() < 6 || !AllDigits(time.substr(0, 6))) {
+    return std::nullopt;
+  }
+  const std::string_view fraction = time.substr(6);
+  if (!fraction.empty() && (fraction[0] != '.' || !AllDigits(fraction.substr(1)))) {
+    return std::nullopt;
+  }
+  const int day = TwoDigits(date, 0), month = TwoDigits(date, 2), year = TwoDigits(date, 4);
+  if (day < 1 || day > 31 || month < 1 || month > 12) return std::nullopt;
+  if (TwoDigits(time, 0) > 23 || TwoDigits(time, 2) > 59 || TwoDigits(time, 4) > 60) {
+    return std::nullopt;
+  }
+  std::string text = std::to_string(year < 80 ? 2000 + year : 1900 + year);
+  text += '-';
+  text += date.substr(2, 2);
+  text += '-';
+  text += date.substr(0, 2);
+  text += ' ';
+  text += time.substr(0, 2);
+  text += ':';
+  text += time.substr(2, 2);
+  text += ':';
+  text += time.substr(4);
+  return text;
+}
+
 MapSentence ReadMapSentence(std::string_view sentence) {
   MapSentence read;
   read.checksumOk = ChecksumHolds(sentence);
@@ -61,6 +96,7 @@ MapSentence ReadMapSentence(std::string_view sentence) {
       read.position = MapPosition{*latitude, *longitude};
       read.speedText = fields[7];
       read.courseText = fields[8];
+      if (fields.size() >= 10) read.utcText = ReadUtcText(fields[1], fields[9]);
     }
   } else if (fields[0] == "GPGGA" && fields.size() >= 10) {
     read.altitudeText = std::string(fields[9]);

@@ -16,6 +16,9 @@ struct MapSentence {
   std::optional<MapPosition> position;
   std::string speedText;   // knots, as sent
   std::string courseText;  // degrees, as sent
+  // "2024-06-01 12:00:01.00": the fix's UTC date and time when a GPRMC sentence carries them
+  // (the standard form does; the moving map's own form sends "000000" for both).
+  std::optional<std::string> utcText;
   // From a GPGGA sentence.
   std::optional<std::string> altitudeText;
 };
@@ -27,5 +30,10 @@ bool ChecksumHolds(std::string_view sentence);
 // either does not read.
 std::optional<double> ReadCoordinate(std::string_view field, std::string_view letter, char positive,
                                      char negative);
+
+// A GPRMC time field (hhmmss, with any fraction) and date field (ddmmyy) as
+// "YYYY-MM-DD hh:mm:ss[.fraction]"; nothing when either is not a real time or date. Two-digit
+// years from 80 on are 19xx, as NMEA receivers count them.
+std::optional<std::string> ReadUtcText(std::string_view time, std::string_view date);
 
 MapSentence ReadMapSentence(std::string_view sentence);

@@ -37,6 +37,7 @@ void MapState::Receive(std::string_view sentence) {
     position_ = read.position;
     speedText_ = read.speedText;
     courseText_ = read.courseText;
+    utcText_ = read.utcText.value_or("");
     track_.Add(*read.position);
   }
   if (read.altitudeText) altitudeText_ = *read.altitudeText;
@@ -50,6 +51,7 @@ std::vector<StatusLine> MapState::StatusLines() const {
                      Degrees(position_->longitude, 'E', 'W')});
     lines.push_back({"Speed: " + speedText_ + " kn  Course: " + courseText_ +
                      " deg  Altitude: " + (altitudeText_.empty() ? "-" : altitudeText_)});
+    if (!utcText_.empty()) lines.push_back({"UTC " + utcText_});
   } else {
     lines.push_back({"Position: none"});
   }

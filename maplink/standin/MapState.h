@@ -32,6 +32,7 @@ class MapState {
   std::string speedText_;
   std::string courseText_;
   std::string altitudeText_;
+  std::string utcText_;  // of the last fix that carried its time and date
   uint64_t sentences_ = 0;
   uint64_t checksumErrors_ = 0;
   uint64_t ignored_ = 0;

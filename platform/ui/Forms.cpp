@@ -359,6 +359,9 @@ LRESULT TForm::WindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
       }
       break;
+    case WM_SYSCOMMAND:
+      if (OnSystemCommand && OnSystemCommand(wParam)) return 0;
+      break;
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLOREDIT:
       if (TControl* control = FindControl(reinterpret_cast<HWND>(lParam))) {

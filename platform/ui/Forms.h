@@ -79,6 +79,9 @@ class TForm : public TComponent {
   std::function<void(TObject*)> OnCreate;
   std::function<void(TObject*, TCloseAction&)> OnClose;
   std::function<void(TObject*)> OnDestroy;
+  // A command from the window's system menu (WM_SYSCOMMAND's wParam): answers whether the form
+  // took it; the system carries out those it did not.
+  std::function<bool(WPARAM)> OnSystemCommand;
 
  protected:
   // The layout has been built: runs OnCreate under the application's error guard.

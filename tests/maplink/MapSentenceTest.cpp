@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 namespace {
@@ -109,6 +110,49 @@ TEST(MapSentence, NothingIsTakenFromABadOrIncompleteSentence) {
     EXPECT_FALSE(read.position.has_value());
     EXPECT_FALSE(read.altitudeText.has_value());
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MapSentence, UtcTextOnlyForARealTimeAndDate) {
+  struct Case {
+    const char* time;
+    const char* date;
+    std::optional<std::string> text;
+  } cases[] = {
+      {"120001.00", "010624", "2024-06-01 12:00:01.00"},
+      {"000000.00", "290224", "2024-02-29 00:00:00.00"},
+      {"235960", "311299", "1999-12-31 23:59:60"},
+      {"070809.5", "010180", "1980-01-01 07:08:09.5"},
+      {"000000", "000000", std::nullopt},  // the moving map's own form
+      {"120001.00", "", std::nullopt},
+      {"", "010624", std::nullopt},
+      {"12000", "010624", std::nullopt},
+      {"120001,00", "010624", std::nullopt},
+      {"120001.0x", "010624", std::nullopt},
+      {"240000", "010624", std::nullopt},
+      {"126000", "010624", std::nullopt},
+      {"120001", "011324", std::nullopt},
+      {"120001", "320624", std::nullopt},
+      {"120001", "01062", std::nullopt},
+      {"120001", "0106245", std::nullopt},
+      {"12a001", "010624", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.time) + " " + c.date);
+    EXPECT_EQ(ReadUtcText(c.time, c.date), c.text);
+  }
+}
+
+TEST(MapSentence, AStandardRmcCarriesItsUtcAndTheMapsFormNone) {
+  const MapSentence standard =
+      ReadMapSentence("$GPRMC,070809.05,A,4807.0380,N,1130.0000,E,0.0000,0.0,010105,,,A*5B");
+  ASSERT_TRUE(standard.position);
+  EXPECT_EQ(standard.utcText, "2005-01-01 07:08:09.05");
+  EXPECT_EQ(standard.speedText, "0.0000");
+  EXPECT_FALSE(ReadMapSentence(kRmc).utcText);
 }
 
 }  // namespace

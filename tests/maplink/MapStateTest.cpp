@@ -47,6 +47,18 @@ TEST(MapState, OnlyTheApiFedMapFollowsSentences) {
   EXPECT_EQ(Texts(map).front(), "API mode off");
 }
 
+TEST(MapState, ShowsTheUtcOfTheLastFixThatCarriedIt) {
+  MapState map;
+  map.StartApi();
+  map.Receive("$GPRMC,070809.05,A,4807.0380,N,1130.0000,E,0.0000,0.0,010105,,,A*5B");
+  std::vector<std::string> texts = Texts(map);
+  ASSERT_EQ(texts.size(), 6u);
+  EXPECT_EQ(texts[3], "UTC 2005-01-01 07:08:09.05");
+  // A fix in the map's own form has no time to show.
+  map.Receive(kRmc);
+  EXPECT_EQ(Texts(map).size(), 5u);
+}
+
 TEST(MapState, ABadChecksumIsCountedShownAndDropped) {
   MapState map;
   map.StartApi();

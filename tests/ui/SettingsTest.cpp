@@ -7,6 +7,7 @@
 #include "tests/support/RecordingMap.h"
 #include "tests/support/TempFiles.h"
 #include "tests/ui/UiTestSupport.h"
+#include "ui/ReplayMenu.h"
 #include "ui/Unit1.h"
 
 namespace {
@@ -103,6 +104,69 @@ TEST(Settings, ANewFileHoldsLeftTopAndDelayInThatOrder) {
   ProgramUse(dir.Path()).End();
   EXPECT_EQ(ReadFileBytes(dir.File("Trailcast.ini")),
             "[System]\r\nLeft=100\r\nTop=100\r\nDelay=500\r\n");
+}
+
+TEST(ReplaySettings, AreReadWithDefaultsForWhatMakesNoSenseAndWrittenBackWhole) {
+  const std::string system = "[System]\r\nLeft=100\r\nTop=100\r\nDelay=500\r\n";
+  const std::string defaults =
+      "[Replay]\r\nSpeed=0\r\nSentences=Map\r\nTcpPort=0\r\nTcpAddress=127.0.0.1\r\nLoop=0\r\n";
+  struct Case {
+    std::string replay;  // the section's keys before the start
+    int speed;
+    bool standard, loop;
+    std::string written;  // the section at the end
+  } cases[] = {
+      {"Speed=10\r\nSentences=Standard\r\nLoop=1\r\n", 10, true, true,
+       "[Replay]\r\nSpeed=10\r\nSentences=Standard\r\nLoop=1\r\nTcpPort=0\r\n"
+       "TcpAddress=127.0.0.1\r\n"},
+      {"Speed=60\r\n", 60, false, false,
+       "[Replay]\r\nSpeed=60\r\nSentences=Map\r\nTcpPort=0\r\nTcpAddress=127.0.0.1\r\n"
+       "Loop=0\r\n"},
+      {"Speed=3\r\nSentences=standard\r\nTcpPort=x\r\nTcpAddress=\r\nLoop=yes\r\n", 0, false, false,
+       "[Replay]\r\nSpeed=0\r\nSentences=Map\r\nTcpPort=0\r\nTcpAddress=127.0.0.1\r\n"
+       "Loop=0\r\n"},
+      {"Speed=-10\r\nTcpPort=70000\r\nLoop=2\r\n", 0, false, false,
+       "[Replay]\r\nSpeed=0\r\nTcpPort=0\r\nLoop=0\r\nSentences=Map\r\n"
+       "TcpAddress=127.0.0.1\r\n"},
+      {"Speed=$A\r\nTcpPort= 0\r\n", 0, false, false,
+       defaults.substr(0, 10) +
+           "Speed=0\r\nTcpPort=0\r\nSentences=Map\r\nTcpAddress=127.0.0.1\r\nLoop=0\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.replay);
+    TempDir dir;
+    const std::string ini = dir.File("Trailcast.ini");
+    WriteFileText(ini, system + "[Replay]\r\n" + c.replay);
+    ProgramUse use(dir.Path());
+    EXPECT_EQ(Form1->Options().speed, c.speed);
+    EXPECT_EQ(Form1->Options().standardSentences, c.standard);
+    EXPECT_FALSE(Form1->Options().tcpServer);
+    EXPECT_EQ(Form1->Options().loop, c.loop);
+    EXPECT_EQ(Form1->cDelay->Enabled(), c.speed == 0);
+    EXPECT_EQ(use.Boxes(), std::vector<std::string>{});
+    use.End();
+    EXPECT_EQ(ReadFileText(ini), system + c.written);
+  }
+}
+
+TEST(ReplaySettings, AreWrittenOnlyOnceAnOptionDiffersFromItsDefault) {
+  TempDir dir;
+  {
+    ProgramUse use(dir.Path());
+    SendMessageA(Form1->Handle(), WM_SYSCOMMAND, kMenuLoop, 0);
+    SendMessageA(Form1->Handle(), WM_SYSCOMMAND, kMenuLoop, 0);
+    use.End();
+  }
+  EXPECT_EQ(ReadFileText(dir.File("Trailcast.ini")),
+            "[System]\r\nLeft=100\r\nTop=100\r\nDelay=500\r\n");
+  {
+    ProgramUse use(dir.Path());
+    SendMessageA(Form1->Handle(), WM_SYSCOMMAND, SpeedMenuId(5), 0);
+    use.End();
+  }
+  EXPECT_EQ(ReadSetting("Replay", "Speed", "absent"), "5");
+  ProgramUse(dir.Path()).End();
+  EXPECT_EQ(ReadSetting("Replay", "Speed", "absent"), "5");
 }
 
 TEST(Settings, AnUnwritableDirectoryIsReportedOnceAndTheProgramStillEnds) {

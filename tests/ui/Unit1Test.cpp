@@ -1,6 +1,11 @@
+// Winsock 2 before anything brings in <windows.h>, which would bring in the old one.
+#include <winsock2.h>
+
 #include "ui/Unit1.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "platform/Regional.h"
 #include "platform/ui/OpenDialog.h"
@@ -9,6 +14,7 @@
 #include "tests/support/RecordingMap.h"
 #include "tests/support/TempFiles.h"
 #include "tests/ui/UiTestSupport.h"
+#include "ui/ReplayMenu.h"
 #include "ui/Settings.h"
 #include "winroll/CaptionMetrics.h"
 #include "winroll/RollerGeometry.h"
@@ -315,3 +321,254 @@ TEST_F(MainWindow, RollsUpAndDownWhileAReplayRunsWithoutDisturbingIt) {
   EXPECT_FALSE(HasRegion(Form1->Handle()));
   EXPECT_EQ(Form1->cGPSstring->Text(), "File finished");
 }
+
+namespace {
+
+// A track of `points` points `seconds` apart.
+std::string TrackEvery(int points, int seconds) {
+  std::string text = "Test track\r\nDatum: WGS 84\r\nAltitude: feet\r\nName\r\nNote\r\nColumns\r\n";
+  for (int i = 0; i < points; ++i) {
+    text += std::to_string(47.1 + i * 0.001) + ",8.5,0,1500," +
+            std::to_string(45000.5 + i * seconds / 86400.0) + "\r\n";
+  }
+  return text;
+}
+
+void SystemCommand(UINT id) { SendMessageA(Form1->Handle(), WM_SYSCOMMAND, id, 0); }
+
+bool Checked(UINT id) {
+  return GetMenuState(GetSystemMenu(Form1->Handle(), FALSE), id, MF_BYCOMMAND) & MF_CHECKED;
+}
+
+std::string ItemText(UINT id) {
+  char text[128] = {};
+  GetMenuStringA(GetSystemMenu(Form1->Handle(), FALSE), id, text, sizeof text, MF_BYCOMMAND);
+  return text;
+}
+
+// A free port on the loopback address, as the system hands one out.
+class LoopbackSocket {
+ public:
+  LoopbackSocket() {
+    WSADATA data;
+    WSAStartup(MAKEWORD(2, 2), &data);
+    socket_ = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+  }
+  ~LoopbackSocket() {
+    closesocket(socket_);
+    WSACleanup();
+  }
+  LoopbackSocket(const LoopbackSocket&) = delete;
+  LoopbackSocket& operator=(const LoopbackSocket&) = delete;
+
+  // Listens on a free port and answers it.
+  uint16_t Listen() {
+    sockaddr_in address = Address(0);
+    bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    listen(socket_, 1);
+    int size = sizeof address;
+    getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &size);
+    return ntohs(address.sin_port);
+  }
+  bool Connect(uint16_t port) {
+    sockaddr_in address = Address(port);
+    const DWORD timeout = 10000;
+    setsockopt(socket_, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&timeout),
+               sizeof timeout);
+    return connect(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  }
+  // What arrives until `lines` lines have, or nothing more comes.
+  std::string ReceiveLines(size_t lines) {
+    std::string text;
+    char buffer[512];
+    while (static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) < lines) {
+      const int got = recv(socket_, buffer, sizeof buffer, 0);
+      if (got <= 0) break;
+      text.append(buffer, got);
+    }
+    return text;
+  }
+
+ private:
+  static sockaddr_in Address(uint16_t port) {
+    sockaddr_in address = {};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    return address;
+  }
+  SOCKET socket_;
+};
+
+// The fields of a sentence between the time and the date: position, speed and course.
+std::string FixFields(const std::string& rmc) {
+  size_t from = rmc.find(',', rmc.find(',') + 1);
+  size_t to = from;
+  for (int i = 0; i < 7; ++i) to = rmc.find(',', to + 1);
+  return rmc.substr(from, to - from);
+}
+
+// A sentence of the standard form: its time "hhmmss.ss" (the map's own form has "000000").
+bool IsStandard(const std::string& sentence, const std::string& head) {
+  const std::string time = sentence.substr(head.size(), 10);
+  return sentence.rfind(head, 0) == 0 && time.size() == 10 && time[6] == '.' && time[9] == ',';
+}
+
+TEST_F(MainWindow, SystemMenuItemsSwitchTheOptionsAndShowTheirChecks) {
+  const UINT speeds[] = {kMenuFixedDelay, SpeedMenuId(1),  SpeedMenuId(2),
+                         SpeedMenuId(5),  SpeedMenuId(10), SpeedMenuId(60)};
+  auto shown = [&] {
+    std::string marks;
+    for (UINT id : speeds) marks += Checked(id) ? 'x' : '.';
+    marks += ' ';
+    for (UINT id : {kMenuStandardSentences, kMenuTcpServer, kMenuLoop})
+      marks += Checked(id) ? 'x' : '.';
+    return marks + (Form1->cDelay->Enabled() ? " delay" : " -");
+  };
+  EXPECT_EQ(ItemText(SpeedMenuId(10)),
+            "Pace by recorded time \xD7"
+            "10");
+  EXPECT_EQ(ItemText(kMenuTcpServer), "Serve NMEA on TCP port 10110");
+  EXPECT_EQ(shown(), "x..... ... delay");
+
+  struct Case {
+    UINT command;
+    std::string shown;
+    int speed;
+  } cases[] = {
+      {SpeedMenuId(10), "....x. ... -", 10},
+      {SpeedMenuId(60) | 0x2, ".....x ... -", 60},  // the system's own low bits are not the id's
+      {kMenuStandardSentences, ".....x x.. -", 60},
+      {kMenuLoop, ".....x x.x -", 60},
+      {SpeedMenuId(1), ".x.... x.x -", 1},
+      {kMenuStandardSentences, ".x.... ..x -", 1},
+      {kMenuFixedDelay, "x..... ..x delay", 0},
+      {kMenuLoop, "x..... ... delay", 0},
+  };
+  Form1->cDelay->SetText("250");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    SystemCommand(c.command);
+    EXPECT_EQ(shown(), c.shown);
+    EXPECT_EQ(Form1->Options().speed, c.speed);
+    EXPECT_EQ(Form1->cDelay->Text(), "250");
+  }
+  // The system's own commands still reach the system.
+  SystemCommand(SC_MINIMIZE);
+  EXPECT_TRUE(IsIconic(Form1->Handle()));
+}
+
+TEST_F(MainWindow, RecordedPaceAtTenTimesKeepsTheTracksScheduleAndStandardSentencesReachTheMap) {
+  WriteFileText(track_, TrackEvery(6, 1));
+  Form1->cFname->SetText(track_);
+  SystemCommand(SpeedMenuId(10));
+  SystemCommand(kMenuStandardSentences);
+  std::vector<DWORD> rmcAt;
+  map_.onSentence = [&](size_t, const std::string& sentence) {
+    if (sentence.rfind("$GPRMC", 0) == 0) rmcAt.push_back(GetTickCount());
+  };
+  Click(Form1->bStart);
+
+  ASSERT_EQ(rmcAt.size(), 5u);
+  // Four waits of a tenth of the recorded second each.
+  EXPECT_GE(rmcAt.back() - rmcAt.front(), 380u);
+  EXPECT_LT(rmcAt.back() - rmcAt.front(), 3000u);
+  EXPECT_EQ(map_.sentences[0].find('\r'), std::string::npos);
+  EXPECT_TRUE(IsStandard(map_.sentences[0], "$GPRMC,")) << map_.sentences[0];
+  EXPECT_EQ(Form1->cGPSstring->Text(), "File finished");
+}
+
+TEST_F(MainWindow, CancelEndsAWaitOfTheRecordedPaceAtOnce) {
+  WriteFileText(track_, TrackEvery(4, 10));
+  Form1->cFname->SetText(track_);
+  SystemCommand(SpeedMenuId(1));
+  static DWORD cancelledAt;
+  cancelledAt = 0;
+  map_.onSentence = [&](size_t number, const std::string&) {
+    if (number != 2) return;
+    SetTimer(nullptr, 0, 200, [](HWND, UINT, UINT_PTR timer, DWORD) {
+      KillTimer(nullptr, timer);
+      cancelledAt = GetTickCount();
+      Click(Form1->bCancel);
+    });
+  };
+  Click(Form1->bStart);
+  const DWORD endedAt = GetTickCount();
+
+  EXPECT_EQ(map_.sentences.size(), 2u);
+  EXPECT_EQ(Form1->cGPSstring->Text(), "Cancelled");
+  ASSERT_NE(cancelledAt, 0u);
+  // Within a message of the click; the bound leaves room for a slow machine.
+  EXPECT_LT(endedAt - cancelledAt, 1000u);
+}
+
+TEST_F(MainWindow, LoopStartsTheFileOverUntilCancel) {
+  Prepare(3, "0");
+  SystemCommand(kMenuLoop);
+  map_.onSentence = [&](size_t number, const std::string&) {
+    if (number == 10) PostClick(Form1->bCancel);
+  };
+  Click(Form1->bStart);
+  // Three passes begun, then cancelled at the next look at the buttons.
+  EXPECT_GE(map_.sentences.size(), 10u);
+  EXPECT_LE(map_.sentences.size(), 12u);
+  EXPECT_EQ(map_.sentences[8].substr(0, 30), map_.sentences[0].substr(0, 30));
+  EXPECT_EQ(Form1->cGPSstring->Text(), "Cancelled");
+}
+
+// The window restarted with a [Replay] section of `replay` in its settings.
+void RestartWith(TApplication& app, RecordingMap& map, const std::string& ini,
+                 const std::string& replay) {
+  app.DestroyComponents();
+  WriteFileText(ini, "[Replay]\r\n" + replay);
+  app.CreateForm(Form1, map);
+}
+
+TEST_F(MainWindow, ATcpClientGetsTheStandardFormWhileTheMapGetsItsOwn) {
+  uint16_t port = 0;
+  {
+    LoopbackSocket free;
+    port = free.Listen();
+  }
+  LoopbackSocket probe;
+  RestartWith(*app_, map_, settings_.File("Trailcast.ini"), "TcpPort=" + std::to_string(port));
+  EXPECT_TRUE(Form1->Options().tcpServer);
+  EXPECT_TRUE(Checked(kMenuTcpServer));
+  EXPECT_EQ(ItemText(kMenuTcpServer), "Serve NMEA on TCP port " + std::to_string(port));
+  ASSERT_TRUE(probe.Connect(port));
+
+  Prepare(3, "0");
+  Click(Form1->bStart);
+  ASSERT_EQ(map_.sentences.size(), 4u);
+  const std::string stream = probe.ReceiveLines(4);
+  std::vector<std::string> lines;
+  for (size_t at = 0, end; (end = stream.find("\r\n", at)) != std::string::npos; at = end + 2)
+    lines.push_back(stream.substr(at, end - at));
+  ASSERT_EQ(lines.size(), 4u) << stream;
+  EXPECT_EQ(map_.sentences[0].rfind("$GPRMC,000000,A,", 0), 0u);
+  EXPECT_TRUE(IsStandard(lines[0], "$GPRMC,")) << lines[0];
+  EXPECT_TRUE(IsStandard(lines[1], "$GPGGA,")) << lines[1];
+  EXPECT_EQ(FixFields(lines[2]), FixFields(map_.sentences[2]));
+
+  SystemCommand(kMenuTcpServer);
+  EXPECT_FALSE(Checked(kMenuTcpServer));
+  EXPECT_EQ(probe.ReceiveLines(1), "");  // the server closed the connection
+}
+
+TEST_F(MainWindow, APortInUseIsReportedAndLeavesTheItemUnchecked) {
+  LoopbackSocket holder;
+  const uint16_t port = holder.Listen();
+  const std::string expected = "Cannot serve NMEA on TCP port " + std::to_string(port) +
+                               ": 127.0.0.1:" + std::to_string(port) + " is already in use";
+  RestartWith(*app_, map_, settings_.File("Trailcast.ini"), "TcpPort=" + std::to_string(port));
+  EXPECT_EQ(boxes_.Texts(), std::vector<std::string>{expected});
+  EXPECT_FALSE(Checked(kMenuTcpServer));
+
+  boxes_.boxes.clear();
+  SystemCommand(kMenuTcpServer);
+  EXPECT_EQ(boxes_.Texts(), std::vector<std::string>{expected});
+  EXPECT_FALSE(Checked(kMenuTcpServer));
+  EXPECT_FALSE(Form1->Options().tcpServer);
+}
+
+}  // namespace

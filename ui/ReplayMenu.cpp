@@ -1,0 +1,69 @@
+#include "ui/ReplayMenu.h"
+
+#include <iterator>
+#include <string>
+
+namespace {
+
+constexpr UINT kCommandMask = 0xFFF0;
+constexpr int kSpeedCount = static_cast<int>(std::size(kRecordedSpeeds));
+
+std::string TcpItemText(uint16_t port) { return "Serve NMEA on TCP port " + std::to_string(port); }
+
+UINT CheckedIf(bool on) { return MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED); }
+
+}  // namespace
+
+UINT SpeedMenuId(int speed) {
+  for (int i = 0; i < kSpeedCount; ++i) {
+    if (kRecordedSpeeds[i] == speed) return kMenuFirstSpeed + 16 * i;
+  }
+  return kMenuFixedDelay;
+}
+
+void AddReplayMenu(HWND window) {
+  HMENU menu = GetSystemMenu(window, FALSE);
+  AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+  AppendMenuA(menu, MF_STRING, kMenuFixedDelay, "Fixed delay");
+  for (int speed : kRecordedSpeeds) {
+    // "\xD7" is the multiplication sign in the single-byte code page the window's texts use.
+    const std::string text = "Pace by recorded time \xD7" + std::to_string(speed);
+    AppendMenuA(menu, MF_STRING, SpeedMenuId(speed), text.c_str());
+  }
+  AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+  AppendMenuA(menu, MF_STRING, kMenuStandardSentences, "Standard sentences (UTC time and date)");
+  AppendMenuA(menu, MF_STRING, kMenuTcpServer, TcpItemText(kDefaultTcpPort).c_str());
+  AppendMenuA(menu, MF_STRING, kMenuLoop, "Loop");
+}
+
+void ShowReplayMenu(HWND window, const ReplayOptions& options) {
+  HMENU menu = GetSystemMenu(window, FALSE);
+  CheckMenuRadioItem(menu, kMenuFixedDelay, kMenuFirstSpeed + 16 * (kSpeedCount - 1),
+                     SpeedMenuId(options.speed), MF_BYCOMMAND);
+  CheckMenuItem(menu, kMenuStandardSentences, CheckedIf(options.standardSentences));
+  ModifyMenuA(menu, kMenuTcpServer, MF_BYCOMMAND | MF_STRING, kMenuTcpServer,
+              TcpItemText(options.tcpPort).c_str());
+  CheckMenuItem(menu, kMenuTcpServer, CheckedIf(options.tcpServer));
+  CheckMenuItem(menu, kMenuLoop, CheckedIf(options.loop));
+}
+
+std::optional<ReplayOptions> AfterMenuCommand(const ReplayOptions& options, WPARAM command) {
+  const UINT id = static_cast<UINT>(command) & kCommandMask;
+  ReplayOptions after = options;
+  if (id == kMenuFixedDelay) {
+    after.speed = kFixedDelay;
+  } else if (id >= kMenuFirstSpeed && id < kMenuFirstSpeed + 16 * kSpeedCount) {
+    after.speed = kRecordedSpeeds[(id - kMenuFirstSpeed) / 16];
+  } else if (id == kMenuStandardSentences) {
+    after.standardSentences = !options.standardSentences;
+  } else if (id == kMenuLoop) {
+    after.loop = !options.loop;
+  } else {
+    return std::nullopt;
+  }
+  return after;
+}
+
+bool IsTcpServerCommand(WPARAM command) {
+  return (static_cast<UINT>(command) & kCommandMask) == kMenuTcpServer;
+}

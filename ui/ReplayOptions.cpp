@@ -1,0 +1,51 @@
+#include "ui/ReplayOptions.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace {
+
+constexpr const char* kKeys[] = {"Speed", "Sentences", "TcpPort", "TcpAddress", "Loop"};
+
+// Plain decimal digits only: a hand-edited value such as "$A" or " 5" is not taken as a number.
+std::optional<int> Digits(const std::optional<std::string>& text) {
+  if (!text || text->empty() || text->size() > 9) return std::nullopt;
+  int value = 0;
+  const char* end = text->data() + text->size();
+  auto [stop, error] = std::from_chars(text->data(), end, value);
+  if (error != std::errc() || stop != end || (*text)[0] == '-') return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+ReplayOptions ReadReplayOptions(const ReplayKeyReader& read) {
+  ReplayOptions options;
+  if (auto speed = Digits(read("Speed"));
+      speed && std::ranges::find(kRecordedSpeeds, *speed) != std::end(kRecordedSpeeds)) {
+    options.speed = *speed;
+  }
+  options.standardSentences = read("Sentences") == "Standard";
+  if (auto port = Digits(read("TcpPort")); port && *port > 0 && *port <= 65535) {
+    options.tcpServer = true;
+    options.tcpPort = static_cast<uint16_t>(*port);
+  }
+  if (auto address = read("TcpAddress");
+      address && !address->empty() && address->find_first_of(" \t") == std::string::npos) {
+    options.tcpAddress = *address;
+  }
+  options.loop = read("Loop") == "1";
+  return options;
+}
+
+bool AnyReplayKeyStored(const ReplayKeyReader& read) {
+  return std::ranges::any_of(kKeys, [&](const char* key) { return read(key).has_value(); });
+}
+
+void WriteReplayOptions(const ReplayOptions& options, const ReplayKeyWriter& write) {
+  write("Speed", std::to_string(options.speed));
+  write("Sentences", options.standardSentences ? "Standard" : "Map");
+  write("TcpPort", options.tcpServer ? std::to_string(options.tcpPort) : "0");
+  write("TcpAddress", options.tcpAddress);
+  write("Loop", options.loop ? "1" : "0");
+}

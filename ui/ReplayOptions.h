@@ -1,0 +1,40 @@
+#pragma once
+// The replay options the window offers in its system menu, as the settings file keeps them in
+// its [Replay] section. The defaults are the plain replay: fixed delay, the map's own sentences,
+// no TCP server, one pass.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+inline constexpr int kFixedDelay = 0;
+// The speeds the menu offers: factors of the recorded pace.
+inline constexpr int kRecordedSpeeds[] = {1, 2, 5, 10, 60};
+// The port NMEA consumers look on by default.
+inline constexpr uint16_t kDefaultTcpPort = 10110;
+inline constexpr char kDefaultTcpAddress[] = "127.0.0.1";
+
+struct ReplayOptions {
+  int speed = kFixedDelay;  // a factor of kRecordedSpeeds, or kFixedDelay
+  bool standardSentences = false;
+  bool tcpServer = false;
+  uint16_t tcpPort = kDefaultTcpPort;  // kept while the server is off, for the menu's text
+  std::string tcpAddress = kDefaultTcpAddress;
+  bool loop = false;
+
+  bool operator==(const ReplayOptions&) const = default;
+};
+
+// One key of the section as stored, or nothing when it is absent.
+using ReplayKeyReader = std::function<std::optional<std::string>(const std::string& key)>;
+// Sets one key of the section.
+using ReplayKeyWriter = std::function<void(const std::string& key, const std::string& value)>;
+
+// The options the keys give; a key that is missing or makes no sense gives its default.
+ReplayOptions ReadReplayOptions(const ReplayKeyReader& read);
+
+// Whether any of the section's keys is stored.
+bool AnyReplayKeyStored(const ReplayKeyReader& read);
+
+// Writes every key: Speed, Sentences, TcpPort (0 while the server is off), TcpAddress, Loop.
+void WriteReplayOptions(const ReplayOptions& options, const ReplayKeyWriter& write);

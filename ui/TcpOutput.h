@@ -1,0 +1,25 @@
+#pragma once
+// The window's TCP server as an output of the replay: while it is open, every sentence in the
+// standard form, ending in CR LF, to each connected client. Switched on and off from the system
+// menu, also while a replay runs.
+#include <memory>
+#include <string>
+
+#include "feeds/Feed.h"
+#include "run/SentenceSink.h"
+
+class TcpOutput : public SentenceSink {
+ public:
+  // Starts the server on address:port. A port in use or a bad address raises Exception with the
+  // reason; the output then stays closed.
+  void Open(const std::string& address, uint16_t port);
+  // Writes out what is queued and stops the server; nothing to do when it is closed.
+  void Close();
+  bool IsOpen() const { return feed_ != nullptr; }
+
+  void Send(const SentenceTexts& sentence, SentenceKind kind) override;
+
+ private:
+  std::unique_ptr<Feed> feed_;
+  std::string line_;
+};
