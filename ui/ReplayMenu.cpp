@@ -26,9 +26,10 @@ void AddReplayMenu(HWND window) {
   AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
   AppendMenuA(menu, MF_STRING, kMenuFixedDelay, "Fixed delay");
   for (int speed : kRecordedSpeeds) {
-    // "\xD7" is the multiplication sign in the single-byte code page the window's texts use.
-    const std::string text = "Pace by recorded time \xD7" + std::to_string(speed);
-    AppendMenuA(menu, MF_STRING, SpeedMenuId(speed), text.c_str());
+    // The wide function: the multiplication sign is one character whatever code page the
+    // programs run with (the manifest asks for UTF-8 where Windows offers it).
+    const std::wstring text = L"Pace by recorded time \u00D7" + std::to_wstring(speed);
+    AppendMenuW(menu, MF_STRING, SpeedMenuId(speed), text.c_str());
   }
   AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
   AppendMenuA(menu, MF_STRING, kMenuStandardSentences, "Standard sentences (UTC time and date)");
