@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include "tests/cli/CliProcess.h"
-#include "tests/ui/RecordingMap.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/RecordingMap.h"
+#include "tests/support/TempFiles.h"
 #include "tests/ui/UiTestSupport.h"
 #include "ui/Settings.h"
 #include "ui/Unit1.h"
@@ -48,7 +50,7 @@ TEST(Utf8Names, OpenInTheWindowsFileBoxAndOnTheCommandLine) {
     TempDir dir;
     const std::string track = WriteTrack(dir, name);
 
-    CliResult cli = RunCli("--now \"2026-12-14 12:00:00\" \"" + track + "\"");
+    CliResult cli = RunCli({"--now", "2026-12-14 12:00:00", track});
     EXPECT_EQ(cli.exitCode, 0);
     EXPECT_EQ(cli.err, "");
     EXPECT_NE(cli.out, "");
@@ -65,7 +67,7 @@ TEST(Utf8Names, OpenInTheWindowsFileBoxAndOnTheCommandLine) {
       EXPECT_EQ(boxes.Texts(), std::vector<std::string>{});
       EXPECT_EQ(Form1->cGPSstring->Text(), "File finished");
       std::string sent;
-      for (const std::string& sentence : map.sentences) sent += sentence + "\n";
+      for (const std::string& sentence : map.SentenceTexts()) sent += sentence + "\n";
       // The same sentences as the command line's, read from the same file.
       EXPECT_EQ(sent, cli.out);
     }

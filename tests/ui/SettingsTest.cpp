@@ -136,7 +136,7 @@ TEST(ReplaySettings, AreReadWithDefaultsForWhatMakesNoSenseAndWrittenBackWhole) 
     SCOPED_TRACE(c.replay);
     TempDir dir;
     const std::string ini = dir.File("Trailcast.ini");
-    WriteFileText(ini, system + "[Replay]\r\n" + c.replay);
+    WriteFileBytes(ini, system + "[Replay]\r\n" + c.replay);
     ProgramUse use(dir.Path());
     EXPECT_EQ(Form1->Options().speed, c.speed);
     EXPECT_EQ(Form1->Options().standardSentences, c.standard);
@@ -145,7 +145,7 @@ TEST(ReplaySettings, AreReadWithDefaultsForWhatMakesNoSenseAndWrittenBackWhole) 
     EXPECT_EQ(Form1->cDelay->Enabled(), c.speed == 0);
     EXPECT_EQ(use.Boxes(), std::vector<std::string>{});
     use.End();
-    EXPECT_EQ(ReadFileText(ini), system + c.written);
+    EXPECT_EQ(ReadFileBytes(ini), system + c.written);
   }
 }
 
@@ -157,7 +157,7 @@ TEST(ReplaySettings, AreWrittenOnlyOnceAnOptionDiffersFromItsDefault) {
     SendMessageA(Form1->Handle(), WM_SYSCOMMAND, kMenuLoop, 0);
     use.End();
   }
-  EXPECT_EQ(ReadFileText(dir.File("Trailcast.ini")),
+  EXPECT_EQ(ReadFileBytes(dir.File("Trailcast.ini")),
             "[System]\r\nLeft=100\r\nTop=100\r\nDelay=500\r\n");
   {
     ProgramUse use(dir.Path());

@@ -459,7 +459,7 @@ TEST_F(MainWindow, SystemMenuItemsSwitchTheOptionsAndShowTheirChecks) {
 }
 
 TEST_F(MainWindow, RecordedPaceAtTenTimesKeepsTheTracksScheduleAndStandardSentencesReachTheMap) {
-  WriteFileText(track_, TrackEvery(6, 1));
+  WriteFileBytes(track_, TrackEvery(6, 1));
   Form1->cFname->SetText(track_);
   SystemCommand(SpeedMenuId(10));
   SystemCommand(kMenuStandardSentences);
@@ -473,13 +473,13 @@ TEST_F(MainWindow, RecordedPaceAtTenTimesKeepsTheTracksScheduleAndStandardSenten
   // Four waits of a tenth of the recorded second each.
   EXPECT_GE(rmcAt.back() - rmcAt.front(), 380u);
   EXPECT_LT(rmcAt.back() - rmcAt.front(), 3000u);
-  EXPECT_EQ(map_.sentences[0].find('\r'), std::string::npos);
-  EXPECT_TRUE(IsStandard(map_.sentences[0], "$GPRMC,")) << map_.sentences[0];
+  EXPECT_EQ(map_.SentenceTexts()[0].find('\r'), std::string::npos);
+  EXPECT_TRUE(IsStandard(map_.SentenceTexts()[0], "$GPRMC,")) << map_.SentenceTexts()[0];
   EXPECT_EQ(Form1->cGPSstring->Text(), "File finished");
 }
 
 TEST_F(MainWindow, CancelEndsAWaitOfTheRecordedPaceAtOnce) {
-  WriteFileText(track_, TrackEvery(4, 10));
+  WriteFileBytes(track_, TrackEvery(4, 10));
   Form1->cFname->SetText(track_);
   SystemCommand(SpeedMenuId(1));
   static DWORD cancelledAt;
@@ -495,7 +495,7 @@ TEST_F(MainWindow, CancelEndsAWaitOfTheRecordedPaceAtOnce) {
   Click(Form1->bStart);
   const DWORD endedAt = GetTickCount();
 
-  EXPECT_EQ(map_.sentences.size(), 2u);
+  EXPECT_EQ(map_.SentenceTexts().size(), 2u);
   EXPECT_EQ(Form1->cGPSstring->Text(), "Cancelled");
   ASSERT_NE(cancelledAt, 0u);
   // Within a message of the click; the bound leaves room for a slow machine.
@@ -510,9 +510,9 @@ TEST_F(MainWindow, LoopStartsTheFileOverUntilCancel) {
   };
   Click(Form1->bStart);
   // Three passes begun, then cancelled at the next look at the buttons.
-  EXPECT_GE(map_.sentences.size(), 10u);
-  EXPECT_LE(map_.sentences.size(), 12u);
-  EXPECT_EQ(map_.sentences[8].substr(0, 30), map_.sentences[0].substr(0, 30));
+  EXPECT_GE(map_.SentenceTexts().size(), 10u);
+  EXPECT_LE(map_.SentenceTexts().size(), 12u);
+  EXPECT_EQ(map_.SentenceTexts()[8].substr(0, 30), map_.SentenceTexts()[0].substr(0, 30));
   EXPECT_EQ(Form1->cGPSstring->Text(), "Cancelled");
 }
 
@@ -520,7 +520,7 @@ TEST_F(MainWindow, LoopStartsTheFileOverUntilCancel) {
 void RestartWith(TApplication& app, RecordingMap& map, const std::string& ini,
                  const std::string& replay) {
   app.DestroyComponents();
-  WriteFileText(ini, "[Replay]\r\n" + replay);
+  WriteFileBytes(ini, "[Replay]\r\n" + replay);
   app.CreateForm(Form1, map);
 }
 
@@ -539,16 +539,16 @@ TEST_F(MainWindow, ATcpClientGetsTheStandardFormWhileTheMapGetsItsOwn) {
 
   Prepare(3, "0");
   Click(Form1->bStart);
-  ASSERT_EQ(map_.sentences.size(), 4u);
+  ASSERT_EQ(map_.SentenceTexts().size(), 4u);
   const std::string stream = probe.ReceiveLines(4);
   std::vector<std::string> lines;
   for (size_t at = 0, end; (end = stream.find("\r\n", at)) != std::string::npos; at = end + 2)
     lines.push_back(stream.substr(at, end - at));
   ASSERT_EQ(lines.size(), 4u) << stream;
-  EXPECT_EQ(map_.sentences[0].rfind("$GPRMC,000000,A,", 0), 0u);
+  EXPECT_EQ(map_.SentenceTexts()[0].rfind("$GPRMC,000000,A,", 0), 0u);
   EXPECT_TRUE(IsStandard(lines[0], "$GPRMC,")) << lines[0];
   EXPECT_TRUE(IsStandard(lines[1], "$GPGGA,")) << lines[1];
-  EXPECT_EQ(FixFields(lines[2]), FixFields(map_.sentences[2]));
+  EXPECT_EQ(FixFields(lines[2]), FixFields(map_.SentenceTexts()[2]));
 
   SystemCommand(kMenuTcpServer);
   EXPECT_FALSE(Checked(kMenuTcpServer));
