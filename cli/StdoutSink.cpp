@@ -12,9 +12,9 @@ void RaiseWriteError() {
 }
 
 void StdoutSink::Send(const SentenceTexts& texts, SentenceKind) {
-  const std::string& sentence = texts.In(form_);
-  std::fwrite(sentence.data(), 1, sentence.size(), out_);
-  std::fwrite(lineEnd_.data(), 1, lineEnd_.size(), out_);
+  line_.assign(texts.In(form_));
+  line_ += lineEnd_;
+  std::fwrite(line_.data(), 1, line_.size(), out_);
   if (paced_) std::fflush(out_);
   if (std::ferror(out_)) RaiseWriteError();
 }

@@ -26,6 +26,7 @@ class StdoutSink : public SentenceSink {
   bool paced_;
   SentenceForm form_;
   std::string lineEnd_;
+  std::string line_;  // the sentence and its line end, handed to stdio in one call
 };
 
 // Raised when the reader of standard output has gone (a closed pipe): the program ends quietly

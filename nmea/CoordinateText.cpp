@@ -24,8 +24,7 @@ DegreesMinutes Split(double value) {
   DegreesMinutes result{static_cast<int64_t>(whole), {'0'}};
   // 0 <= minutes < 60 gives "m.mmmm" or "mm.mmmm"; the short one gets its leading "0".
   std::string minutes;
-  AppendFixedText(minutes, (magnitude - whole) * 60, 7, 4);
-  CommaToPointFrom(minutes, 0);
+  AppendFixedText(minutes, (magnitude - whole) * 60, 7, 4, '.');
   minutes.copy(result.minutes + kMinutesLength - minutes.size(), minutes.size());
   // Sixty minutes is no valid minutes field: a receiver that splits degrees from minutes would
   // reject "4860.0000" or read it wrongly, so the whole degree is carried.

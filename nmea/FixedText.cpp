@@ -103,6 +103,10 @@ void AppendScientific(std::string& text, bool negative, const Rounded& r, char s
 }  // namespace
 
 void AppendFixedText(std::string& text, double value, int precision, int decimals) {
+  AppendFixedText(text, value, precision, decimals, DecimalSeparator());
+}
+
+void AppendFixedText(std::string& text, double value, int precision, int decimals, char separator) {
   if (std::isnan(value)) {
     text += "NAN";
     return;
@@ -111,7 +115,6 @@ void AppendFixedText(std::string& text, double value, int precision, int decimal
     text += value < 0 ? "-INF" : "INF";
     return;
   }
-  const char separator = DecimalSeparator();
   if (value == 0) return AppendZero(text, decimals, separator);
 
   const int p = std::clamp(precision, 2, kMaxDigits);
