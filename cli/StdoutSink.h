@@ -17,15 +17,27 @@ class StdoutSink : public SentenceSink {
         form_(form),
         lineEnd_(form == SentenceForm::Map ? "\n" : "\r\n") {}
 
+  // Hands over what is still held, quietly: on the way out after an error, whose message
+  // follows the sentences written before it.
+  ~StdoutSink() override;
+  StdoutSink(const StdoutSink&) = delete;
+  StdoutSink& operator=(const StdoutSink&) = delete;
+
   void Send(const SentenceTexts& sentence, SentenceKind kind) override;
   // Writes what is buffered; raises like Send when that fails.
   void Flush();
 
  private:
+  // Hands the held sentences to stdio; raises like Send when stdio has failed.
+  void HandOver();
+
   std::FILE* out_;
   bool paced_;
   SentenceForm form_;
   std::string lineEnd_;
+  // Unpaced sentences with their line ends, handed to stdio a few kilobytes at a time: one
+  // stdio call per sentence cost more than building the sentence's numbers.
+  std::string held_;
 };
 
 // Raised when the reader of standard output has gone (a closed pipe): the program ends quietly

@@ -5,33 +5,52 @@
 #include <cmath>
 #include <cstdint>
 
-#include "nmea/FixedText.h"
+#include "nmea/DecimalDigits.h"
 #include "platform/Exceptions.h"
 
 namespace {
 
 constexpr size_t kMinutesLength = 7;  // "mm.mmmm"
+constexpr int kMinutesDecimals = 4;
+constexpr uint64_t kSixtyMinutes = 600000;  // in ten-thousandths
 
 struct DegreesMinutes {
   int64_t degrees;
   char minutes[kMinutesLength];
 };
 
+// Minutes from 0 to below 60, times 10^4 and rounded as FixedText rounds them to four decimals
+// (half away from zero, judged on the 18-digit form): the digits of "mm.mmmm" as one number,
+// without building the text through the general fixed-point writer.
+uint64_t TenThousandths(double minutes) {
+  if (minutes == 0) return 0;
+  const DecimalDigits x = DigitsOf(minutes);
+  // Below 60 the 18 digits always reach past the fourth decimal.
+  const int dropped = kMaxDigits - x.e - kMinutesDecimals;
+  if (dropped > kMaxDigits) return 0;  // below 0.00001: nothing left to round up
+  const uint64_t unit = PowerOfTen(dropped);
+  return x.significand / unit + (x.significand % unit >= unit / 2 ? 1 : 0);
+}
+
 DegreesMinutes Split(double value) {
   const double magnitude = std::fabs(value);
   if (!(magnitude < 0x1p63)) throw EInvalidOp();
   const double whole = std::trunc(magnitude);
-  DegreesMinutes result{static_cast<int64_t>(whole), {'0'}};
-  // 0 <= minutes < 60 gives "m.mmmm" or "mm.mmmm"; the short one gets its leading "0".
-  std::string minutes;
-  AppendFixedText(minutes, (magnitude - whole) * 60, 7, 4);
-  CommaToPointFrom(minutes, 0);
-  minutes.copy(result.minutes + kMinutesLength - minutes.size(), minutes.size());
+  DegreesMinutes result{static_cast<int64_t>(whole), {}};
+  uint64_t minutes = TenThousandths((magnitude - whole) * 60);
   // Sixty minutes is no valid minutes field: a receiver that splits degrees from minutes would
   // reject "4860.0000" or read it wrongly, so the whole degree is carried.
-  if (result.minutes[0] == '6' && result.minutes[1] == '0') {
+  if (minutes >= kSixtyMinutes) {
     ++result.degrees;
-    std::copy_n("00.0000", kMinutesLength, result.minutes);
+    minutes = 0;
+  }
+  for (size_t i = kMinutesLength; i-- > 0;) {
+    if (i == 2) {
+      result.minutes[i] = '.';
+    } else {
+      result.minutes[i] = static_cast<char>('0' + minutes % 10);
+      minutes /= 10;
+    }
   }
   return result;
 }
@@ -53,10 +72,11 @@ CoordinateTexts CoordinateText(double value) {
 
 void AppendCoordinateFieldText(std::string& text, double value) {
   const DegreesMinutes split = Split(value);
-  AppendDegrees(text, split.degrees);
-  text.append(split.minutes, 2);
-  text += '.';
-  text.append(split.minutes + 3, 4);
+  // Degrees and minutes side by side, appended at once.
+  char field[20 + kMinutesLength];
+  char* end = std::to_chars(field, field + 20, split.degrees).ptr;
+  end = std::copy_n(split.minutes, kMinutesLength, end);
+  text.append(field, end);
 }
 
 std::string CoordinateFieldText(double value) {

@@ -8,9 +8,7 @@ namespace {
 constexpr double kMetresPerFoot = 0.3048;
 
 void AppendPointText(std::string& text, double value, int precision, int decimals) {
-  const size_t start = text.size();
-  AppendFixedText(text, value, precision, decimals);
-  CommaToPointFrom(text, start);
+  AppendFixedText(text, value, precision, decimals, '.');
 }
 
 template <void (*Append)(std::string&, double)>

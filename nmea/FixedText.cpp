@@ -69,17 +69,20 @@ void AppendFixed(std::string& text, bool negative, const Rounded& r, int decimal
   char* out = text.data() + start;
   if (negative) out[0] = '-';
   if (decimals > 0) out[fractionStart - 1] = separator;
-  char digits[kMaxDigits];
-  WriteDigits(digits, r);
-  // Counted unsigned and bounded: r.count is 1 to kMaxDigits here, which the optimiser cannot
-  // see and would otherwise warn of a negative or oversized copy length.
-  const size_t count = std::min(static_cast<size_t>(r.count), static_cast<size_t>(kMaxDigits));
-  const size_t inInteger = std::min(static_cast<size_t>(std::max(r.e, 0)), count);
-  std::copy(digits, digits + inInteger, out + sign);
-  if (count > inInteger) {
-    // A value below 0.1 has -e zeros before its first fraction digit.
-    std::copy(digits + inInteger, digits + count,
-              out + fractionStart + static_cast<size_t>(static_cast<int>(inInteger) - r.e));
+  // Straight into their places, from the last digit back: a digit of place 10^p with p >= 0
+  // lies in the integer part, one of 10^-j the j-th after the separator (a value below 0.1 has
+  // zeros before its first one). The rounding left no digit beyond the decimals.
+  char* const units = out + sign + integerLength - 1;
+  char* const tenths = out + fractionStart;
+  uint64_t rest = r.digits;
+  for (int place = r.e - r.count; place < r.e; ++place) {
+    const char digit = static_cast<char>('0' + rest % 10);
+    rest /= 10;
+    if (place >= 0) {
+      units[-place] = digit;
+    } else {
+      tenths[-place - 1] = digit;
+    }
   }
 }
 
@@ -103,6 +106,10 @@ void AppendScientific(std::string& text, bool negative, const Rounded& r, char s
 }  // namespace
 
 void AppendFixedText(std::string& text, double value, int precision, int decimals) {
+  AppendFixedText(text, value, precision, decimals, DecimalSeparator());
+}
+
+void AppendFixedText(std::string& text, double value, int precision, int decimals, char separator) {
   if (std::isnan(value)) {
     text += "NAN";
     return;
@@ -111,7 +118,6 @@ void AppendFixedText(std::string& text, double value, int precision, int decimal
     text += value < 0 ? "-INF" : "INF";
     return;
   }
-  const char separator = DecimalSeparator();
   if (value == 0) return AppendZero(text, decimals, separator);
 
   const int p = std::clamp(precision, 2, kMaxDigits);

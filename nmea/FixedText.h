@@ -13,6 +13,9 @@ std::string FixedText(double value, int precision, int decimals);
 
 // The same text appended to `text`, so that a sentence is built in one buffer.
 void AppendFixedText(std::string& text, double value, int precision, int decimals);
+// The same with the given separator in place of the regional one: what CommaToPointFrom would
+// make of the text, written at once.
+void AppendFixedText(std::string& text, double value, int precision, int decimals, char separator);
 
 // Every ',' and every regional decimal separator becomes '.'; nothing else changes.
 std::string CommaToPoint(std::string text);

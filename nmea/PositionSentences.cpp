@@ -24,16 +24,7 @@ void AppendPosition(std::string& sentence, const TrackPoint& point) {
   sentence += ',';
 }
 
-void AppendChecksum(std::string& sentence) {
-  const std::string_view body = std::string_view(sentence).substr(1);
-  const std::string checksum = NmeaChecksum(body);
-  sentence += '*';
-  sentence += checksum;
-}
-
-}  // namespace
-
-std::string NmeaChecksum(std::string_view body) {
+unsigned ChecksumOf(std::string_view body) {
   // Eight bytes at a time: the exclusive-or of all bytes does not depend on their grouping.
   uint64_t wide = 0;
   size_t i = 0;
@@ -47,14 +38,30 @@ std::string NmeaChecksum(std::string_view body) {
   wide ^= wide >> 8;
   unsigned sum = static_cast<unsigned>(wide & 0xFF);
   for (; i < body.size(); ++i) sum ^= static_cast<unsigned char>(body[i]);
-  return IntToHex(sum, 2);
+  return sum;
+}
+
+}  // namespace
+
+std::string NmeaChecksum(std::string_view body) { return IntToHex(ChecksumOf(body), 2); }
+
+void AppendNmeaChecksum(std::string& sentence) {
+  constexpr char kHexDigits[] = "0123456789ABCDEF";
+  const unsigned sum = ChecksumOf(std::string_view(sentence).substr(1));
+  const char text[3] = {'*', kHexDigits[sum >> 4], kHexDigits[sum & 15]};
+  sentence.append(text, sizeof text);
 }
 
 std::string PositionFields(const TrackPoint& point) {
   std::string fields;
+  WritePositionFields(fields, point);
+  return fields;
+}
+
+void WritePositionFields(std::string& fields, const TrackPoint& point) {
+  fields.clear();
   fields.reserve(kSentenceCapacity / 2);
   AppendPosition(fields, point);
-  return fields;
 }
 
 std::string RmcSentence(const TrackPoint& point, double speed, double course) {
@@ -67,6 +74,19 @@ std::string GgaSentence(const TrackPoint& point) {
 
 std::string RmcSentence(const std::string& positionFields, double speed, double course) {
   std::string sentence;
+  WriteRmcSentence(sentence, positionFields, speed, course);
+  return sentence;
+}
+
+std::string GgaSentence(const std::string& positionFields, double altitude) {
+  std::string sentence;
+  WriteGgaSentence(sentence, positionFields, altitude);
+  return sentence;
+}
+
+void WriteRmcSentence(std::string& sentence, std::string_view positionFields, double speed,
+                      double course) {
+  sentence.clear();
   sentence.reserve(kSentenceCapacity);
   sentence += "$GPRMC,000000,A,";
   sentence += positionFields;
@@ -74,18 +94,16 @@ std::string RmcSentence(const std::string& positionFields, double speed, double 
   sentence += ',';
   AppendCourseText(sentence, course);
   sentence += ",000000,,";
-  AppendChecksum(sentence);
-  return sentence;
+  AppendNmeaChecksum(sentence);
 }
 
-std::string GgaSentence(const std::string& positionFields, double altitude) {
-  std::string sentence;
+void WriteGgaSentence(std::string& sentence, std::string_view positionFields, double altitude) {
+  sentence.clear();
   sentence.reserve(kSentenceCapacity);
   sentence += "$GPGGA,000000,";
   sentence += positionFields;
   sentence += "1,0,0,";
   AppendAltitudeText(sentence, altitude);
   sentence += ",,,,,";
-  AppendChecksum(sentence);
-  return sentence;
+  AppendNmeaChecksum(sentence);
 }

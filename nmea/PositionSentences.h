@@ -22,3 +22,13 @@ std::string GgaSentence(const TrackPoint& point);
 std::string PositionFields(const TrackPoint& point);
 std::string RmcSentence(const std::string& positionFields, double speed, double course);
 std::string GgaSentence(const std::string& positionFields, double altitude);
+
+// The same texts written into buffers the caller keeps, replacing what they held: a replay
+// builds two sentences a point, and reusing their buffers spares an allocation each.
+void WritePositionFields(std::string& fields, const TrackPoint& point);
+void WriteRmcSentence(std::string& sentence, std::string_view positionFields, double speed,
+                      double course);
+void WriteGgaSentence(std::string& sentence, std::string_view positionFields, double altitude);
+
+// "*HH" appended to a sentence "$" + body: the checksum of the body.
+void AppendNmeaChecksum(std::string& sentence);

@@ -11,17 +11,25 @@ namespace {
 // Long enough for either sentence with every field at its widest in practice.
 constexpr size_t kSentenceCapacity = 112;
 
-void AppendChecksum(std::string& sentence) {
-  const std::string checksum = NmeaChecksum(std::string_view(sentence).substr(1));
-  sentence += '*';
-  sentence += checksum;
-}
-
 }  // namespace
 
 std::string StandardRmcSentence(const std::string& positionFields, double speed, double course,
                                 const UtcTime& utc) {
   std::string sentence;
+  WriteStandardRmcSentence(sentence, positionFields, speed, course, utc);
+  return sentence;
+}
+
+std::string StandardGgaSentence(const std::string& positionFields, double altitude,
+                                const UtcTime& utc) {
+  std::string sentence;
+  WriteStandardGgaSentence(sentence, positionFields, altitude, utc);
+  return sentence;
+}
+
+void WriteStandardRmcSentence(std::string& sentence, std::string_view positionFields, double speed,
+                              double course, const UtcTime& utc) {
+  sentence.clear();
   sentence.reserve(kSentenceCapacity);
   sentence += "$GPRMC,";
   AppendUtcTimeText(sentence, utc);
@@ -33,13 +41,12 @@ std::string StandardRmcSentence(const std::string& positionFields, double speed,
   sentence += ',';
   AppendUtcDateText(sentence, utc);
   sentence += ",,,A";
-  AppendChecksum(sentence);
-  return sentence;
+  AppendNmeaChecksum(sentence);
 }
 
-std::string StandardGgaSentence(const std::string& positionFields, double altitude,
-                                const UtcTime& utc) {
-  std::string sentence;
+void WriteStandardGgaSentence(std::string& sentence, std::string_view positionFields,
+                              double altitude, const UtcTime& utc) {
+  sentence.clear();
   sentence.reserve(kSentenceCapacity);
   sentence += "$GPGGA,";
   AppendUtcTimeText(sentence, utc);
@@ -48,6 +55,5 @@ std::string StandardGgaSentence(const std::string& positionFields, double altitu
   sentence += "1,08,1.0,";
   AppendAltitudeText(sentence, altitude);
   sentence += altitude == MISSING_FIELD ? ",,,,," : ",M,,,,";
-  AppendChecksum(sentence);
-  return sentence;
+  AppendNmeaChecksum(sentence);
 }

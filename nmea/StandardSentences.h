@@ -4,6 +4,7 @@
 // of the moving map's form (PositionSentences.h, FieldTexts.h); "$" + body + "*" + checksum, no
 // line end.
 #include <string>
+#include <string_view>
 
 #include "nmea/UtcTime.h"
 
@@ -18,3 +19,9 @@ std::string StandardRmcSentence(const std::string& positionFields, double speed,
 // altitude and its unit empty, ",,,,,,": a unit with no value would describe nothing.
 std::string StandardGgaSentence(const std::string& positionFields, double altitude,
                                 const UtcTime& utc);
+
+// The same written into a buffer the caller keeps, replacing what it held.
+void WriteStandardRmcSentence(std::string& sentence, std::string_view positionFields, double speed,
+                              double course, const UtcTime& utc);
+void WriteStandardGgaSentence(std::string& sentence, std::string_view positionFields,
+                              double altitude, const UtcTime& utc);

@@ -43,9 +43,10 @@ UtcTime FromUtcHundredths(int64_t seconds, int hundredths) {
   return utc;
 }
 
-void AppendTwoDigits(std::string& text, int value) {
-  text += static_cast<char>('0' + value / 10);
-  text += static_cast<char>('0' + value % 10);
+char* TwoDigits(char* out, int value) {
+  out[0] = static_cast<char>('0' + value / 10);
+  out[1] = static_cast<char>('0' + value % 10);
+  return out + 2;
 }
 
 }  // namespace
@@ -68,16 +69,19 @@ UtcTime UtcFromClock(UtcClock& clock) {
 
 void AppendUtcTimeText(std::string& text, const UtcTime& utc) {
   if (!utc.known) return;
-  AppendTwoDigits(text, utc.hour);
-  AppendTwoDigits(text, utc.minute);
-  AppendTwoDigits(text, utc.second);
-  text += '.';
-  AppendTwoDigits(text, utc.hundredths);
+  // Built apart and appended once: character by character costs a capacity check each.
+  char buffer[9];
+  char* out = TwoDigits(buffer, utc.hour);
+  out = TwoDigits(out, utc.minute);
+  out = TwoDigits(out, utc.second);
+  *out++ = '.';
+  TwoDigits(out, utc.hundredths);
+  text.append(buffer, sizeof buffer);
 }
 
 void AppendUtcDateText(std::string& text, const UtcTime& utc) {
   if (!utc.known) return;
-  AppendTwoDigits(text, utc.day);
-  AppendTwoDigits(text, utc.month);
-  AppendTwoDigits(text, utc.year % 100);
+  char buffer[6];
+  TwoDigits(TwoDigits(TwoDigits(buffer, utc.day), utc.month), utc.year % 100);
+  text.append(buffer, sizeof buffer);
 }

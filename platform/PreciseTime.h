@@ -18,5 +18,6 @@ class FineTimerResolution {
   FineTimerResolution& operator=(const FineTimerResolution&) = delete;
 
  private:
-  bool active_ = false;
+  // Read by the Windows implementation only; clang warns of it elsewhere.
+  [[maybe_unused]] bool active_ = false;
 };

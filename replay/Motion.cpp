@@ -22,10 +22,11 @@ double SpeedKnots(double distance, double elapsed) {
 Motion ComputeMotion(const TrackPoint& previous, const TrackPoint& current) {
   Motion motion;
   motion.elapsed = ElapsedSeconds(previous.time, current.time);
-  motion.course =
-      GreatCircleCourse(previous.latitude, previous.longitude, current.latitude, current.longitude);
-  motion.distance = GreatCircleDistance(previous.latitude, previous.longitude, current.latitude,
-                                        current.longitude);
+  // One leg for both: the distance and the course share its sines and cosines.
+  const GreatCircleLeg leg =
+      GreatCircle(previous.latitude, previous.longitude, current.latitude, current.longitude);
+  motion.course = leg.course;
+  motion.distance = leg.distance;
   motion.speed = SpeedKnots(motion.distance, motion.elapsed);
   return motion;
 }

@@ -39,13 +39,14 @@ class NoticedClock : public LocalClock {
 bool HoldsPoint(std::string_view line) { return FieldPresent(line, 1) && FieldPresent(line, 2); }
 
 bool PointStepper::ReadPoint(std::string_view line, TrackPoint& point, bool& timeFromClock) {
-  point.latitude = NumberField(line, 1, MISSING_FIELD);
-  point.longitude = NumberField(line, 2, MISSING_FIELD);
+  const TrackLineFields fields(line);
   // A line without a position (a blank line after the last point, among others) is no point.
-  if (!HoldsPoint(line)) return false;
-  point.altitude = NumberField(line, 4, MISSING_FIELD);
+  if (fields[1].empty() || fields[2].empty()) return false;
+  point.latitude = NumberFieldOf(fields[1], MISSING_FIELD);
+  point.longitude = NumberFieldOf(fields[2], MISSING_FIELD);
+  point.altitude = NumberFieldOf(fields[4], MISSING_FIELD);
   NoticedClock clock(clock_);
-  point.time = PointTime(line, clock, wholeStampFromClock_);
+  point.time = PointTime(fields, clock, wholeStampFromClock_);
   timeFromClock = clock.read;
   if (!timeFromClock) point.time += timeShift_;
   return true;
@@ -63,18 +64,18 @@ bool PointStepper::Step(std::string_view line, PointHandler& sink) {
     previous.longitude = previousLongitude_;
     previous.time = previousTime_;
     const Motion motion = ComputeMotion(previous, point);
-    const std::string position = PositionFields(point);
+    WritePositionFields(position_, point);
     if (forms_.map) {
-      rmc_.map = RmcSentence(position, motion.speed, motion.course);
-      gga_.map = GgaSentence(position, point.altitude);
+      WriteRmcSentence(rmc_.map, position_, motion.speed, motion.course);
+      WriteGgaSentence(gga_.map, position_, point.altitude);
     }
     if (forms_.standard) {
       // A stamp the clock stood in for is now; one whose date alone came from the clock still
       // has the track's time of day.
       const UtcTime utc = wholeStampFromClock_ ? UtcFromClock(*forms_.utcClock)
                                                : UtcFromLocal(point.time, *forms_.zone);
-      rmc_.standard = StandardRmcSentence(position, motion.speed, motion.course, utc);
-      gga_.standard = StandardGgaSentence(position, point.altitude, utc);
+      WriteStandardRmcSentence(rmc_.standard, position_, motion.speed, motion.course, utc);
+      WriteStandardGgaSentence(gga_.standard, position_, point.altitude, utc);
     }
     sink.SendRmc(rmc_);
     sink.BetweenSentences();

@@ -68,6 +68,8 @@ class PointStepper {
 
   LocalClock& clock_;
   StepForms forms_;
+  // Kept from point to point so that their buffers are reused.
+  std::string position_;
   SentenceTexts rmc_, gga_;
   bool wholeStampFromClock_ = false;
   double previousLatitude_ = NO_PREVIOUS_POINT;

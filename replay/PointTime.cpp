@@ -47,15 +47,19 @@ DayNumberTime PointTime(std::string_view line, LocalClock& clock) {
 }
 
 DayNumberTime PointTime(std::string_view line, LocalClock& clock, bool& fromClock) {
+  return PointTime(TrackLineFields(line), clock, fromClock);
+}
+
+DayNumberTime PointTime(const TrackLineFields& fields, LocalClock& clock, bool& fromClock) {
   fromClock = true;
   // NumberField never yields NaN itself, so NaN marks "use now"; the clock is read only then.
   const double kNoStamp = std::numeric_limits<double>::quiet_NaN();
-  double stamp = NumberField(line, 5, kNoStamp);
+  double stamp = NumberFieldOf(fields[5], kNoStamp);
   if (std::isnan(stamp)) return DayNumber(clock.Now());
   fromClock = false;
   if (stamp != 0) return stamp;
 
-  std::string date = TextField(line, 6, "01");
+  std::string date = TextFieldOf(fields[6], "01");
   fromClock = date.size() != 6;
   if (fromClock) return DayNumber(clock.Now());
   Piece day = IntegerPiece(date, 0);
@@ -68,7 +72,7 @@ DayNumberTime PointTime(std::string_view line, LocalClock& clock, bool& fromCloc
   }
   double dayNumber = IsValidDate(year, month, day) ? EncodeDate(year, month, day) : Today(clock);
 
-  std::string time = TextField(line, 7, "010000");
+  std::string time = TextFieldOf(fields[7], "010000");
   Piece hours = IntegerPiece(time, 0);
   Piece minutes = IntegerPiece(time, 2);
   Piece seconds = WholeSeconds(ParseDecimal(Part(time, 4, 250)));

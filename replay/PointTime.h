@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "platform/Clock.h"
+#include "replay/TrackFields.h"
 #include "track/TrackPoint.h"
 
 // Field 5 when it holds a number other than 0; when it holds 0, the date of field 6 (DDMMYY,
@@ -17,3 +18,6 @@ DayNumberTime PointTime(std::string_view line, LocalClock& clock);
 // As above; `fromClock` tells whether the clock's "now" stood in for the whole stamp (not when
 // only today's date did), so that a form carrying real time can take the current time instead.
 DayNumberTime PointTime(std::string_view line, LocalClock& clock, bool& fromClock);
+
+// As above, from the line's fields already split.
+DayNumberTime PointTime(const TrackLineFields& fields, LocalClock& clock, bool& fromClock);

@@ -26,15 +26,34 @@ bool FindField(std::string_view line, int n, std::string_view& field) {
 
 }  // namespace
 
+TrackLineFields::TrackLineFields(std::string_view line) {
+  size_t start = 0;
+  for (std::string_view& field : field_) {
+    const size_t comma = line.find(',', start);
+    field = line.substr(start, comma == std::string_view::npos ? comma : comma - start);
+    if (comma == std::string_view::npos) break;
+    start = comma + 1;
+  }
+}
+
 std::string TextField(std::string_view line, int n, std::string_view defaultText) {
   std::string_view field;
   if (!FindField(line, n, field)) return std::string(defaultText);
   return TrimSpaces(field);
 }
 
+std::string TextFieldOf(std::string_view field, std::string_view defaultText) {
+  return field.empty() ? std::string(defaultText) : TrimSpaces(field);
+}
+
 double NumberField(std::string_view line, int n, double defaultValue) {
   std::string_view field;
   if (!FindField(line, n, field)) return defaultValue;
+  return NumberFieldOf(field, defaultValue);
+}
+
+double NumberFieldOf(std::string_view field, double defaultValue) {
+  if (field.empty()) return defaultValue;
   // The other characters turn into blanks, and a number read by ParseDecimal ends at the first
   // blank after it; so only the leading ones need skipping.
   size_t first = 0;

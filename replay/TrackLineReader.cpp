@@ -60,6 +60,12 @@ bool TrackLineReader::AtEnd() { return !Fill() || buffer_[pos_] == kCtrlZ; }
 
 std::string TrackLineReader::ReadLine() {
   std::string line;
+  ReadLine(line);
+  return line;
+}
+
+void TrackLineReader::ReadLine(std::string& line) {
+  line.clear();
   // Keeps what is still below the cap and skips the rest, so the line ends where it always did.
   auto keep = [&line](const char* start, size_t length) {
     if (line.size() < kMaxLineText)
@@ -75,7 +81,7 @@ std::string TrackLineReader::ReadLine() {
       length = static_cast<size_t>(static_cast<const char*>(ctrlZ) - start);
       keep(start, length);
       pos_ += length;
-      return line;
+      return;
     }
     keep(start, length);
     pos_ += length;
@@ -83,8 +89,7 @@ std::string TrackLineReader::ReadLine() {
       ++pos_;
       // The LF of a CR LF may be the first byte of the next buffer.
       if (Fill() && buffer_[pos_] == kLF) ++pos_;
-      return line;
+      return;
     }
   }
-  return line;
 }

@@ -28,6 +28,8 @@ class TrackLineReader {
   // The next line without its line end, which is consumed, cut to kMaxLineText bytes; the empty
   // text at the end of the data.
   std::string ReadLine();
+  // The same into `line`, whose buffer a caller reading line after line keeps.
+  void ReadLine(std::string& line);
   // True when no character remains before the end of the data.
   bool AtEnd();
   // Raises EInOutError when the operating system refuses; the destructor closes quietly.

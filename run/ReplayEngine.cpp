@@ -76,16 +76,19 @@ int64_t ReplayPass(const std::string& fileName, RunParts& p, PointStepper& stepp
   reader.Open(fileName);
   for (int i = 0; i < kTrackHeaderLines; ++i) reader.ReadLine();
 
+  std::string line;
   int64_t points = 0;
   // The points before the start are read quickly and silently, the last of them as the
   // previous point of the first one sent.
   while (points + 1 < p.plan.fromPoint && !reader.AtEnd()) {
-    if (stepper.Pass(reader.ReadLine())) ++points;
+    reader.ReadLine(line);
+    if (stepper.Pass(line)) ++points;
     if ((points & 1023) == 0 && p.control.StopRequested()) break;
   }
   while (!reader.AtEnd()) {
     if (HoldOrStop(p)) break;
-    if (stepper.Step(reader.ReadLine(), sentences)) {
+    reader.ReadLine(line);
+    if (stepper.Step(line, sentences)) {
       ++points;
       if (p.observer) p.observer->PointDone(points);
     }

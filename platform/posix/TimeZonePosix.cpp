@@ -1,5 +1,6 @@
 #include <time.h>
 
+#include "platform/HourlyOffsetCache.h"
 #include "platform/TimeZone.h"
 
 namespace {
@@ -22,5 +23,5 @@ class PosixTimeZone : public TimeZoneRule {
 std::unique_ptr<TimeZoneRule> SystemTimeZone() {
   // localtime_r need not look at TZ again; the zone is read here, once.
   tzset();
-  return std::make_unique<PosixTimeZone>();
+  return std::make_unique<HourlyOffsetCache>(std::make_unique<PosixTimeZone>());
 }

@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include "platform/HourlyOffsetCache.h"
 #include "platform/TimeZone.h"
 
 namespace {
@@ -50,4 +51,6 @@ class Win32TimeZone : public TimeZoneRule {
 
 }  // namespace
 
-std::unique_ptr<TimeZoneRule> SystemTimeZone() { return std::make_unique<Win32TimeZone>(); }
+std::unique_ptr<TimeZoneRule> SystemTimeZone() {
+  return std::make_unique<HourlyOffsetCache>(std::make_unique<Win32TimeZone>());
+}
