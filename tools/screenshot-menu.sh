@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Writes docs/system-menu.png: the Trailcast window with its system menu open, showing the replay
+# options (recorded pace at x10, standard sentences and loop checked), on an Xvfb display of its
+# own. Needs the Windows tree built; runs from a copy with settings of its own.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source tools/windows-tree.sh
+output=${1:-docs/system-menu.png}
+work=$(mktemp -d)
+# A prefix of its own, so a test run in the tree's prefix is not disturbed.
+prefix=${SCREENSHOT_PREFIX:-$root/build/screenshot-prefix}
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+  WINEPREFIX=$prefix /usr/lib/wine/wineserver -k 2>/dev/null || true
+  stop_display
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+cp "$bin/Trailcast.exe" "$work/"
+printf '[System]\r\nLeft=40\r\nTop=40\r\nDelay=500\r\n[Replay]\r\nSpeed=10\r\nSentences=Standard\r\nLoop=1\r\n' \
+  >"$work/Trailcast.ini"
+unset DISPLAY
+ensure_display private
+
+(cd "$work" && exec "$root/tools/wine-run" "$prefix" Trailcast.exe) &
+pids+=($!)
+window=$(xdotool search --sync --name "Aquilmap - Track File to Moving Map" | head -n 1)
+xdotool mousemove --window "$window" 60 40
+sleep 1
+# Alt+Space opens the system menu, as a right click on the caption does.
+xdotool key alt+space
+sleep 2
+
+mkdir -p "$(dirname "$output")"
+import -window root "$work/screen.png"
+convert "$work/screen.png" -trim +repage "$output"
+echo "Wrote $output"
