@@ -4,8 +4,13 @@
 
 namespace {
 
-// Notices come from the feeds' own threads; one fputs is one whole line.
-void Notice(const std::string& text) { std::fputs((text + "\n").c_str(), stderr); }
+// Notices come from the feeds' own threads; one fputs is one whole line. Flushed at once: the
+// Windows C runtime buffers standard error when it is a pipe, and a listening port said only at
+// the end is no use.
+void Notice(const std::string& text) {
+  std::fputs((text + "\n").c_str(), stderr);
+  std::fflush(stderr);
+}
 
 }  // namespace
 
