@@ -19,7 +19,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-cp "$bin/Trailcast.exe" "$work/"
+cp "$bin/Trailcast.exe" "$bin/aqmapi.dll" "$work/"
 printf '[System]\r\nLeft=40\r\nTop=40\r\nDelay=500\r\n[Replay]\r\nSpeed=10\r\nSentences=Standard\r\nLoop=1\r\n' \
   >"$work/Trailcast.ini"
 unset DISPLAY
