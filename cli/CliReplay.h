@@ -7,6 +7,9 @@
 #include "cli/Options.h"
 #include "run/ReplayEngine.h"
 
+// With --speed and no --delay: what a point whose time stamp cannot be trusted waits.
+inline constexpr char kRecordedFallbackDelay[] = "1000";
+
 // Fixed delay, recorded time, or none; Ctrl-C ends its waits.
 std::unique_ptr<Pacing> CliPacing(const CliOptions& options, RunControl& control);
 

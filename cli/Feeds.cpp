@@ -14,20 +14,20 @@ void Notice(const std::string& text) {
 
 }  // namespace
 
-Feeds::Feeds(const CliOptions& options, SentenceForm form) : form_(form), quiet_(options.quiet) {
+Feeds::Feeds(const CliOptions& options, SentenceForm form) : form_(form) {
+  const bool quiet = options.quiet;
   // The port a server bound and the pty's path are said even with --quiet: without them the
   // feed cannot be found.
-  FeedReport essential = Notice;
-  FeedReport report = quiet_ ? FeedReport([](const std::string&) {}) : FeedReport(Notice);
-  for (const std::string& spec : options.tcp) {
-    feeds_.push_back(OpenTcpFeed(spec, report));
-    if (quiet_) Notice("--tcp: listening on " + feeds_.back()->Endpoint());
+  FeedReport report = quiet ? FeedReport([](const std::string&) {}) : FeedReport(Notice);
+  for (const std::string& where : options.tcp) {
+    feeds_.push_back(OpenTcpFeed(where, report));
+    if (quiet) Notice("--tcp: listening on " + feeds_.back()->Endpoint());
   }
-  for (const std::string& spec : options.udp) feeds_.push_back(OpenUdpFeed(spec, report));
-  for (const std::string& spec : options.serial) feeds_.push_back(OpenSerialFeed(spec, report));
+  for (const std::string& where : options.udp) feeds_.push_back(OpenUdpFeed(where, report));
+  for (const std::string& where : options.serial) feeds_.push_back(OpenSerialFeed(where, report));
   if (options.pty) {
     feeds_.push_back(OpenPtyFeed(report));
-    if (quiet_) essential("--pty: " + feeds_.back()->Endpoint());
+    if (quiet) Notice("--pty: " + feeds_.back()->Endpoint());
   }
 }
 

@@ -23,7 +23,6 @@ class Feeds : public SentenceSink {
 
  private:
   SentenceForm form_;
-  bool quiet_;
   std::vector<std::unique_ptr<Feed>> feeds_;
   std::string line_;
 };

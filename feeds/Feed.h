@@ -28,20 +28,20 @@ class Feed {
 };
 
 // Each of these throws Exception with a message that names the option (--tcp, --udp, --serial,
-// --pty) when the specification is malformed or the output cannot be opened.
+// --pty) when the option's text is malformed or the output cannot be opened.
 
 // "[ADDRESS:]PORT": a server on ADDRESS (default 127.0.0.1; "[::1]:PORT" for IPv6) that sends
 // every client each sentence from its connection on. PORT 0 takes a free port. Clients that fall
 // more than 1 MiB behind, or stop reading for 10 s, are disconnected.
-std::unique_ptr<Feed> OpenTcpFeed(const std::string& spec, FeedReport report);
+std::unique_ptr<Feed> OpenTcpFeed(const std::string& where, FeedReport report);
 
 // "HOST:PORT": one datagram per sentence. Broadcasting needs the broadcast address given as a
 // number.
-std::unique_ptr<Feed> OpenUdpFeed(const std::string& spec, FeedReport report);
+std::unique_ptr<Feed> OpenUdpFeed(const std::string& where, FeedReport report);
 
 // "DEVICE[:BAUD]": 8N1 at BAUD (default 4800). Whole sentences are dropped when the line cannot
 // carry the pace; their count is reported at Close.
-std::unique_ptr<Feed> OpenSerialFeed(const std::string& spec, FeedReport report);
+std::unique_ptr<Feed> OpenSerialFeed(const std::string& where, FeedReport report);
 
 // A new pseudo-terminal in raw mode, open until Close, whose path is reported; consumers open it
 // as a serial device. POSIX only: elsewhere it throws.

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "feeds/FeedBase.h"
-#include "feeds/FeedSpec.h"
+#include "feeds/FeedAddress.h"
 #include "feeds/OutputQueue.h"
 #include "platform/Exceptions.h"
 
@@ -14,12 +14,12 @@ constexpr std::size_t kLongestSentence = 164;  // twice NMEA 0183's 82 character
 
 class SerialFeed final : public FeedBase {
  public:
-  SerialFeed(const SerialSpec& spec, FeedReport report)
+  SerialFeed(const SerialLine& where, FeedReport report)
       : FeedBase(std::move(report)),
-        device_(spec.device),
+        device_(where.device),
         port_(io_.Context()),
         // 8N1 takes ten bit times a byte; half a second's worth.
-        limit_(std::max<std::size_t>(spec.baud / 20, kLongestSentence)),
+        limit_(std::max<std::size_t>(where.baud / 20, kLongestSentence)),
         writer_(
             port_, limit_, [this](const asio::error_code& error) { Failed(error); },
             [this] { CheckDrained(); }) {
@@ -27,9 +27,9 @@ class SerialFeed final : public FeedBase {
     port_.open(device_, error);
     if (error) throw Exception("--serial: cannot open " + device_ + ": " + error.message());
     using asio::serial_port_base;
-    port_.set_option(serial_port_base::baud_rate(spec.baud), error);
+    port_.set_option(serial_port_base::baud_rate(where.baud), error);
     if (error) {
-      throw Exception("--serial: " + device_ + " does not take " + std::to_string(spec.baud) +
+      throw Exception("--serial: " + device_ + " does not take " + std::to_string(where.baud) +
                       " baud: " + error.message());
     }
     port_.set_option(serial_port_base::character_size(8), error);
@@ -82,6 +82,6 @@ class SerialFeed final : public FeedBase {
 
 }  // namespace
 
-std::unique_ptr<Feed> OpenSerialFeed(const std::string& spec, FeedReport report) {
-  return std::make_unique<SerialFeed>(ParseSerialSpec(spec, "--serial"), std::move(report));
+std::unique_ptr<Feed> OpenSerialFeed(const std::string& where, FeedReport report) {
+  return std::make_unique<SerialFeed>(ParseSerialLine(where, "--serial"), std::move(report));
 }

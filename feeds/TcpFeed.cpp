@@ -4,7 +4,7 @@
 #include <list>
 
 #include "feeds/FeedBase.h"
-#include "feeds/FeedSpec.h"
+#include "feeds/FeedAddress.h"
 #include "platform/Exceptions.h"
 
 namespace {
@@ -201,6 +201,6 @@ class TcpFeed final : public FeedBase {
 
 }  // namespace
 
-std::unique_ptr<Feed> OpenTcpFeed(const std::string& spec, FeedReport report) {
-  return std::make_unique<TcpFeed>(ParseListenSpec(spec, "--tcp"), std::move(report));
+std::unique_ptr<Feed> OpenTcpFeed(const std::string& where, FeedReport report) {
+  return std::make_unique<TcpFeed>(ParseListenAddress(where, "--tcp"), std::move(report));
 }

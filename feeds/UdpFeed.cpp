@@ -1,6 +1,6 @@
 // UDP: one datagram per sentence to one destination.
 #include "feeds/FeedBase.h"
-#include "feeds/FeedSpec.h"
+#include "feeds/FeedAddress.h"
 #include "platform/Exceptions.h"
 
 namespace {
@@ -73,6 +73,6 @@ class UdpFeed final : public FeedBase {
 
 }  // namespace
 
-std::unique_ptr<Feed> OpenUdpFeed(const std::string& spec, FeedReport report) {
-  return std::make_unique<UdpFeed>(ParseDestinationSpec(spec, "--udp"), std::move(report));
+std::unique_ptr<Feed> OpenUdpFeed(const std::string& where, FeedReport report) {
+  return std::make_unique<UdpFeed>(ParseDestination(where, "--udp"), std::move(report));
 }

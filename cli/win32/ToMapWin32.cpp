@@ -63,7 +63,8 @@ class ThreadPump : public MessagePump {
 int ReplayToMap(const CliOptions& options, LocalClock& clock, SentenceSink& alsoTo,
                 const StepForms& forms) {
   // No delay given: the window's blank delay box, 500 ms (with --speed: a second).
-  ConsoleWindow window(options.trackFile, options.delay.value_or(options.speed ? "1000" : ""));
+  ConsoleWindow window(options.trackFile,
+                       options.delay.value_or(options.speed ? kRecordedFallbackDelay : ""));
   ThreadPump pump;
   AqmapiLibrary map;
   ReplayContext context{window, pump, map, SystemTickCounter(), clock};

@@ -1,4 +1,4 @@
-// feedcat (--tcp SPEC | --udp SPEC | --serial SPEC | --pty) [--every MS] [--repeat N] FILE
+// feedcat (--tcp WHERE | --udp WHERE | --serial WHERE | --pty) [--every MS] [--repeat N] FILE
 // Sends FILE's lines as sentences through one feed, MS apart, N times over, then closes it. The
 // feed's notices go to standard error. Scripted tests use it with real consumers.
 #include <chrono>
@@ -12,7 +12,7 @@
 #include "platform/Exceptions.h"
 
 int main(int argc, char** argv) {
-  std::string kind, spec, file;
+  std::string kind, where, file;
   int everyMs = 100;
   int repeat = 1;
   for (int i = 1; i < argc; ++i) {
@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
     const bool hasValue = i + 1 < argc;
     if ((arg == "--tcp" || arg == "--udp" || arg == "--serial") && hasValue) {
       kind = arg;
-      spec = argv[++i];
+      where = argv[++i];
     } else if (arg == "--pty") {
       kind = arg;
     } else if (arg == "--every" && hasValue) {
@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
   }
   std::ifstream in(file, std::ios::binary);
   if (kind.empty() || !in) {
-    std::cerr << "usage: feedcat (--tcp SPEC | --udp SPEC | --serial SPEC | --pty) [--every MS] "
+    std::cerr << "usage: feedcat (--tcp WHERE | --udp WHERE | --serial WHERE | --pty) [--every MS] "
                  "[--repeat N] FILE\n";
     return 2;
   }
@@ -44,9 +44,9 @@ int main(int argc, char** argv) {
   }
   const FeedReport report = [](const std::string& notice) { std::cerr << notice << std::endl; };
   try {
-    std::unique_ptr<Feed> feed = kind == "--tcp"      ? OpenTcpFeed(spec, report)
-                                 : kind == "--udp"    ? OpenUdpFeed(spec, report)
-                                 : kind == "--serial" ? OpenSerialFeed(spec, report)
+    std::unique_ptr<Feed> feed = kind == "--tcp"      ? OpenTcpFeed(where, report)
+                                 : kind == "--udp"    ? OpenUdpFeed(where, report)
+                                 : kind == "--serial" ? OpenSerialFeed(where, report)
                                                       : OpenPtyFeed(report);
     auto next = std::chrono::steady_clock::now();
     for (int round = 0; round < repeat; ++round) {

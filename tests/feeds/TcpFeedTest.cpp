@@ -15,7 +15,7 @@ using asio::ip::tcp;
 struct Server {
   ReportLog log;
   std::unique_ptr<Feed> feed;
-  explicit Server(const std::string& spec = "0") : feed(OpenTcpFeed(spec, log.Report())) {}
+  explicit Server(const std::string& where = "0") : feed(OpenTcpFeed(where, log.Report())) {}
 
   tcp::endpoint Where() const {
     const std::string text = feed->Endpoint();

@@ -1,4 +1,4 @@
-#include "feeds/FeedSpec.h"
+#include "feeds/FeedAddress.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include "platform/Exceptions.h"
 #include "tests/feeds/ReportLog.h"
 
-TEST(FeedSpec, ValidSpecsAreTakenApart) {
+TEST(FeedAddress, ValidSpecsAreTakenApart) {
   struct Case {
-    const char* spec;
+    const char* where;
     const char* host;
     int port;
   };
@@ -18,17 +18,17 @@ TEST(FeedSpec, ValidSpecsAreTakenApart) {
                          {"[::1]:65535", "::1", 65535},
                          {"localhost:2947", "localhost", 2947}};
   for (const auto& c : listen) {
-    SCOPED_TRACE(c.spec);
-    const HostPort parsed = ParseListenSpec(c.spec, "--tcp");
+    SCOPED_TRACE(c.where);
+    const HostPort parsed = ParseListenAddress(c.where, "--tcp");
     EXPECT_EQ(parsed.host, c.host);
     EXPECT_EQ(parsed.port, c.port);
   }
-  const HostPort udp = ParseDestinationSpec("192.168.1.255:10110", "--udp");
+  const HostPort udp = ParseDestination("192.168.1.255:10110", "--udp");
   EXPECT_EQ(udp.host, "192.168.1.255");
   EXPECT_EQ(udp.port, 10110);
 
   struct SerialCase {
-    const char* spec;
+    const char* where;
     const char* device;
     unsigned baud;
   };
@@ -36,8 +36,8 @@ TEST(FeedSpec, ValidSpecsAreTakenApart) {
                                {"\\\\.\\COM10:38400", "\\\\.\\COM10", 38400},
                                {"/dev/ttyUSB0:115200", "/dev/ttyUSB0", 115200}};
   for (const auto& c : serial) {
-    SCOPED_TRACE(c.spec);
-    const SerialSpec parsed = ParseSerialSpec(c.spec, "--serial");
+    SCOPED_TRACE(c.where);
+    const SerialLine parsed = ParseSerialLine(c.where, "--serial");
     EXPECT_EQ(parsed.device, c.device);
     EXPECT_EQ(parsed.baud, c.baud);
   }
@@ -45,10 +45,10 @@ TEST(FeedSpec, ValidSpecsAreTakenApart) {
 
 // Every bad option is refused before anything is sent, with a message that names the option and
 // the fault.
-TEST(FeedSpec, BadOptionsAreRefusedWithAClearMessage) {
+TEST(FeedAddress, BadOptionsAreRefusedWithAClearMessage) {
   struct Case {
     const char* option;
-    const char* spec;
+    const char* where;
     const char* expected;
   };
   const Case cases[] = {
@@ -75,12 +75,12 @@ TEST(FeedSpec, BadOptionsAreRefusedWithAClearMessage) {
 #endif
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.option) + " " + c.spec);
+    SCOPED_TRACE(std::string(c.option) + " " + c.where);
     const std::string option = c.option;
     try {
-      if (option == "--tcp") OpenTcpFeed(c.spec, {});
-      if (option == "--udp") OpenUdpFeed(c.spec, {});
-      if (option == "--serial") OpenSerialFeed(c.spec, {});
+      if (option == "--tcp") OpenTcpFeed(c.where, {});
+      if (option == "--udp") OpenUdpFeed(c.where, {});
+      if (option == "--serial") OpenSerialFeed(c.where, {});
       ADD_FAILURE() << "no error";
     } catch (const Exception& e) {
       EXPECT_NE(e.Message().find(c.expected), std::string::npos) << e.Message();
@@ -88,7 +88,7 @@ TEST(FeedSpec, BadOptionsAreRefusedWithAClearMessage) {
   }
 }
 
-TEST(FeedSpec, APortInUseIsNamed) {
+TEST(FeedAddress, APortInUseIsNamed) {
   ReportLog log;
   auto first = OpenTcpFeed("0", log.Report());
   const std::string where = first->Endpoint();

@@ -1,4 +1,4 @@
-#include "feeds/FeedSpec.h"
+#include "feeds/FeedAddress.h"
 
 #include <algorithm>
 #include <array>
@@ -30,62 +30,62 @@ std::uint16_t ParsePort(std::string_view text, std::string_view option, bool all
 }
 
 // Splits "HOST:PORT" or "[V6]:PORT"; hostRequired says whether a bare PORT is accepted.
-HostPort SplitHostPort(std::string_view spec, std::string_view option, bool hostRequired,
+HostPort SplitHostPort(std::string_view where, std::string_view option, bool hostRequired,
                        bool allowZero) {
   const std::string example = hostRequired ? "HOST:PORT" : "[ADDRESS:]PORT";
-  if (spec.empty()) Fail(option, "expected " + example);
+  if (where.empty()) Fail(option, "expected " + example);
   std::string_view host;
   std::string_view port;
-  if (spec.front() == '[') {
-    const auto close = spec.find(']');
-    if (close == std::string_view::npos || close + 1 >= spec.size() || spec[close + 1] != ':') {
-      Fail(option, "'" + std::string(spec) + "' is not [IPV6-ADDRESS]:PORT");
+  if (where.front() == '[') {
+    const auto close = where.find(']');
+    if (close == std::string_view::npos || close + 1 >= where.size() || where[close + 1] != ':') {
+      Fail(option, "'" + std::string(where) + "' is not [IPV6-ADDRESS]:PORT");
     }
-    host = spec.substr(1, close - 1);
-    port = spec.substr(close + 2);
+    host = where.substr(1, close - 1);
+    port = where.substr(close + 2);
   } else {
-    const auto colon = spec.rfind(':');
+    const auto colon = where.rfind(':');
     if (colon == std::string_view::npos) {
-      if (hostRequired) Fail(option, "'" + std::string(spec) + "' is not " + example);
-      port = spec;
+      if (hostRequired) Fail(option, "'" + std::string(where) + "' is not " + example);
+      port = where;
     } else {
-      host = spec.substr(0, colon);
-      port = spec.substr(colon + 1);
+      host = where.substr(0, colon);
+      port = where.substr(colon + 1);
       if (host.find(':') != std::string_view::npos) {
         Fail(option, "an IPv6 address goes in brackets, as in [::1]:10110");
       }
     }
     if (colon != std::string_view::npos && host.empty()) {
-      Fail(option, "'" + std::string(spec) + "' has no address before the ':'");
+      Fail(option, "'" + std::string(where) + "' has no address before the ':'");
     }
   }
-  if (spec.front() == '[' && host.empty()) Fail(option, "empty address in brackets");
+  if (where.front() == '[' && host.empty()) Fail(option, "empty address in brackets");
   return {std::string(host), ParsePort(port, option, allowZero)};
 }
 
 }  // namespace
 
-HostPort ParseListenSpec(std::string_view spec, std::string_view option) {
-  HostPort result = SplitHostPort(spec, option, false, true);
+HostPort ParseListenAddress(std::string_view where, std::string_view option) {
+  HostPort result = SplitHostPort(where, option, false, true);
   if (result.host.empty()) result.host = "127.0.0.1";
   return result;
 }
 
-HostPort ParseDestinationSpec(std::string_view spec, std::string_view option) {
-  return SplitHostPort(spec, option, true, false);
+HostPort ParseDestination(std::string_view where, std::string_view option) {
+  return SplitHostPort(where, option, true, false);
 }
 
 bool IsStandardBaud(unsigned baud) {
   return std::find(kStandardBauds.begin(), kStandardBauds.end(), baud) != kStandardBauds.end();
 }
 
-SerialSpec ParseSerialSpec(std::string_view spec, std::string_view option) {
-  if (spec.empty()) Fail(option, "expected DEVICE[:BAUD]");
-  const auto colon = spec.rfind(':');
-  if (colon == std::string_view::npos) return {std::string(spec), kDefaultBaud};
-  const std::string_view device = spec.substr(0, colon);
-  const std::string_view rate = spec.substr(colon + 1);
-  if (device.empty()) Fail(option, "'" + std::string(spec) + "' names no device");
+SerialLine ParseSerialLine(std::string_view where, std::string_view option) {
+  if (where.empty()) Fail(option, "expected DEVICE[:BAUD]");
+  const auto colon = where.rfind(':');
+  if (colon == std::string_view::npos) return {std::string(where), kDefaultBaud};
+  const std::string_view device = where.substr(0, colon);
+  const std::string_view rate = where.substr(colon + 1);
+  if (device.empty()) Fail(option, "'" + std::string(where) + "' names no device");
   unsigned baud = 0;
   const auto [end, ec] = std::from_chars(rate.data(), rate.data() + rate.size(), baud);
   if (rate.empty() || ec != std::errc() || end != rate.data() + rate.size()) {

@@ -10,11 +10,11 @@ struct HostPort {
 };
 
 // "[ADDRESS:]PORT" for a server; ADDRESS defaults to 127.0.0.1 and PORT may be 0.
-HostPort ParseListenSpec(std::string_view spec, std::string_view option);
+HostPort ParseListenAddress(std::string_view where, std::string_view option);
 // "HOST:PORT" for a destination; PORT from 1 to 65535.
-HostPort ParseDestinationSpec(std::string_view spec, std::string_view option);
+HostPort ParseDestination(std::string_view where, std::string_view option);
 
-struct SerialSpec {
+struct SerialLine {
   std::string device;
   unsigned baud;
 };
@@ -22,7 +22,7 @@ struct SerialSpec {
 constexpr unsigned kDefaultBaud = 4800;  // NMEA 0183's own rate
 
 // "DEVICE[:BAUD]"; BAUD must be one of the standard rates.
-SerialSpec ParseSerialSpec(std::string_view spec, std::string_view option);
+SerialLine ParseSerialLine(std::string_view where, std::string_view option);
 bool IsStandardBaud(unsigned baud);
 
 // "host:port", with brackets around an IPv6 address.
