@@ -55,7 +55,7 @@ dist: windows windows32
 # trailcast-cli and its manual page under $(DESTDIR)$(PREFIX); uninstall removes both again.
 install: deps $(LINUX_DIR)/CMakeCache.txt
 	@cmake --build $(LINUX_DIR) -j $(JOBS) --target trailcast-cli trailcast-cli-manpage -- --no-print-directory -s
-	@DESTDIR="$(DESTDIR)" cmake --install $(LINUX_DIR) --prefix "$(PREFIX)"
+	@DESTDIR="$(DESTDIR)" cmake --install $(LINUX_DIR) --prefix "$(PREFIX)" --strip
 
 # The paths the install rules use (GNUInstallDirs' defaults).
 uninstall:

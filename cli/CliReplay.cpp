@@ -33,7 +33,6 @@ bool InterruptControl::StopRequested() { return InterruptRequested(); }
 std::unique_ptr<Pacing> CliPacing(const CliOptions& options, RunControl& control) {
   if (options.speed) {
     const std::string delay = options.delay.value_or(kRecordedFallbackDelay);
-    ReplayDelay(delay);  // a delay that is no integer is refused before anything is sent
     return std::make_unique<RecordedPacing>(RecordedPace{*options.speed, options.maxGapSeconds},
                                             control, [delay] { return delay; });
   }

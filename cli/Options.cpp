@@ -6,12 +6,14 @@
 #include <string_view>
 
 #include "platform/Exceptions.h"
+#include "run/Pacing.h"
 #include "track/DayNumber.h"
 
 const char kUsage[] = "usage: trailcast-cli [OPTIONS] TRACKFILE (trailcast-cli --help lists them)";
 
 const char kHelp[] =
-    "usage: trailcast-cli [OPTIONS] TRACKFILE\n"
+    "Usage: trailcast-cli [OPTIONS] TRACKFILE\n"
+    "\n"
     "Replays a track file as the NMEA 0183 sentences GPRMC and GPGGA: on standard output, into\n"
     "the moving map, or to live feeds for navigation programs.\n"
     "\n"
@@ -106,6 +108,16 @@ double MaxGap(const std::string& text) {
   return *value;
 }
 
+// What the window's delay box would take; the box's own message, naming the option.
+std::string Delay(const std::string& text) {
+  try {
+    ReplayDelay(text);
+  } catch (const Exception& e) {
+    Bad("--delay: " + e.Message());
+  }
+  return text;
+}
+
 SentenceForm Form(const std::string& text) {
   if (text == "map") return SentenceForm::Map;
   if (text == "standard") return SentenceForm::Standard;
@@ -129,7 +141,15 @@ int64_t Count(const char* option, const std::string& text, int64_t most) {
   return *value;
 }
 
-// "--loop" takes a count only when one follows: "--loop track.plt" loops for ever.
+// Whether `arg` is an option ("--name", "-h"); a lone "-" and a negative number are not.
+bool IsOption(std::string_view arg) {
+  return arg.size() > 1 && arg[0] == '-' &&
+         arg.find_first_not_of("+-0123456789.") != std::string_view::npos;
+}
+
+// "--loop" takes a count only when one follows: "--loop track.plt" loops for ever. What follows
+// is taken as the count when it looks like a number, or when another argument that is no option
+// comes after it: "--loop NaN track.plt" is a bad count, not a second track file.
 std::vector<std::string> Arguments(int argc, char** argv) {
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) {
@@ -139,9 +159,12 @@ std::vector<std::string> Arguments(int argc, char** argv) {
       break;
     }
     if (arg == "--loop") {
-      const bool counted =
-          i + 1 < argc && argv[i + 1][0] != '\0' &&
-          std::string_view(argv[i + 1]).find_first_not_of("+-0123456789") == std::string_view::npos;
+      bool counted = false;
+      if (i + 1 < argc && !IsOption(argv[i + 1])) {
+        const std::string_view next = argv[i + 1];
+        counted = !next.empty() && next.find_first_not_of("+-0123456789") == std::string_view::npos;
+        for (int j = i + 2; j < argc && !counted; ++j) counted = !IsOption(argv[j]);
+      }
       args.push_back(counted ? "--loop=" + std::string(argv[++i]) : "--loop=forever");
       continue;
     }
@@ -159,6 +182,8 @@ CliOptions ParseOptions(int argc, char** argv) {
 
   CLI::App app("trailcast-cli", "trailcast-cli");
   app.set_help_flag();
+  // Options are "--name" only: "/data/x.plt" is a path on every system.
+  app.allow_windows_style_options(false);
   app.add_flag("--help,-h", options.help);
   app.add_flag("--version", options.version);
   app.add_option("--delay", delay);
@@ -174,12 +199,15 @@ CliOptions ParseOptions(int argc, char** argv) {
   app.add_flag("--stdout", options.toStdout);
   app.add_option("--tcp", options.tcp)
       ->expected(1)
+      ->allow_extra_args(false)
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   app.add_option("--udp", options.udp)
       ->expected(1)
+      ->allow_extra_args(false)
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   app.add_option("--serial", options.serial)
       ->expected(1)
+      ->allow_extra_args(false)
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   app.add_flag("--pty", options.pty);
   app.add_option("TRACKFILE", files);
@@ -194,7 +222,7 @@ CliOptions ParseOptions(int argc, char** argv) {
   if (options.help || options.version) return options;
 
   auto given = [&app](const char* name) { return app.count(name) > 0; };
-  if (given("--delay")) options.delay = delay;
+  if (given("--delay")) options.delay = Delay(delay);
   if (given("--now")) options.now = ParseNow(now);
   if (given("--speed")) options.speed = Speed(speed);
   if (given("--max-gap")) options.maxGapSeconds = MaxGap(maxGap);

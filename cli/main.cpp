@@ -31,6 +31,17 @@ UtcDateTime UtcOf(const LocalDateTime& local, const TimeZoneRule& zone) {
   return {utc.year, utc.month, utc.day, utc.hour, utc.minute, utc.second, utc.hundredths * 10};
 }
 
+// Errors of the track file itself name the file: the window shows its name beside the
+// message, a terminal does not.
+template <class Replay>
+auto NamingTheFile(const std::string& fileName, Replay replay) {
+  try {
+    return replay();
+  } catch (const EInOutError& e) {
+    throw Exception(fileName + ": " + e.Message());
+  }
+}
+
 int Run(int argc, char** argv) {
   CliOptions options = ParseOptions(argc, argv);
   if (options.help) {
@@ -69,10 +80,12 @@ int Run(int argc, char** argv) {
 
   int status = 0;
   if (options.toMap) {
-    status = ReplayToMap(options, clock, outputs, forms);
+    status = NamingTheFile(options.trackFile,
+                           [&] { return ReplayToMap(options, clock, outputs, forms); });
   } else {
-    const char* end = ReplayToOutputs(options, clock, outputs, forms);
-    if (paced) std::fprintf(stderr, "%s\n", end);
+    const char* end = NamingTheFile(
+        options.trackFile, [&] { return ReplayToOutputs(options, clock, outputs, forms); });
+    if (paced && !options.quiet) std::fprintf(stderr, "%s\n", end);
   }
   feeds.Close();
   out.Flush();
@@ -93,6 +106,9 @@ int main(int argc, char** argv) {
   } catch (const OutputClosed&) {
     // The reader went away: nothing to say, and nobody to say it to.
   } catch (const Exception& e) {
+    // Ctrl-C that ended a wait in the system (opening a FIFO without a writer, reading a
+    // terminal) surfaces as that call's failure: it is a cancel like any other.
+    if (InterruptRequested()) return 0;
     std::fflush(stdout);
     std::fprintf(stderr, "%s\n", e.Message().c_str());
   } catch (const std::exception& e) {

@@ -21,7 +21,8 @@ TrackLineReader::TrackLineReader(TrackLineReader&& other) noexcept
       buffer_(std::move(other.buffer_)),
       pos_(std::exchange(other.pos_, 0)),
       end_(std::exchange(other.end_, 0)),
-      physicalEnd_(std::exchange(other.physicalEnd_, false)) {}
+      physicalEnd_(std::exchange(other.physicalEnd_, false)),
+      stop_(std::move(other.stop_)) {}
 
 TrackLineReader& TrackLineReader::operator=(TrackLineReader&& other) noexcept {
   if (this != &other) {
@@ -30,6 +31,7 @@ TrackLineReader& TrackLineReader::operator=(TrackLineReader&& other) noexcept {
     pos_ = std::exchange(other.pos_, 0);
     end_ = std::exchange(other.end_, 0);
     physicalEnd_ = std::exchange(other.physicalEnd_, false);
+    stop_ = std::move(other.stop_);
   }
   return *this;
 }
@@ -50,6 +52,11 @@ void TrackLineReader::Close() {
 bool TrackLineReader::Fill() {
   if (pos_ < end_) return true;
   if (physicalEnd_) return false;
+  if (stop_ && stop_()) {
+    physicalEnd_ = true;
+    pos_ = end_ = 0;
+    return false;
+  }
   pos_ = 0;
   end_ = file_.Read(buffer_.get(), kBufferSize);
   physicalEnd_ = end_ == 0;

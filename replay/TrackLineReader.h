@@ -5,6 +5,7 @@
 // are kept (the fields a replay reads lie far before that), so a file without CR, such as one
 // written with LF alone, takes bounded memory.
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -34,6 +35,9 @@ class TrackLineReader {
   bool AtEnd();
   // Raises EInOutError when the operating system refuses; the destructor closes quietly.
   void Close();
+  // Asked before each further block of the file is read: when it answers true, the data ends
+  // there. An endless input without line ends (a device, a pipe) can then still be stopped.
+  void StopWhen(std::function<bool()> stop) { stop_ = std::move(stop); }
 
  private:
   // Refills the buffer once it is used up; false at the physical end of the file.
@@ -44,4 +48,5 @@ class TrackLineReader {
   size_t pos_ = 0;
   size_t end_ = 0;
   bool physicalEnd_ = false;
+  std::function<bool()> stop_;
 };

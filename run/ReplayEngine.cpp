@@ -73,6 +73,7 @@ bool HoldOrStop(RunParts& p) {
 int64_t ReplayPass(const std::string& fileName, RunParts& p, PointStepper& stepper,
                    PacedSentences& sentences, bool& stopped) {
   TrackLineReader reader;
+  reader.StopWhen([&p] { return p.control.StopRequested(); });
   reader.Open(fileName);
   for (int i = 0; i < kTrackHeaderLines; ++i) reader.ReadLine();
 

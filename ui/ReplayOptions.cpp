@@ -5,7 +5,8 @@
 
 namespace {
 
-constexpr const char* kKeys[] = {"Speed", "Sentences", "TcpPort", "TcpAddress", "Loop"};
+constexpr const char* kKeys[] = {"Speed",   "Sentences",  "TcpServer",
+                                 "TcpPort", "TcpAddress", "Loop"};
 
 // Plain decimal digits only: a hand-edited value such as "$A" or " 5" is not taken as a number.
 std::optional<int> Digits(const std::optional<std::string>& text) {
@@ -26,9 +27,15 @@ ReplayOptions ReadReplayOptions(const ReplayKeyReader& read) {
     options.speed = *speed;
   }
   options.standardSentences = read("Sentences") == "Standard";
-  if (auto port = Digits(read("TcpPort")); port && *port > 0 && *port <= 65535) {
-    options.tcpServer = true;
-    options.tcpPort = static_cast<uint16_t>(*port);
+  const std::optional<int> port = Digits(read("TcpPort"));
+  const bool validPort = port && *port > 0 && *port <= 65535;
+  if (validPort) options.tcpPort = static_cast<uint16_t>(*port);
+  // Whether the server is on has a key of its own; files from before it said "off" with a port
+  // of 0, and "on" with any valid port.
+  if (const std::optional<std::string> server = read("TcpServer")) {
+    options.tcpServer = *server == "1";
+  } else {
+    options.tcpServer = validPort;
   }
   if (auto address = read("TcpAddress");
       address && !address->empty() && address->find_first_of(" \t") == std::string::npos) {
@@ -45,7 +52,8 @@ bool AnyReplayKeyStored(const ReplayKeyReader& read) {
 void WriteReplayOptions(const ReplayOptions& options, const ReplayKeyWriter& write) {
   write("Speed", std::to_string(options.speed));
   write("Sentences", options.standardSentences ? "Standard" : "Map");
-  write("TcpPort", options.tcpServer ? std::to_string(options.tcpPort) : "0");
+  write("TcpServer", options.tcpServer ? "1" : "0");
+  write("TcpPort", std::to_string(options.tcpPort));
   write("TcpAddress", options.tcpAddress);
   write("Loop", options.loop ? "1" : "0");
 }

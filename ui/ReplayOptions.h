@@ -36,5 +36,6 @@ ReplayOptions ReadReplayOptions(const ReplayKeyReader& read);
 // Whether any of the section's keys is stored.
 bool AnyReplayKeyStored(const ReplayKeyReader& read);
 
-// Writes every key: Speed, Sentences, TcpPort (0 while the server is off), TcpAddress, Loop.
+// Writes every key: Speed, Sentences, TcpServer (1 or 0), TcpPort (kept while the server is
+// off), TcpAddress, Loop.
 void WriteReplayOptions(const ReplayOptions& options, const ReplayKeyWriter& write);

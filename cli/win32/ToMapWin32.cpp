@@ -5,7 +5,7 @@
 #include "cli/CliReplay.h"
 #include "cli/Interrupt.h"
 #include "cli/ToMap.h"
-#include "maplink/AqmapiLibrary.h"
+#include "maplink/LoadedAqmapiLibrary.h"
 #include "platform/PreciseTime.h"
 #include "run/ReplayTrack.h"
 
@@ -66,7 +66,7 @@ int ReplayToMap(const CliOptions& options, LocalClock& clock, SentenceSink& also
   ConsoleWindow window(options.trackFile,
                        options.delay.value_or(options.speed ? kRecordedFallbackDelay : ""));
   ThreadPump pump;
-  AqmapiLibrary map;
+  LoadedAqmapiLibrary map;
   ReplayContext context{window, pump, map, SystemTickCounter(), clock};
   if (options.speed)
     context.choices.recordedPace = RecordedPace{*options.speed, options.maxGapSeconds};
@@ -78,6 +78,6 @@ int ReplayToMap(const CliOptions& options, LocalClock& clock, SentenceSink& also
   context.choices.forms = forms;
   ReplayTrack(context);
   if (window.Refused()) return 2;
-  std::fprintf(stderr, "%s\n", window.Status().c_str());
+  if (!options.quiet) std::fprintf(stderr, "%s\n", window.Status().c_str());
   return 0;
 }

@@ -16,6 +16,7 @@ constexpr int kPathNotFound = 3;
 constexpr int kTooManyOpenFiles = 4;
 constexpr int kAccessDenied = 5;
 constexpr int kInvalidHandle = 6;
+constexpr int kOperationAborted = 995;
 
 bool IsDirectory(const std::string& path) {
   struct stat info;
@@ -45,6 +46,8 @@ int WindowsError(int error, const std::string& path) {
       return kTooManyOpenFiles;
     case EBADF:
       return kInvalidHandle;
+    case EINTR:
+      return kOperationAborted;
     default:
       return error;
   }
@@ -53,10 +56,9 @@ int WindowsError(int error, const std::string& path) {
 }  // namespace
 
 intptr_t ReadOnlyFile::OpenHandle(const std::string& path) {
-  int fd;
-  do {
-    fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  } while (fd < 0 && errno == EINTR);
+  // A signal that ends a wait here (opening a FIFO that has no writer, reading a terminal) is
+  // the user's Ctrl-C or a request to terminate: the open or read ends instead of waiting on.
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) throw EInOutError(WindowsError(errno, path));
   // Windows refuses to open a folder as a file; here the open succeeds and only reading fails.
   struct stat info;
@@ -69,10 +71,7 @@ intptr_t ReadOnlyFile::OpenHandle(const std::string& path) {
 
 size_t ReadOnlyFile::Read(char* buffer, size_t size) {
   if (!IsOpen()) throw EInOutError(kInvalidHandle);
-  ssize_t got;
-  do {
-    got = read(static_cast<int>(handle_), buffer, std::min<size_t>(size, 1u << 30));
-  } while (got < 0 && errno == EINTR);
+  const ssize_t got = read(static_cast<int>(handle_), buffer, std::min<size_t>(size, 1u << 30));
   if (got < 0) throw EInOutError(WindowsError(errno, std::string()));
   return static_cast<size_t>(got);
 }

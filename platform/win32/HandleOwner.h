@@ -115,6 +115,14 @@ struct FileHandleTraits {
 };
 using FileHandle = HandleOwner<FileHandleTraits>;
 
+// Libraries from LoadLibrary.
+struct ModuleTraits {
+  using Handle = HMODULE;
+  static Handle Empty() noexcept { return nullptr; }
+  static void Close(Handle handle) noexcept { FreeLibrary(handle); }
+};
+using LoadedModule = HandleOwner<ModuleTraits>;
+
 // Fonts, pens, brushes, bitmaps and regions. Delete one only once no device context has it
 // selected: declare its Selection after it.
 template <class Object>

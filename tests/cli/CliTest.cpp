@@ -44,10 +44,15 @@ TEST(TrailcastCli, ErrorsEndItWithTheSystemsMessage) {
     int sentences;  // written before the error, and kept
   };
   const Case cases[] = {
-      {{dir.File("missing.plt")}, "File not found\n", 0},
-      {{dir.File("no-such-folder/x.plt")}, "Invalid filename\n", 0},
+      {{dir.File("missing.plt")}, dir.File("missing.plt") + ": File not found\n", 0},
+      {{dir.File("no-such-folder/x.plt")},
+       dir.File("no-such-folder/x.plt") + ": Invalid filename\n",
+       0},
       {{track}, "':3' is not a valid integer value\n", 2},
-      {{"--delay", "1x", track}, "'1x' is not a valid integer value\n", 0},
+      {{"--delay", "1x", track},
+       "--delay: '1x' is not a valid integer value\n"
+       "usage: trailcast-cli [OPTIONS] TRACKFILE (trailcast-cli --help lists them)\n",
+       0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.arguments));

@@ -41,6 +41,34 @@ for bad in "--speed 0" "--speed -1" "--speed abc" "--speed nan" "--max-gap -1" \
   [[ $out == *"$option"* ]] || fail "$bad: message '$out' does not name $option"
 done
 
+# Every bad value names its option, also where the window's own message is the reason.
+for bad in "--delay NaN" "--loop NaN"; do
+  option=${bad%% *}
+  out=$(run $bad "$track" 2>&1 >/dev/null); status=$?
+  [ $status -eq 1 ] && [[ $out == "$option"* ]] || fail "$bad: exit $status, message '$out'"
+done
+
+# A feed option takes one value and never the track file after it; a path that begins with "/"
+# is a path on every system (Windows too), not an option.
+port_free=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
+for args in "--quiet --tcp 0" "--quiet --tcp=0" "--udp 127.0.0.1:$port_free" \
+            "--udp 127.0.0.1:$port_free --udp 127.0.0.1:$port_free --stdout"; do
+  out=$(run $args "$track" 2>&1 >/dev/null); status=$?
+  [ $status -eq 0 ] || fail "$args TRACK: exit $status, '$out'"
+done
+abs=$src/samples/pacific-hop.plt
+out=$(run "$abs" 2>&1 | head -n 1)
+[[ $out == '$GPRMC,'* ]] || fail "a path from /: '$out'"
+
+# A track file that cannot be opened is named in the message.
+out=$(run "missing-track.plt" 2>&1 >/dev/null); status=$?
+[ $status -eq 1 ] && [ "$out" = "missing-track.plt: File not found" ] ||
+  fail "a missing track: exit $status, '$out'"
+
+# --quiet: nothing on standard error but errors.
+out=$(run --quiet --delay 0 --sentences standard "$track" 2>&1 >/dev/null); status=$?
+[ $status -eq 0 ] && [ -z "$out" ] || fail "--quiet: exit $status, said '$out'"
+
 # A start point past the end of the track sends nothing and says so.
 out=$(run --from 100000 "$track" 2>&1 >/dev/null); status=$?
 [ $status -eq 1 ] && [[ $out == *"--from 100000"* ]] || fail "--from past the end: $status '$out'"
@@ -57,6 +85,32 @@ if [ ${#runner[@]} -eq 0 ]; then
     kill $pid
   fi
   wait $pid 2>/dev/null
+
+  # Ctrl-C and SIGTERM end it while it waits in the system: opening a FIFO that has no writer,
+  # reading an endless input without line ends.
+  scratch=$(mktemp -d)
+  mkfifo "$scratch/fifo"
+  for input in "$scratch/fifo" /dev/zero; do
+    for signal in INT TERM; do
+      "$program" "$input" >/dev/null 2>"$scratch/err" &
+      pid=$!
+      sleep 0.5
+      kill -$signal $pid
+      for _ in $(seq 1 40); do kill -0 $pid 2>/dev/null || break; sleep 0.05; done
+      if kill -0 $pid 2>/dev/null; then
+        fail "$signal while reading $input: still running two seconds after"
+        kill -KILL $pid
+      fi
+      wait $pid 2>/dev/null; status=$?
+      [ $status -eq 0 ] && [ ! -s "$scratch/err" ] ||
+        fail "$signal while reading $input: exit $status, '$(cat "$scratch/err")'"
+    done
+  done
+  rm -rf "$scratch"
+
+  # A reader that goes away: the program ends quietly by SIGPIPE, as the manual page says.
+  status=$( { { "$program" --loop "$track" 2>/dev/null; echo $? >&4; } | head -c 1 >/dev/null; } 4>&1)
+  [ "$status" = 141 ] || fail "closed pipe natively: exit '$status', not 141"
 fi
 
 echo "$failures failed"

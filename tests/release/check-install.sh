@@ -15,18 +15,27 @@ fail() {
   status=1
 }
 
-DESTDIR=$dest cmake --install "$build" --prefix "$prefix" >/dev/null || fail "cmake --install failed"
+# The same call as `make install`'s: the program stripped of its symbols.
+install_call=$(grep -o 'cmake --install .*' "$root/Makefile")
+[[ $install_call == *" --strip"* ]] || fail "make install does not strip the program"
+DESTDIR=$dest cmake --install "$build" --prefix "$prefix" --strip >/dev/null || fail "cmake --install failed"
 cli=$dest$prefix/bin/trailcast-cli
 page=$dest$prefix/share/man/man1/trailcast-cli.1
 version=$(sed -n 's/^#define TRAILCAST_VERSION "\(.*\)"$/\1/p' "$root/res/Version.h")
 [ -x "$cli" ] || fail "$cli is missing"
+readelf -S "$cli" 2>/dev/null | grep -q '\.symtab' && fail "$cli is installed with its symbols"
 [ "$("$cli" --version 2>&1)" = "trailcast-cli $version" ] || fail "trailcast-cli --version is not $version"
 [ -f "$page" ] || fail "$page is missing"
 grep -q '^\.TH TRAILCAST-CLI "1"' "$page" || fail "$page is not a section 1 manual page"
 warnings=$(groff -man -Tutf8 -ww -z "$page" 2>&1)
 [ -z "$warnings" ] || fail "$page: $warnings"
 text=$(groff -man -Tascii -P-cbou "$page" 2>/dev/null)
-grep -qE 'usage: +trailcast-cli' <<<"$text" || fail "$page does not show the usage"
+# The usage line stands alone as the synopsis, not run into the prose after it.
+grep -qE '^SYNOPSIS' <<<"$text" || fail "$page has no synopsis"
+grep -qE '^ +trailcast-cli \[OPTIONS\] TRACKFILE$' <<<"$text" || fail "$page does not show the usage alone"
+for example in '--delay 500' '--tcp 10110' '--sentences standard' '--loop 2'; do
+  grep -q -- "trailcast-cli .*$example" <<<"$text" || fail "$page has no example of $example"
+done
 grep -q '^EXIT STATUS' <<<"$text" || fail "$page has no exit status section"
 
 make -s -C "$root" uninstall DESTDIR="$dest" PREFIX="$prefix" >/dev/null || fail "make uninstall failed"

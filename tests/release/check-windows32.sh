@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The 32-bit Windows programs, checked as built (this machine cannot run them):
 #   check-windows32.sh BIN_DIR
-# Trailcast.exe and trailcast-cli.exe are PE32 for i386, import only system libraries besides
-# aqmapi.dll, and take exactly the five API functions from it by their plain names; both carry
-# the manifest and the version information. The stand-in aqmapi.dll exports the same five plain
+# Trailcast.exe and trailcast-cli.exe are PE32 for i386 and import only system libraries besides
+# aqmapi.dll. Trailcast.exe takes exactly the five API functions from it by their plain names at
+# load; trailcast-cli.exe imports nothing from it (it loads the library for --to-map alone) but
+# names the same five. Both carry the manifest and the version information. The stand-in aqmapi.dll exports the same five plain
 # names.
 set -uo pipefail
 bin=$1
@@ -48,7 +49,14 @@ for program in Trailcast.exe trailcast-cli.exe; do
     grep -qw "$dll" <<<"$system_dlls" || fail "$file" "imports $dll, not a system library"
   done
   named=$(awk '$1 == "aqmapi.dll" {print $2}' <<<"$list" | sort | xargs)
-  [ "$named" = "$api" ] || fail "$file" "imports from aqmapi.dll: '$named', not '$api'"
+  if [ "$program" = Trailcast.exe ]; then
+    [ "$named" = "$api" ] || fail "$file" "imports from aqmapi.dll: '$named', not '$api'"
+  else
+    [ -z "$named" ] || fail "$file" "imports from aqmapi.dll at load: '$named'"
+    for name in $api; do
+      LC_ALL=C grep -qa "$name" "$file" || fail "$file" "does not name $name for --to-map"
+    done
+  fi
   grep -q '<activeCodePage' "$file" || fail "$file" "carries no manifest with the UTF-8 code page"
   # The version resource's texts are UTF-16.
   LC_ALL=C grep -qaP 'F\x00i\x00l\x00e\x00V\x00e\x00r\x00s\x00i\x00o\x00n\x00' "$file" ||
@@ -63,5 +71,5 @@ if [ -f "$dll" ]; then
 else
   fail "$dll" "missing"
 fi
-[ $status -eq 0 ] && echo "32-bit programs: PE32, the five plain names from aqmapi.dll, system libraries otherwise"
+[ $status -eq 0 ] && echo "32-bit programs: PE32, the five plain names of aqmapi.dll, system libraries otherwise"
 exit $status

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "platform/ui/Screen.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/RecordingMap.h"
 #include "tests/support/TempFiles.h"
+#include "tests/ui/LoopbackSocket.h"
 #include "tests/ui/UiTestSupport.h"
 #include "ui/ReplayMenu.h"
 #include "ui/Unit1.h"
@@ -108,8 +111,6 @@ TEST(Settings, ANewFileHoldsLeftTopAndDelayInThatOrder) {
 
 TEST(ReplaySettings, AreReadWithDefaultsForWhatMakesNoSenseAndWrittenBackWhole) {
   const std::string system = "[System]\r\nLeft=100\r\nTop=100\r\nDelay=500\r\n";
-  const std::string defaults =
-      "[Replay]\r\nSpeed=0\r\nSentences=Map\r\nTcpPort=0\r\nTcpAddress=127.0.0.1\r\nLoop=0\r\n";
   struct Case {
     std::string replay;  // the section's keys before the start
     int speed;
@@ -117,20 +118,23 @@ TEST(ReplaySettings, AreReadWithDefaultsForWhatMakesNoSenseAndWrittenBackWhole) 
     std::string written;  // the section at the end
   } cases[] = {
       {"Speed=10\r\nSentences=Standard\r\nLoop=1\r\n", 10, true, true,
-       "[Replay]\r\nSpeed=10\r\nSentences=Standard\r\nLoop=1\r\nTcpPort=0\r\n"
-       "TcpAddress=127.0.0.1\r\n"},
+       "[Replay]\r\nSpeed=10\r\nSentences=Standard\r\nLoop=1\r\nTcpServer=0\r\n"
+       "TcpPort=10110\r\nTcpAddress=127.0.0.1\r\n"},
       {"Speed=60\r\n", 60, false, false,
-       "[Replay]\r\nSpeed=60\r\nSentences=Map\r\nTcpPort=0\r\nTcpAddress=127.0.0.1\r\n"
-       "Loop=0\r\n"},
+       "[Replay]\r\nSpeed=60\r\nSentences=Map\r\nTcpServer=0\r\nTcpPort=10110\r\n"
+       "TcpAddress=127.0.0.1\r\nLoop=0\r\n"},
       {"Speed=3\r\nSentences=standard\r\nTcpPort=x\r\nTcpAddress=\r\nLoop=yes\r\n", 0, false, false,
-       "[Replay]\r\nSpeed=0\r\nSentences=Map\r\nTcpPort=0\r\nTcpAddress=127.0.0.1\r\n"
-       "Loop=0\r\n"},
+       "[Replay]\r\nSpeed=0\r\nSentences=Map\r\nTcpPort=10110\r\nTcpAddress=127.0.0.1\r\n"
+       "Loop=0\r\nTcpServer=0\r\n"},
       {"Speed=-10\r\nTcpPort=70000\r\nLoop=2\r\n", 0, false, false,
-       "[Replay]\r\nSpeed=0\r\nTcpPort=0\r\nLoop=0\r\nSentences=Map\r\n"
-       "TcpAddress=127.0.0.1\r\n"},
+       "[Replay]\r\nSpeed=0\r\nTcpPort=10110\r\nLoop=0\r\nSentences=Map\r\n"
+       "TcpServer=0\r\nTcpAddress=127.0.0.1\r\n"},
       {"Speed=$A\r\nTcpPort= 0\r\n", 0, false, false,
-       defaults.substr(0, 10) +
-           "Speed=0\r\nTcpPort=0\r\nSentences=Map\r\nTcpAddress=127.0.0.1\r\nLoop=0\r\n"},
+       "[Replay]\r\nSpeed=0\r\nTcpPort=10110\r\nSentences=Map\r\nTcpServer=0\r\n"
+       "TcpAddress=127.0.0.1\r\nLoop=0\r\n"},
+      {"TcpServer=0\r\nTcpPort=10111\r\n", 0, false, false,
+       "[Replay]\r\nTcpServer=0\r\nTcpPort=10111\r\nSpeed=0\r\nSentences=Map\r\n"
+       "TcpAddress=127.0.0.1\r\nLoop=0\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.replay);
@@ -147,6 +151,45 @@ TEST(ReplaySettings, AreReadWithDefaultsForWhatMakesNoSenseAndWrittenBackWhole) 
     use.End();
     EXPECT_EQ(ReadFileBytes(ini), system + c.written);
   }
+}
+
+// The user's port outlives a server that is switched off or cannot start: the next start offers
+// it again, and the server's state has a key of its own.
+TEST(ReplaySettings, KeepTheTcpPortWhileTheServerIsOff) {
+  auto holder = std::make_unique<LoopbackSocket>();
+  const uint16_t busy = holder->Listen();
+  TempDir dir;
+  const std::string ini = dir.File("Trailcast.ini");
+  const std::string port = std::to_string(busy);
+  WriteFileBytes(ini, "[Replay]\r\nTcpPort=" + port + "\r\n");  // the form from before TcpServer
+  {
+    ProgramUse use(dir.Path());
+    EXPECT_FALSE(Form1->Options().tcpServer);  // the port is held: the server cannot start
+    EXPECT_EQ(use.Boxes().size(), 1u);
+    use.End();
+  }
+  EXPECT_EQ(ReadSetting("Replay", "TcpServer", "absent"), "0");
+  EXPECT_EQ(ReadSetting("Replay", "TcpPort", "absent"), port);
+  {
+    ProgramUse use(dir.Path());
+    EXPECT_FALSE(Form1->Options().tcpServer);
+    EXPECT_EQ(Form1->Options().tcpPort, busy);
+    EXPECT_EQ(use.Boxes(), std::vector<std::string>{});
+    use.End();
+  }
+  holder.reset();
+  {
+    // Switched on, it serves the kept port; switched off, the port stays.
+    ProgramUse use(dir.Path());
+    SendMessageA(Form1->Handle(), WM_SYSCOMMAND, kMenuTcpServer, 0);
+    EXPECT_TRUE(Form1->Options().tcpServer);
+    SendMessageA(Form1->Handle(), WM_SYSCOMMAND, kMenuTcpServer, 0);
+    EXPECT_FALSE(Form1->Options().tcpServer);
+    EXPECT_EQ(use.Boxes(), std::vector<std::string>{});
+    use.End();
+  }
+  EXPECT_EQ(ReadSetting("Replay", "TcpServer", "absent"), "0");
+  EXPECT_EQ(ReadSetting("Replay", "TcpPort", "absent"), port);
 }
 
 TEST(ReplaySettings, AreWrittenOnlyOnceAnOptionDiffersFromItsDefault) {
