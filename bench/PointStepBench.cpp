@@ -10,9 +10,8 @@ namespace {
 
 class CountingSink : public PointHandler {
  public:
-  void SendRmc(const SentenceTexts& s) override { bytes += s.map.size(); }
+  void Send(const SentenceTexts& s, SentenceKind) override { bytes += s.map.size(); }
   void BetweenSentences() override {}
-  void SendGga(const SentenceTexts& s) override { bytes += s.map.size(); }
   size_t bytes = 0;
 };
 

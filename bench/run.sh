@@ -9,6 +9,7 @@ build/linux/bin/bench_point_step --benchmark_repetitions=5 --benchmark_report_ag
 bash bench/cli_throughput.sh
 build/linux/bin/bench_feeds "${FEEDS_SENTENCES:-50}"
 python3 bench/recorded_pace.py build/linux/bin/trailcast-cli
+python3 bench/first_fix.py build/linux/bin/trailcast-cli
 python3 bench/recorded_pace.py build/windows/bin/trailcast-cli.exe tools/wine-run \
   "$PWD/build/windows/wineprefix"
 for script in pacing window_cpu startup; do

@@ -34,7 +34,7 @@ Feeds::Feeds(const CliOptions& options, SentenceForm form) : form_(form) {
 Feeds::~Feeds() = default;
 
 void Feeds::Send(const SentenceTexts& sentence, SentenceKind) {
-  if (feeds_.empty()) return;
+  if (feeds_.empty() || sentence.In(form_).empty()) return;
   line_.assign(sentence.In(form_));
   line_ += "\r\n";
   for (auto& feed : feeds_) feed->Send(line_);

@@ -20,6 +20,7 @@ StdoutSink::~StdoutSink() {
 }
 
 void StdoutSink::Send(const SentenceTexts& texts, SentenceKind) {
+  if (texts.In(form_).empty()) return;  // a sentence of the other form only
   held_ += texts.In(form_);
   held_ += lineEnd_;
   if (paced_ || held_.size() >= kHandOverSize) HandOver();

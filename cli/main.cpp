@@ -1,8 +1,10 @@
 // trailcast-cli: replays a track file on standard output, into the moving map (Windows), or to
 // live feeds.
+#include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <string>
 
 #include "cli/CliReplay.h"
 #include "cli/Feeds.h"
@@ -10,6 +12,7 @@
 #include "cli/Options.h"
 #include "cli/StdoutSink.h"
 #include "cli/ToMap.h"
+#include "nmea/StandardSentences.h"
 #include "nmea/UtcTime.h"
 #include "platform/Exceptions.h"
 #include "platform/TimeZone.h"
@@ -24,6 +27,23 @@
 #endif
 
 namespace {
+
+// Says once, at the end (also of a run an error ended, and with --quiet: it is data lost), how
+// many points the standard form left out because their sentences would be too long.
+class TooLongReport {
+ public:
+  ~TooLongReport() {
+    if (count == 0) return;
+    const bool one = count == 1;
+    const std::string text = std::to_string(count) +
+                             (one ? " track point was" : " track points were") +
+                             " not sent in the standard form: " + (one ? "its" : "their") +
+                             " sentences would be longer than the " +
+                             std::to_string(kMaxSentenceLength) + " characters NMEA 0183 allows\n";
+    std::fputs(text.c_str(), stderr);
+  }
+  int64_t count = 0;
+};
 
 // The UTC moment of a local one, to the second.
 UtcDateTime UtcOf(const LocalDateTime& local, const TimeZoneRule& zone) {
@@ -77,6 +97,8 @@ int Run(int argc, char** argv) {
   forms.standard = ownForm == SentenceForm::Standard || feeds.Wants(SentenceForm::Standard);
   forms.zone = zone.get();
   forms.utcClock = &utcClock;
+  TooLongReport tooLong;
+  forms.tooLong = &tooLong.count;
 
   int status = 0;
   if (options.toMap) {

@@ -21,9 +21,10 @@ const LocalDateTime kNow{2024, 6, 1, 12, 0, 0, 0};
 
 class RecordingSink : public PointHandler {
  public:
-  void SendRmc(const SentenceTexts& sentence) override { events.push_back(sentence.map); }
+  void Send(const SentenceTexts& sentence, SentenceKind) override {
+    events.push_back(sentence.map);
+  }
   void BetweenSentences() override { events.push_back("<pause>"); }
-  void SendGga(const SentenceTexts& sentence) override { events.push_back(sentence.map); }
 
   std::vector<std::string> events;
 };

@@ -13,6 +13,7 @@ namespace {
 constexpr size_t kMinutesLength = 7;  // "mm.mmmm"
 constexpr int kMinutesDecimals = 4;
 constexpr uint64_t kSixtyMinutes = 600000;  // in ten-thousandths
+constexpr int kMaxDegreeDigits = 3;
 
 struct DegreesMinutes {
   int64_t degrees;
@@ -70,18 +71,24 @@ CoordinateTexts CoordinateText(double value) {
   return texts;
 }
 
-void AppendCoordinateFieldText(std::string& text, double value) {
+void AppendCoordinateFieldText(std::string& text, double value, int degreeDigits) {
   const DegreesMinutes split = Split(value);
-  // Degrees and minutes side by side, appended at once.
-  char field[20 + kMinutesLength];
-  char* end = std::to_chars(field, field + 20, split.degrees).ptr;
+  // Degrees and minutes side by side, appended at once; the zeros that pad the degrees are
+  // written first, the digits after them.
+  char digits[20];
+  const char* digitsEnd = std::to_chars(digits, digits + sizeof digits, split.degrees).ptr;
+  const auto length = static_cast<int>(digitsEnd - digits);
+  const int zeros = std::clamp(degreeDigits - length, 0, kMaxDegreeDigits);
+  char field[kMaxDegreeDigits + sizeof digits + kMinutesLength];
+  char* end = std::fill_n(field, zeros, '0');
+  end = std::copy(static_cast<const char*>(digits), digitsEnd, end);
   end = std::copy_n(split.minutes, kMinutesLength, end);
   text.append(field, end);
 }
 
-std::string CoordinateFieldText(double value) {
+std::string CoordinateFieldText(double value, int degreeDigits) {
   std::string text;
-  AppendCoordinateFieldText(text, value);
+  AppendCoordinateFieldText(text, value, degreeDigits);
   return text;
 }
 

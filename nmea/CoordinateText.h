@@ -12,8 +12,11 @@ struct CoordinateTexts {
 CoordinateTexts CoordinateText(double value);
 
 // The degrees text followed by the minutes text, with a point whatever the regional separator.
-std::string CoordinateFieldText(double value);
-void AppendCoordinateFieldText(std::string& text, double value);
+// `degreeDigits` (at most 3) pads the degrees with leading zeros to that many digits, as NMEA
+// 0183 lays out a latitude (2, "ddmm.mmmm") and a longitude (3, "dddmm.mmmm"); 0 pads nothing,
+// as the moving map reads them. More degrees than that are written in full.
+std::string CoordinateFieldText(double value, int degreeDigits = 0);
+void AppendCoordinateFieldText(std::string& text, double value, int degreeDigits = 0);
 
 // Negative zero counts as zero: 'N' and 'E'.
 char NorthSouth(double latitude);

@@ -2,16 +2,50 @@
 
 #include <string_view>
 
+#include "nmea/CoordinateText.h"
 #include "nmea/FieldTexts.h"
 #include "nmea/PositionSentences.h"
-#include "track/TrackPoint.h"
 
 namespace {
 
 // Long enough for either sentence with every field at its widest in practice.
 constexpr size_t kSentenceCapacity = 112;
+constexpr int kLatitudeDegreeDigits = 2;
+constexpr int kLongitudeDegreeDigits = 3;
+constexpr std::string_view kFullCircle = "360.0";
 
 }  // namespace
+
+std::string StandardPositionFields(const TrackPoint& point) {
+  std::string fields;
+  WriteStandardPositionFields(fields, point);
+  return fields;
+}
+
+void WriteStandardPositionFields(std::string& fields, const TrackPoint& point) {
+  fields.clear();
+  fields.reserve(kSentenceCapacity / 2);
+  AppendCoordinateFieldText(fields, point.latitude, kLatitudeDegreeDigits);
+  fields += ',';
+  fields += NorthSouth(point.latitude);
+  fields += ',';
+  AppendCoordinateFieldText(fields, point.longitude, kLongitudeDegreeDigits);
+  fields += ',';
+  fields += EastWest(point.longitude);
+  fields += ',';
+}
+
+std::string StandardCourseText(double course) {
+  std::string text;
+  AppendStandardCourseText(text, course);
+  return text;
+}
+
+void AppendStandardCourseText(std::string& text, double course) {
+  const size_t start = text.size();
+  AppendCourseText(text, course);
+  if (std::string_view(text).substr(start) == kFullCircle) text.replace(start, text.npos, "0.0");
+}
 
 std::string StandardRmcSentence(const std::string& positionFields, double speed, double course,
                                 const UtcTime& utc) {
@@ -37,7 +71,7 @@ void WriteStandardRmcSentence(std::string& sentence, std::string_view positionFi
   sentence += positionFields;
   AppendSpeedText(sentence, speed);
   sentence += ',';
-  AppendCourseText(sentence, course);
+  AppendStandardCourseText(sentence, course);
   sentence += ',';
   AppendUtcDateText(sentence, utc);
   sentence += ",,,A";

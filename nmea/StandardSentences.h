@@ -1,16 +1,34 @@
 #pragma once
 // The position sentences in their standard form, with the UTC time and date of the fix, for
-// receivers other than the moving map. The position, speed, course and altitude texts are those
-// of the moving map's form (PositionSentences.h, FieldTexts.h); "$" + body + "*" + checksum, no
-// line end.
+// receivers other than the moving map. The speed and altitude texts are those of the moving
+// map's form (FieldTexts.h); the degrees are padded as NMEA 0183 lays them out, and a course
+// stays below 360. "$" + body + "*" + checksum, no line end.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 #include "nmea/UtcTime.h"
+#include "track/TrackPoint.h"
+
+// The longest sentence NMEA 0183 allows, "$" to the last digit of the checksum (the line end
+// aside). Receivers may drop longer ones, or overrun their buffers.
+inline constexpr size_t kMaxSentenceLength = 82;
+
+// "<ddmm.mmmm>,<N|S>,<dddmm.mmmm>,<E|W>,": the position fields with their commas, the latitude's
+// degrees padded to two digits and the longitude's to three (8.54 degrees east is
+// "00832.5052,E"), as receivers that read the fields by position expect. Raises EInvalidOp as
+// PositionFields does.
+std::string StandardPositionFields(const TrackPoint& point);
+void WriteStandardPositionFields(std::string& fields, const TrackPoint& point);
+
+// The course text of the standard form: the moving map's (FieldTexts.h), except that a course
+// that rounds to "360.0" is "0.0": NMEA's course runs from 0 up to, not including, 360.
+std::string StandardCourseText(double course);
+void AppendStandardCourseText(std::string& text, double course);
 
 // "$GPRMC,hhmmss.ss,A,<lat>,<N|S>,<lon>,<E|W>,<speed>,<course>,ddmmyy,,,A*HH": the two empty
 // fields are the magnetic variation, the last is the mode (autonomous). `positionFields` as
-// PositionFields gives them.
+// StandardPositionFields gives them.
 std::string StandardRmcSentence(const std::string& positionFields, double speed, double course,
                                 const UtcTime& utc);
 

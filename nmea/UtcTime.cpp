@@ -15,6 +15,31 @@ constexpr int64_t kCycleStartDay = -693899;
 
 int64_t FloorDiv(int64_t a, int64_t b) { return a / b - (a % b != 0 && (a < 0) != (b < 0)); }
 
+// The sign of x * kHundredthsPerDay - product, worked out exactly: Dekker's product splits x into
+// two halves of 26 bits, whose products with the constant (15 significant bits) are exact.
+int SignOfProductError(double x, double product) {
+  constexpr double kSplitter = 134217729.0;  // 2^27 + 1
+  const double scaled = kSplitter * x;
+  const double high = scaled - (scaled - x);
+  const double low = x - high;
+  const double error = (high * kHundredthsPerDay - product) + low * kHundredthsPerDay;
+  return (error > 0) - (error < 0);
+}
+
+// The stamp in hundredths of a second, rounded from its exact value to the nearest (a half to
+// even). The double product can land on a half where the exact one lies just beside it: only
+// then does the exact product decide.
+int64_t RoundedHundredths(double local) {
+  const double product = local * kHundredthsPerDay;
+  // The default rounding mode goes to the nearest, ties to even.
+  double rounded = std::nearbyint(product);
+  if (std::fabs(product - rounded) == 0.5) {
+    const int side = SignOfProductError(local, product);
+    if (side != 0) rounded = std::floor(product) + (side > 0 ? 1 : 0);
+  }
+  return static_cast<int64_t>(rounded);
+}
+
 // Years counted from March, so the leap day comes last in each year.
 void CivilFromDayNumber(int64_t dayNumber, UtcTime& utc) {
   const int64_t days = dayNumber - kCycleStartDay;
@@ -54,8 +79,7 @@ char* TwoDigits(char* out, int value) {
 UtcTime UtcFromLocal(DayNumberTime local, const TimeZoneRule& zone) {
   // Also false for NaN; a day on either side leaves room for the offset.
   if (!(local >= kFirstDay - 1 && local < kEndDay + 1)) return {};
-  // The default rounding mode goes to the nearest, ties to even.
-  const auto total = static_cast<int64_t>(std::nearbyint(local * kHundredthsPerDay));
+  const int64_t total = RoundedHundredths(local);
   const int64_t localSeconds = FloorDiv(total, 100);
   const int hundredths = static_cast<int>(total - localSeconds * 100);
   return FromUtcHundredths(UtcFromLocalSeconds(localSeconds, zone), hundredths);

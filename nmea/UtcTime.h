@@ -15,10 +15,11 @@ struct UtcTime {
   friend bool operator==(const UtcTime&, const UtcTime&) = default;
 };
 
-// A track time stamp, a local time, in UTC. The stamp is rounded to the nearest hundredth of a
-// second (a half to even) before anything else, so 23:59:59.996 is 00:00:00.00 of the next day.
-// Stamps are read as one continuous count of days, the way the time stamps are composed, so
-// -0.75 is 29 December 1899 06:00. Gaps and overlaps of the local clock: see UtcFromLocalSeconds.
+// A track time stamp, a local time, in UTC. The stamp's exact value is rounded to the nearest
+// hundredth of a second (a half to even) before anything else, so 23:59:59.996 is 00:00:00.00 of
+// the next day. Stamps are read as one continuous count of days, the way the time stamps are
+// composed, so -0.75 is 29 December 1899 06:00. Gaps and overlaps of the local clock: see
+// UtcFromLocalSeconds.
 UtcTime UtcFromLocal(DayNumberTime local, const TimeZoneRule& zone);
 
 // The clock's moment, for points whose stamp was taken from the clock; the milliseconds are cut

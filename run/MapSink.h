@@ -1,6 +1,6 @@
 #pragma once
-// The moving map as an output: every sentence through its API library. The library's answers
-// are not read: the map shows what it can.
+// The moving map as an output: every sentence of its form through its API library. The library's
+// answers are not read: the map shows what it can.
 #include "run/MovingMapApi.h"
 #include "run/SentenceSink.h"
 
@@ -9,7 +9,8 @@ class MapSink : public SentenceSink {
   explicit MapSink(MovingMapApi& map, SentenceForm form = SentenceForm::Map)
       : map_(map), form_(form) {}
   void Send(const SentenceTexts& sentence, SentenceKind) override {
-    map_.SendMMstring(sentence.In(form_).c_str());
+    const std::string& text = sentence.In(form_);
+    if (!text.empty()) map_.SendMMstring(text.c_str());
   }
 
  private:

@@ -15,8 +15,8 @@ inline constexpr int32_t kBetweenSentences = 50;
 class Pacing {
  public:
   virtual ~Pacing() = default;
-  // Before every point's sentences (also before a first point, which sends none): may wait
-  // until the point is due.
+  // Before the sentences of every point that sends any (the first of these starts a schedule):
+  // may wait until the point is due.
   virtual void BeforePoint(const TrackPoint& /*point*/, bool /*timeFromClock*/, RunTimer&) {}
   // Between the two sentences of a point; `rmcAt` is when the first was handed over.
   virtual void BetweenSentences(uint32_t rmcAt, RunTimer& timer) = 0;

@@ -6,6 +6,13 @@
 namespace {
 constexpr double kMsPerDay = 86400000.0;
 constexpr int32_t kPausePoll = 100;
+// The furthest the schedule reaches, about 142,000 years: a factor and a limit far beyond any
+// real replay (--speed 1e-21 --max-gap 1e23) give due times that are clamped here, so that they
+// stay whole numbers of milliseconds a 64-bit counter holds.
+constexpr double kLongestScheduleMs = 0x1p52;
+
+// Not a number (a factor that is none) counts as no wait.
+double Clamped(double ms) { return ms > 0 ? std::min(ms, kLongestScheduleMs) : 0; }
 }  // namespace
 
 void RecordedPacing::BeforePoint(const TrackPoint& point, bool timeFromClock, RunTimer& timer) {
@@ -20,18 +27,18 @@ void RecordedPacing::BeforePoint(const TrackPoint& point, bool timeFromClock, Ru
     return;
   }
   const double previousDue = dueMs_;
-  const double gapMs = (point.time - anchorTime_) * kMsPerDay / pace_.factor;
-  const double limitMs = pace_.maxGapSeconds * 1000.0;
+  const double gapMs = Clamped((point.time - anchorTime_) * kMsPerDay / pace_.factor);
+  const double limitMs = Clamped(pace_.maxGapSeconds * 1000.0);
   const bool untimed = timeFromClock || !haveAnchor_ || !(point.time >= previousTime_);
   if (untimed || anchorDueMs_ + gapMs - previousDue > limitMs) {
     // No usable time stamp, time going back, or a gap longer than the limit: this point gets a
     // wait of its own and the schedule starts afresh from it.
     const double waitMs = untimed ? std::max<double>(0, ReplayDelay(delayText_())) : limitMs;
-    dueMs_ = previousDue + waitMs;
+    dueMs_ = Clamped(previousDue + waitMs);
     anchorDueMs_ = dueMs_;
     anchorTime_ = point.time;
   } else {
-    dueMs_ = anchorDueMs_ + gapMs;
+    dueMs_ = Clamped(anchorDueMs_ + gapMs);
   }
   haveAnchor_ = !timeFromClock;
   previousTime_ = point.time;

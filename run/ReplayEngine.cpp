@@ -1,9 +1,10 @@
 #include "run/ReplayEngine.h"
 
+#include <cmath>
 #include <optional>
 
 #include "replay/PointStep.h"
-#include "replay/TrackLineReader.h"
+#include "replay/TrackLines.h"
 #include "run/RecordedPacing.h"
 
 namespace {
@@ -11,25 +12,29 @@ namespace {
 constexpr int32_t kPausePoll = 100;
 constexpr double kSecondsPerDay = 86400.0;
 
-// Takes the step's points and sentences: lets the pacing wait before a point and between its
-// sentences, notes when each sentence was handed over, and the time span of the track.
+// Takes the step's points and sentences: lets the pacing wait before a point that sends and
+// between its sentences, notes when each sentence was handed over, and the time span of the
+// track.
 class PacedSentences : public PointHandler {
  public:
   explicit PacedSentences(RunParts& parts) : p_(parts), timed_(parts.pacing.Waits()) {}
 
-  void OnPoint(const TrackPoint& point, bool timeFromClock) override {
-    if (timed_) p_.pacing.BeforePoint(point, timeFromClock, p_.timer);
+  void OnPoint(const TrackPoint& point, bool timeFromClock, bool sends) override {
+    if (timed_ && sends) p_.pacing.BeforePoint(point, timeFromClock, p_.timer);
     if (!timeFromClock) {
-      if (stamps_ == 0) firstTime_ = point.time;
+      if (stamps_ == 0) firstTime_ = latestTime_ = point.time;
       lastTime_ = point.time;
+      if (point.time > latestTime_) latestTime_ = point.time;
       ++stamps_;
     }
   }
-  void SendRmc(const SentenceTexts& sentence) override { Hand(sentence, SentenceKind::Rmc); }
+  void Send(const SentenceTexts& sentence, SentenceKind kind) override {
+    if (timed_) sentAt_ = p_.timer.Now();
+    p_.sink.Send(sentence, kind);
+  }
   void BetweenSentences() override {
     if (timed_) p_.pacing.BetweenSentences(*sentAt_, p_.timer);
   }
-  void SendGga(const SentenceTexts& sentence) override { Hand(sentence, SentenceKind::Gga); }
 
   // When the line's last sentence was handed over, if it sent any; then forgets it.
   std::optional<uint32_t> TakeSentAt() {
@@ -38,25 +43,26 @@ class PacedSentences : public PointHandler {
     return at;
   }
 
-  // How far a later pass moves the time stamps on: the span of the pass's time stamps plus one
-  // mean step between them (a second for a track of one stamp).
+  // How far each pass moves the time stamps on from the one before, from the stamps of the
+  // first: its next pass starts one mean step after the latest time it sent, so time never goes
+  // back, also for a track that ends earlier than it starts. A mean step that is not positive
+  // (stamps going back, all equal, or only one) counts as a second.
   double PassShiftDays() const {
-    if (stamps_ < 2) return 1 / kSecondsPerDay;
-    const double span = lastTime_ - firstTime_;
-    return span + span / static_cast<double>(stamps_ - 1);
+    double step = 1 / kSecondsPerDay;
+    if (stamps_ >= 2) {
+      const double mean = (lastTime_ - firstTime_) / static_cast<double>(stamps_ - 1);
+      if (mean > 0) step = mean;
+    }
+    const double shift = latestTime_ - firstTime_ + step;
+    return std::isfinite(shift) ? shift : 1 / kSecondsPerDay;
   }
 
  private:
-  void Hand(const SentenceTexts& sentence, SentenceKind kind) {
-    if (timed_) sentAt_ = p_.timer.Now();
-    p_.sink.Send(sentence, kind);
-  }
-
   RunParts& p_;
   const bool timed_;
   std::optional<uint32_t> sentAt_;
   int64_t stamps_ = 0;
-  double firstTime_ = 0, lastTime_ = 0;
+  double firstTime_ = 0, lastTime_ = 0, latestTime_ = 0;
 };
 
 // Holds while paused, looking every 100 ms; answers whether the run is to stop.
@@ -72,12 +78,11 @@ bool HoldOrStop(RunParts& p) {
 // One pass over the file; answers the number of points it read.
 int64_t ReplayPass(const std::string& fileName, RunParts& p, PointStepper& stepper,
                    PacedSentences& sentences, bool& stopped) {
-  TrackLineReader reader;
-  reader.StopWhen([&p] { return p.control.StopRequested(); });
+  TrackLines reader([&p] { return p.control.StopRequested(); });
   reader.Open(fileName);
-  for (int i = 0; i < kTrackHeaderLines; ++i) reader.ReadLine();
-
   std::string line;
+  for (int i = 0; i < kTrackHeaderLines; ++i) reader.ReadLine(line);
+
   int64_t points = 0;
   // The points before the start are read quickly and silently, the last of them as the
   // previous point of the first one sent.
@@ -89,7 +94,7 @@ int64_t ReplayPass(const std::string& fileName, RunParts& p, PointStepper& stepp
   while (!reader.AtEnd()) {
     if (HoldOrStop(p)) break;
     reader.ReadLine(line);
-    if (stepper.Step(line, sentences)) {
+    if (stepper.Step(line, sentences, &reader)) {
       ++points;
       if (p.observer) p.observer->PointDone(points);
     }

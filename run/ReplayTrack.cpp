@@ -39,7 +39,9 @@ class StatusLineSink : public SentenceSink {
  public:
   StatusLineSink(ReplayWindow& window, SentenceForm form) : window_(window), form_(form) {}
   void Send(const SentenceTexts& sentence, SentenceKind kind) override {
-    if (kind == SentenceKind::Rmc) window_.SetStatusText(sentence.In(form_));
+    if (kind == SentenceKind::Rmc && !sentence.In(form_).empty()) {
+      window_.SetStatusText(sentence.In(form_));
+    }
   }
 
  private:

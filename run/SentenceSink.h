@@ -8,13 +8,13 @@
 
 #include "replay/PointStep.h"
 
-enum class SentenceKind { Rmc, Gga };
-
 class SentenceSink {
  public:
   virtual ~SentenceSink() = default;
   // One whole sentence, "$" + body + "*" + checksum, without a line end, in the forms the
-  // outputs want: each sink takes its own.
+  // outputs want: each sink takes its own, and passes over a sentence whose text in its form is
+  // empty (the forms order their cycles differently, and only the standard form sends the first
+  // point). `kind` is the sentence's kind in the forms whose texts are not empty.
   virtual void Send(const SentenceTexts& sentence, SentenceKind kind) = 0;
 };
 

@@ -5,7 +5,7 @@ packages=(cmake make g++ googletest libgtest-dev libbenchmark-dev
           g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix mingw-w64-tools
           wine64 wine fonts-wine xvfb xdotool x11-utils imagemagick clang libclang-rt-14-dev ccache
           help2man groff-base libcli11-dev
-          libasio-dev gpsd gpsd-clients socat zip unzip)
+          libasio-dev gpsd gpsd-clients socat zip unzip gpsbabel python3-nmea2)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -5,6 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/windows-tree.sh
+require_wine_fonts
 output=${1:-docs/system-menu.png}
 work=$(mktemp -d)
 # A prefix of its own, so a test run in the tree's prefix is not disturbed.

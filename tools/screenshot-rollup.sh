@@ -8,6 +8,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/windows-tree.sh
+require_wine_fonts
 output=${1:-docs}
 work=$(mktemp -d)
 pid=""

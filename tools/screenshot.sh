@@ -6,6 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/windows-tree.sh
+require_wine_fonts
 sample=${1:-samples/alpine-ride.plt}
 output=${2:-docs/trailcast.png}
 work=$(mktemp -d)

@@ -1,12 +1,15 @@
 #!/usr/bin/env python3
 """trailcast-cli's standard sentences read by real consumers: gpsd (through gpsfake) and a TCP
-client of its --tcp feed, and gpsd reading that feed.
+client of its --tcp feed, gpsd reading that feed, GPSBabel reading a replay, pynmea2 reading the
+fields by their places, and gpsd's first fix at the pace of the track.
 
 Usage: cli_consumers.py PROGRAM TRACK [RUNNER...]
 Every gpsd position report must have a fix and a UTC time that the track's sentences carry, and
 its position, speed and course must be the sentences' own, within their texts' rounding; a TCP
 client must receive exactly what standard output carries from its connection on.
 """
+import csv
+import io
 import json
 import math
 import os
@@ -15,6 +18,7 @@ import socket
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 PROGRAM, TRACK = sys.argv[1], sys.argv[2]
@@ -159,11 +163,138 @@ def rmc_fixes_in_order(text):
             yield f"20{d[4:6]}{d[2:4]}{d[0:2]}{f[1]}"
 
 
+def track_points():
+    """(lat, lon) of every point of the track, in order."""
+    points = []
+    with open(TRACK, newline="") as track:
+        for line in track.read().split("\r\n")[6:]:
+            f = line.split(",")
+            if len(f) > 1 and f[0] and f[1]:
+                points.append((float(f[0]), float(f[1])))
+    return points
+
+
+def gpsbabel(standard):
+    """GPSBabel reads one fix per cycle: every point of the track, each with its own position
+    and time (a cycle ordered as receivers order theirs is read whole, not one fix late)."""
+    with tempfile.NamedTemporaryFile("w", suffix=".nmea", delete=False) as log:
+        log.write(standard)
+    try:
+        run = subprocess.run(["gpsbabel", "-t", "-i", "nmea", "-f", log.name, "-o", "unicsv,utc=0",
+                              "-F", "-"], capture_output=True, text=True, timeout=120)
+    finally:
+        os.unlink(log.name)
+    if run.returncode != 0:
+        failures.append(f"gpsbabel: exit {run.returncode}: {run.stderr}")
+        return
+    fixes = rmc_fixes(standard)
+    rows = list(csv.DictReader(io.StringIO(run.stdout)))
+    points = track_points()
+    if len(rows) != len(points):
+        failures.append(f"gpsbabel: {len(rows)} fixes read from a track of {len(points)} points")
+    wrong = 0
+    for row, (lat, lon) in zip(rows, points):
+        stamp = f"{row['Date'].replace('/', '-')}T{row['Time']}"
+        fix = [v for k, v in fixes.items() if k.startswith(stamp[:19])]
+        if (abs(float(row["Latitude"]) - lat) > 1e-5 or abs(float(row["Longitude"]) - lon) > 1e-5
+                or not fix or abs(fix[0][0] - lat) > 1e-5):
+            wrong += 1
+            if wrong <= 5:
+                failures.append(f"gpsbabel: {row} is not the point {lat},{lon} of its time")
+    print(f"gpsbabel: {len(rows) - wrong} of {len(rows)} fixes right")
+
+
+def pynmea2_by_place(standard):
+    """pynmea2 splits degrees from minutes by the field's places (two digits of latitude, three
+    of longitude): every position must be the track's own."""
+    try:
+        import pynmea2
+    except ImportError:  # a Python of its own on the path: Debian's package is beside it
+        sys.path.append("/usr/lib/python3/dist-packages")
+        import pynmea2
+    points = track_points()
+    read = []
+    for line in standard.splitlines():
+        message = pynmea2.parse(line, check=True)
+        if isinstance(message, pynmea2.types.talker.RMC):
+            read.append((message.latitude, message.longitude))
+    if len(read) != len(points):
+        failures.append(f"pynmea2: {len(read)} GPRMC for {len(points)} points")
+    bad = [(r, p) for r, p in zip(read, points)
+           if abs(r[0] - p[0]) > 1e-5 or abs(r[1] - p[1]) > 1e-5]
+    for r, p in bad[:5]:
+        failures.append(f"pynmea2: read {r}, the track has {p}")
+    print(f"pynmea2: {len(read) - len(bad)} of {len(read)} positions read right")
+
+
+def first_fix_gpsd():
+    """At --speed 1 gpsd has a fix at once, not after the track's first interval (5 s here):
+    the track comes through a FIFO only once gpsd is connected to the --tcp feed."""
+    tmp = tempfile.mkdtemp()
+    fifo = os.path.join(tmp, "track.plt")
+    os.mkfifo(fifo)
+    lines = "h1\r\nh2\r\nh3\r\nh4\r\nh5\r\nh6\r\n" + "".join(
+        f"47.{2692 + i},11.{4042 + i},0,1500,{46221.5 + 5 * i / 86400:.10f},,\r\n"
+        for i in range(4))
+    proc = subprocess.Popen([PROGRAM, fifo, "--sentences", "standard", "--utc-offset", "+00:00",
+                             "--speed", "1", "--quiet", "--tcp", "0"],
+                            stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    gpsd = watch = None
+    try:
+        m = re.search(r"listening on 127\.0\.0\.1:(\d+)", proc.stderr.readline().decode())
+        if not m:
+            failures.append("first fix: no port reported")
+            return
+        gpsd_port = free_port()
+        gpsd = subprocess.Popen(["gpsd", "-N", "-n", "-S", str(gpsd_port),
+                                 f"tcp://127.0.0.1:{m.group(1)}"], stderr=subprocess.DEVNULL)
+        deadline = time.time() + 30
+        while time.time() < deadline:
+            try:
+                socket.create_connection(("127.0.0.1", gpsd_port), 1).close()
+                break
+            except OSError:
+                time.sleep(0.1)
+        watch = subprocess.Popen(["gpspipe", "-w", f"127.0.0.1:{gpsd_port}"],
+                                 stdout=subprocess.PIPE, text=True)
+        if watch.stdout.readline() == "":  # gpsd's greeting: it is up and has the device
+            failures.append("first fix: gpsd did not answer")
+            return
+        time.sleep(1)
+        # No fix at all must not hang the test: gpspipe is ended after a generous while.
+        watchdog = threading.Timer(30, watch.kill)
+        watchdog.start()
+        started = time.monotonic()
+        with open(fifo, "w", newline="") as track:
+            track.write(lines)
+        waited = None
+        for line in watch.stdout:
+            report = json.loads(line)
+            if report.get("class") == "TPV" and report.get("mode", 0) >= 2:
+                waited = time.monotonic() - started
+                break
+        watchdog.cancel()
+        if waited is None or waited > 2.5:
+            failures.append(f"first fix: gpsd had its first fix after {waited} s")
+        else:
+            print(f"first fix: gpsd had a fix {waited * 1000:.0f} ms after the track came")
+    finally:
+        for p in (watch, gpsd, proc):
+            if p:
+                p.kill()
+                p.wait()
+        os.unlink(fifo)
+        os.rmdir(tmp)
+
+
 standard = subprocess.run(cli("--sentences", "standard", "--utc-offset", "+00:00"),
                           capture_output=True, check=True).stdout.decode()
 looped()
+gpsbabel(standard)
+pynmea2_by_place(standard)
 if not RUNNER:
     gpsfake(standard)
+    first_fix_gpsd()
 tcp_feed()
 for failure in failures[:20]:
     print("FAIL:", failure)

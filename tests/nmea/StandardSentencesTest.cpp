@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "nmea/PositionSentences.h"
-
 // Expected sentences, checksums included, are written out by hand.
 TEST(StandardSentences, ByteForByte) {
   const UtcTime yearEnd{true, 2024, 12, 31, 23, 59, 59, 99};
@@ -24,18 +22,20 @@ TEST(StandardSentences, ByteForByte) {
        yearEnd,
        "$GPRMC,235959.99,A,3352.1280,S,15112.5580,W,12.3457,359.0,311224,,,A*5C",
        "$GPGGA,235959.99,3352.1280,S,15112.5580,W,1,08,1.0,304.8,M,,,,*35"},
+      // Degrees padded to two digits of latitude and three of longitude.
       {{48.1173, 11.5, MISSING_FIELD, 0},
        0,
        0,
        leapDay,
-       "$GPRMC,000000.00,A,4807.0380,N,1130.0000,E,0.0000,0.0,290224,,,A*52",
-       "$GPGGA,000000.00,4807.0380,N,1130.0000,E,1,08,1.0,,,,,,*66"},
-      {{48.1173, 11.5, MISSING_FIELD, 0},
-       0,
-       0,
+       "$GPRMC,000000.00,A,4807.0380,N,01130.0000,E,0.0000,0.0,290224,,,A*62",
+       "$GPGGA,000000.00,4807.0380,N,01130.0000,E,1,08,1.0,,,,,,*56"},
+      // A course that rounds to a full circle is none.
+      {{5.5, 8.541753, MISSING_FIELD, 0},
+       3.5,
+       359.7,
        early,
-       "$GPRMC,070809.05,A,4807.0380,N,1130.0000,E,0.0000,0.0,010105,,,A*5B",
-       "$GPGGA,070809.05,4807.0380,N,1130.0000,E,1,08,1.0,,,,,,*65"},
+       "$GPRMC,070809.05,A,0530.0000,N,00832.5052,E,3.5000,0.0,010105,,,A*63",
+       "$GPGGA,070809.05,0530.0000,N,00832.5052,E,1,08,1.0,,,,,,*5B"},
       {{-33.8688, -151.2093, 1000, 0},
        12.34567,
        358.5,
@@ -45,8 +45,40 @@ TEST(StandardSentences, ByteForByte) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.rmc);
-    const std::string position = PositionFields(c.point);
+    const std::string position = StandardPositionFields(c.point);
     EXPECT_EQ(StandardRmcSentence(position, c.speed, c.course, c.utc), c.rmc);
     EXPECT_EQ(StandardGgaSentence(position, c.point.altitude, c.utc), c.gga);
+  }
+}
+
+TEST(StandardSentences, PositionFieldsAsReceiversReadThemByPlace) {
+  struct Case {
+    double latitude, longitude;
+    const char* fields;
+  };
+  const Case cases[] = {
+      {0, 0, "0000.0000,N,00000.0000,E,"},
+      {-0.25, -0.5, "0015.0000,S,00030.0000,W,"},
+      {5.5, 8.541753, "0530.0000,N,00832.5052,E,"},
+      {48.1173, 11.5, "4807.0380,N,01130.0000,E,"},
+      {-89.999999999, 179.999999999, "9000.0000,S,18000.0000,E,"},  // minutes carried
+      {123.5, -1234.5, "12330.0000,N,123430.0000,W,"},  // beyond the range: all the degrees
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fields);
+    EXPECT_EQ(StandardPositionFields({c.latitude, c.longitude, 0, 0}), c.fields);
+  }
+}
+
+TEST(StandardSentences, CourseStaysBelowAFullCircle) {
+  struct Case {
+    double course;
+    const char* text;
+  };
+  const Case cases[] = {{0, "0.0"},     {0.04, "0.0"},      {99.95, "100.0"}, {359.4, "359.0"},
+                        {359.5, "0.0"}, {359.99999, "0.0"}, {360, "0.0"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.course);
+    EXPECT_EQ(StandardCourseText(c.course), c.text);
   }
 }

@@ -69,6 +69,28 @@ TEST(UtcFromLocal, RoundsToHundredthsAndCarriesIntoTheDate) {
   }
 }
 
+// Stamps whose product with the hundredths of a day rounds, as a double, onto a half that the
+// exact product misses: 46000.00000005787 days is 397440000000.50002 hundredths after day 0,
+// 46000.00011545139 is 397440000997.49999.
+TEST(UtcFromLocal, RoundsTheStampsExactValue) {
+  struct Case {
+    DayNumberTime local;
+    const char* utc;
+  };
+  const Case cases[] = {
+      {46000.00000005787, "2025 091225 000000.01"},
+      {46000.00011545139, "2025 091225 000009.97"},
+      {46000.001038599534, "2025 091225 000129.73"},
+      {46000.00115399306, "2025 091225 000139.71"},
+      // An exact half goes to the even hundredth: 1/1024 day is 8437.5 hundredths.
+      {46000 + 1.0 / 1024, "2025 091225 000124.38"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.utc);
+    EXPECT_EQ(Text(UtcFromLocal(c.local, FixedOffsetZone(0))), c.utc);
+  }
+}
+
 TEST(UtcFromClock, CutsMillisecondsToHundredths) {
   FixedUtcClock clock({2024, 2, 29, 23, 59, 59, 999});
   EXPECT_EQ(Text(UtcFromClock(clock)), "2024 290224 235959.99");

@@ -347,12 +347,11 @@ std::string ItemText(UINT id) {
   return text;
 }
 
-// The fields of a sentence between the time and the date: position, speed and course.
-std::string FixFields(const std::string& rmc) {
-  size_t from = rmc.find(',', rmc.find(',') + 1);
-  size_t to = from;
-  for (int i = 0; i < 7; ++i) to = rmc.find(',', to + 1);
-  return rmc.substr(from, to - from);
+// The speed and course fields of a GPRMC.
+std::string MotionFields(const std::string& rmc) {
+  size_t from = 0;
+  for (int i = 0; i < 7; ++i) from = rmc.find(',', from) + 1;
+  return rmc.substr(from, rmc.find(',', rmc.find(',', from) + 1) - from);
 }
 
 // A sentence of the standard form: its time "hhmmss.ss" (the map's own form has "000000").
@@ -416,12 +415,14 @@ TEST_F(MainWindow, RecordedPaceAtTenTimesKeepsTheTracksScheduleAndStandardSenten
   };
   Click(Form1->bStart);
 
-  ASSERT_EQ(rmcAt.size(), 5u);
-  // Four waits of a tenth of the recorded second each.
+  ASSERT_EQ(rmcAt.size(), 6u);  // the first point too: the standard form sends it at once
+  // Five waits of a tenth of the recorded second each.
   EXPECT_GE(rmcAt.back() - rmcAt.front(), 380u);
   EXPECT_LT(rmcAt.back() - rmcAt.front(), 3000u);
   EXPECT_EQ(map_.SentenceTexts()[0].find('\r'), std::string::npos);
-  EXPECT_TRUE(IsStandard(map_.SentenceTexts()[0], "$GPRMC,")) << map_.SentenceTexts()[0];
+  // A receiver's cycle: GPGGA, then GPRMC.
+  EXPECT_TRUE(IsStandard(map_.SentenceTexts()[0], "$GPGGA,")) << map_.SentenceTexts()[0];
+  EXPECT_TRUE(IsStandard(map_.SentenceTexts()[1], "$GPRMC,")) << map_.SentenceTexts()[1];
   EXPECT_EQ(Form1->cGPSstring->Text(), "File finished");
 }
 
@@ -486,16 +487,18 @@ TEST_F(MainWindow, ATcpClientGetsTheStandardFormWhileTheMapGetsItsOwn) {
 
   Prepare(3, "0");
   Click(Form1->bStart);
+  // The map's form sends nothing for the first point; the standard form sends all three, each
+  // cycle GPGGA first.
   ASSERT_EQ(map_.SentenceTexts().size(), 4u);
-  const std::string stream = probe.ReceiveLines(4);
+  const std::string stream = probe.ReceiveLines(6);
   std::vector<std::string> lines;
   for (size_t at = 0, end; (end = stream.find("\r\n", at)) != std::string::npos; at = end + 2)
     lines.push_back(stream.substr(at, end - at));
-  ASSERT_EQ(lines.size(), 4u) << stream;
+  ASSERT_EQ(lines.size(), 6u) << stream;
   EXPECT_EQ(map_.SentenceTexts()[0].rfind("$GPRMC,000000,A,", 0), 0u);
-  EXPECT_TRUE(IsStandard(lines[0], "$GPRMC,")) << lines[0];
-  EXPECT_TRUE(IsStandard(lines[1], "$GPGGA,")) << lines[1];
-  EXPECT_EQ(FixFields(lines[2]), FixFields(map_.SentenceTexts()[2]));
+  EXPECT_TRUE(IsStandard(lines[0], "$GPGGA,")) << lines[0];
+  EXPECT_TRUE(IsStandard(lines[1], "$GPRMC,")) << lines[1];
+  EXPECT_EQ(MotionFields(lines[5]), MotionFields(map_.SentenceTexts()[2]));
 
   SystemCommand(kMenuTcpServer);
   EXPECT_FALSE(Checked(kMenuTcpServer));
