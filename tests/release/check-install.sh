@@ -34,7 +34,7 @@ text=$(groff -man -Tascii -P-cbou "$page" 2>/dev/null)
 grep -qE '^SYNOPSIS' <<<"$text" || fail "$page has no synopsis"
 grep -qE '^ +trailcast-cli \[OPTIONS\] TRACKFILE$' <<<"$text" || fail "$page does not show the usage alone"
 for example in '--delay 500' '--tcp 10110' '--sentences standard' '--loop 2'; do
-  grep -q -- "trailcast-cli .*$example" <<<"$text" || fail "$page has no example of $example"
+  tr -s ' ' <<<"$text" | grep -q -- "trailcast-cli .*$example" || fail "$page has no example of $example"
 done
 grep -q '^EXIT STATUS' <<<"$text" || fail "$page has no exit status section"
 
