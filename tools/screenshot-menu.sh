@@ -31,8 +31,9 @@ pids+=($!)
 window=$(xdotool search --sync --name "Aquilmap - Track File to Moving Map" | head -n 1)
 xdotool mousemove --window "$window" 60 40
 sleep 1
-# Alt+Space opens the system menu, as a right click on the caption does.
-xdotool key alt+space
+# A right click on the caption opens the system menu, as Alt+Space does; Alt+Space would also
+# have Wine draw its default icon over the start of a tool window's caption while the menu is open.
+xdotool mousemove --window "$window" 150 8 click 3
 sleep 2
 
 mkdir -p "$(dirname "$output")"

@@ -362,6 +362,12 @@ LRESULT TForm::WindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_SYSCOMMAND:
       if (OnSystemCommand && OnSystemCommand(wParam)) return 0;
       break;
+    case WM_EXITMENULOOP:
+      // Wine's menu code draws the system-menu button at the start of the caption even where
+      // the window shows no icon (a tool window), with the default icon, and leaves it there
+      // when the menu closes: the frame is drawn anew over it.
+      RedrawWindow(window, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
+      break;
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLOREDIT:
       if (TControl* control = FindControl(reinterpret_cast<HWND>(lParam))) {

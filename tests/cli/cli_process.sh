@@ -62,7 +62,7 @@ out=$(run "$abs" 2>&1 | head -n 1)
 
 # A track file that cannot be opened is named in the message.
 out=$(run "missing-track.plt" 2>&1 >/dev/null); status=$?
-[ $status -eq 1 ] && [ "$out" = "missing-track.plt: File not found" ] ||
+[ $status -eq 1 ] && [ "${out%$'\r'}" = "missing-track.plt: File not found" ] ||
   fail "a missing track: exit $status, '$out'"
 
 # --quiet: nothing on standard error but errors.

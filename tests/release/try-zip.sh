@@ -39,6 +39,16 @@ wine cmd /c exit >/dev/null 2>&1
 # Unmanaged windows, as in the window tests: no wait for a window manager.
 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
 
+# Without the moving map's library beside it, trailcast-cli.exe still starts and replays; only
+# --to-map needs the library, and says so.
+wine trailcast-cli.exe --help >help.txt 2>&1 || fail "trailcast-cli.exe --help without aqmapi.dll: $(head -c 300 help.txt)"
+wine trailcast-cli.exe 'samples\pacific-hop.plt' 2>/dev/null | grep -q '^\$GPRMC,' ||
+  fail "trailcast-cli.exe without aqmapi.dll printed no sentences"
+wine trailcast-cli.exe --to-map 'samples\pacific-hop.plt' >no-library.txt 2>&1; code=$?
+[ $code -eq 1 ] && grep -q 'aqmapi.dll was not found' no-library.txt ||
+  fail "--to-map without aqmapi.dll: exit $code, '$(cat no-library.txt)'"
+cp standin/aqmapi.dll .
+
 # The window: found by its caption, so an error box about a missing library does not count.
 "$root/tools/wine-run" "$prefix" Trailcast.exe >/dev/null 2>&1 &
 program=$!
@@ -56,15 +66,6 @@ for _ in $(seq 1 100); do kill -0 $program 2>/dev/null || break; sleep 0.1; done
 kill $program 2>/dev/null && fail "Trailcast.exe did not close when asked"
 wait $program 2>/dev/null
 
-# Without the moving map's library beside it, trailcast-cli.exe still starts and replays; only
-# --to-map needs the library, and says so.
-wine trailcast-cli.exe --help >help.txt 2>&1 || fail "trailcast-cli.exe --help without aqmapi.dll: $(head -c 300 help.txt)"
-wine trailcast-cli.exe 'samples\pacific-hop.plt' 2>/dev/null | grep -q '^\$GPRMC,' ||
-  fail "trailcast-cli.exe without aqmapi.dll printed no sentences"
-wine trailcast-cli.exe --to-map 'samples\pacific-hop.plt' >no-library.txt 2>&1; code=$?
-[ $code -eq 1 ] && grep -q 'aqmapi.dll was not found' no-library.txt ||
-  fail "--to-map without aqmapi.dll: exit $code, '$(cat no-library.txt)'"
-cp standin/aqmapi.dll .
 
 # The replay into the stand-in map: every sentence the command line prints arrives in its log.
 sample='samples\pacific-hop.plt'
@@ -124,7 +125,9 @@ PY
     wait $console 2>/dev/null
     after=$(grep -c '^\$GP' map.log)
     [ "$after" -gt "$before" ] || fail "$example: no sentence reached the stand-in map"
-    [ ! -s example.err ] || fail "$example: said '$(head -c 300 example.err)'"
+    # The TCP server's notices are no complaint.
+    said=$(tr -d '\r' <example.err | grep -v '^--tcp: ')
+    [ -z "$said" ] || fail "$example: said '$(head -c 300 <<<"$said")'"
   done <examples.txt
 fi
 wine taskkill /im StandinMap.exe >/dev/null 2>&1
