@@ -7,6 +7,7 @@
 #include "cli/CliReplay.h"
 #include "cli/Feeds.h"
 #include "cli/Interrupt.h"
+#include "cli/Notices.h"
 #include "cli/Options.h"
 #include "cli/StdoutSink.h"
 #include "cli/ToMap.h"
@@ -72,11 +73,11 @@ int Run(int argc, char** argv) {
     status = ReplayToMap(options, clock, outputs, forms);
   } else {
     const char* end = ReplayToOutputs(options, clock, outputs, forms);
-    if (paced) std::fprintf(stderr, "%s\n", end);
+    if (paced) Notice(end);
   }
   feeds.Close();
   out.Flush();
-  return status;
+  return status == 0 && feeds.Failed() ? 1 : status;
 }
 
 }  // namespace

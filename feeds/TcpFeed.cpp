@@ -44,7 +44,7 @@ tcp::endpoint ResolveListenAddress(asio::io_context& context, const HostPort& wh
 class TcpFeed final : public FeedBase {
  public:
   TcpFeed(const HostPort& where, FeedReport report)
-      : FeedBase(std::move(report)), acceptor_(io_.Context()), timer_(io_.Context()) {
+      : FeedBase("--tcp", std::move(report)), acceptor_(io_.Context()), timer_(io_.Context()) {
     const tcp::endpoint endpoint = ResolveListenAddress(io_.Context(), where);
     const std::string wanted = EndpointText(endpoint);
     asio::error_code error;
@@ -88,17 +88,32 @@ class TcpFeed final : public FeedBase {
     acceptor_.async_accept([this](const asio::error_code& error, tcp::socket socket) {
       if (closing_) return;
       if (error) {
-        // Out of descriptors and the like: try again shortly rather than spin.
-        Say("--tcp: accepting a client failed: " + error.message());
+        // Out of descriptors and the like: said once, then tried again shortly rather than spun
+        // on; the clients already here go on being served.
+        if (!acceptFailing_) SayError(AcceptFailure(error));
+        acceptFailing_ = true;
         acceptRetry_ = std::make_unique<asio::steady_timer>(io_.Context(), kAcceptRetry);
         acceptRetry_->async_wait([this](const asio::error_code& e) {
           if (!e && !closing_) Accept();
         });
         return;
       }
+      if (acceptFailing_) Say("--tcp: taking new clients again");
+      acceptFailing_ = false;
       Admit(std::move(socket));
       Accept();
     });
+  }
+
+  static std::string AcceptFailure(const asio::error_code& error) {
+    const bool outOfHandles = error == asio::error::no_descriptors ||
+                              error == std::errc::too_many_files_open_in_system ||
+                              error == asio::error::no_buffer_space;
+    if (outOfHandles) {
+      return "--tcp: out of file handles (" + error.message() +
+             "): new clients wait until one is free; those connected are still served";
+    }
+    return "--tcp: cannot take a new client (" + error.message() + "); trying again";
   }
 
   void Admit(tcp::socket socket) {
@@ -119,11 +134,13 @@ class TcpFeed final : public FeedBase {
   }
 
   // What a client sends is read and thrown away, so that its sending never stalls, and so that
-  // its hanging up is noticed even when no sentence is due.
+  // its hanging up is noticed even when no sentence is due. The end of its input is no hanging
+  // up: a client may shut down its sending side only (`nc -q`, `socat -t`) and go on reading; if
+  // it has closed altogether, the next write says so.
   void Read(const ClientPtr& client) {
     client->socket.async_read_some(asio::buffer(client->discard),
                                    [this, client](const asio::error_code& error, std::size_t) {
-                                     if (client->gone) return;
+                                     if (client->gone || error == asio::error::eof) return;
                                      if (error) {
                                        Disconnect(client, "disconnected");
                                      } else {
@@ -183,13 +200,15 @@ class TcpFeed final : public FeedBase {
     return true;
   }
 
-  void EndClose() override {
+  std::size_t EndClose() override {
     for (const auto& client : clients_) {
       asio::error_code ignored;
       client->socket.shutdown(tcp::socket::shutdown_both, ignored);
       client->socket.close(ignored);
     }
     clients_.clear();
+    // A client's backlog is the client's: it is let go at its bound, not counted here.
+    return 0;
   }
 
   tcp::acceptor acceptor_;
@@ -197,6 +216,7 @@ class TcpFeed final : public FeedBase {
   std::unique_ptr<asio::steady_timer> acceptRetry_;
   std::list<ClientPtr> clients_;
   std::string endpoint_;
+  bool acceptFailing_ = false;
 };
 
 }  // namespace
