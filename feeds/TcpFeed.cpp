@@ -1,10 +1,12 @@
 // The TCP server: every client gets each sentence from its connection on, at its own pace, up
 // to a bound; one that falls behind is let go rather than holding up the others.
+#include <algorithm>
 #include <array>
 #include <list>
 
 #include "feeds/FeedBase.h"
 #include "feeds/FeedAddress.h"
+#include "feeds/SentenceLog.h"
 #include "platform/Exceptions.h"
 
 namespace {
@@ -69,15 +71,16 @@ class TcpFeed final : public FeedBase {
 
  private:
   struct Client {
-    Client(tcp::socket&& s, std::string n, std::function<void()> onIdle)
+    Client(tcp::socket&& s, std::string n, const SentenceLog& log, std::function<void()> onProgress,
+           std::function<void()> onIdle)
         : socket(std::move(s)),
           name(std::move(n)),
           writer(
-              socket, kClientBacklog, [this](const asio::error_code&) { onFailure(); },
-              std::move(onIdle)) {}
+              socket, log, kClientBacklog, [this](const asio::error_code&) { onFailure(); },
+              std::move(onProgress), std::move(onIdle)) {}
     tcp::socket socket;
     std::string name;
-    SentenceWriter<tcp::socket> writer;
+    LogWriter<tcp::socket> writer;
     std::function<void()> onFailure;
     std::array<char, 4096> discard{};
     bool gone = false;
@@ -121,9 +124,9 @@ class TcpFeed final : public FeedBase {
     socket.set_option(tcp::no_delay(true), ignored);
     socket.set_option(asio::socket_base::send_buffer_size(kSocketSendBuffer), ignored);
     const auto remote = socket.remote_endpoint(ignored);
-    auto client = std::make_shared<Client>(std::move(socket),
-                                           ignored ? std::string("?") : EndpointText(remote),
-                                           [this] { CheckDrained(); });
+    auto client = std::make_shared<Client>(
+        std::move(socket), ignored ? std::string("?") : EndpointText(remote), log_,
+        [this] { Trim(); }, [this] { CheckDrained(); });
     std::weak_ptr<Client> weak = client;
     client->onFailure = [this, weak] {
       if (auto c = weak.lock()) Disconnect(c, "disconnected");
@@ -150,13 +153,23 @@ class TcpFeed final : public FeedBase {
   }
 
   void Deliver(const SharedSentence& sentence) override {
+    if (clients_.empty()) return;
+    log_.Append(sentence);
     // Copy: Disconnect changes the list.
     const auto clients = clients_;
     for (const auto& client : clients) {
-      if (!client->gone && !client->writer.Push(sentence)) {
+      if (!client->gone && !client->writer.Appended()) {
         Disconnect(client, "dropped: more than 1 MiB behind");
       }
     }
+    Trim();
+  }
+
+  // The log keeps what the client furthest behind has still to write.
+  void Trim() {
+    SentenceLog::Index oldest = log_.End();
+    for (const auto& client : clients_) oldest = std::min(oldest, client->writer.Place());
+    log_.DropBefore(oldest);
   }
 
   void WatchStalls() {
@@ -177,9 +190,11 @@ class TcpFeed final : public FeedBase {
   void Disconnect(const ClientPtr& client, const std::string& why) {
     if (client->gone) return;
     client->gone = true;
+    client->writer.Stop();
     asio::error_code ignored;
     client->socket.close(ignored);
     clients_.remove(client);
+    Trim();
     Say("--tcp: client " + client->name + " " + why);
     // Its handlers may be running now; it goes once they have.
     asio::post(io_.Context(), [client] {});
@@ -214,6 +229,7 @@ class TcpFeed final : public FeedBase {
   tcp::acceptor acceptor_;
   asio::steady_timer timer_;
   std::unique_ptr<asio::steady_timer> acceptRetry_;
+  SentenceLog log_;
   std::list<ClientPtr> clients_;
   std::string endpoint_;
   bool acceptFailing_ = false;
