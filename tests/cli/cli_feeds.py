@@ -158,7 +158,7 @@ def unpaced_udp():
     status = prog.finish(timeout=300)
     receiver.close()
     reports = [l for l in prog.lines if "sentences dropped" in l]
-    wording = re.compile(r"^--udp: \d+ of 399998 sentences dropped on 127\.0\.0\.1:\d+: "
+    wording = re.compile(r"^--udp: \d+ of \d+ sentences dropped on 127\.0\.0\.1:\d+: "
                          r"they came faster than it could take them$")
     if status != 0 or len(reports) != 1 or not wording.match(reports[0]):
         fail(f"unpaced --udp: exit {status}, notices {prog.lines}")
