@@ -69,8 +69,9 @@ run_feed --every 20 --repeat 5 "$fixture" 2>"$tmp/feed.err" || status=$?
 if [ "$status" -ne 1 ]; then
   echo "the replay ended with status $status when the device went away:"; cat "$tmp/feed.err"; exit 1
 fi
-if [ "$(grep -c -- "--serial: writing to .* failed" "$tmp/feed.err")" -ne 1 ] ||
-   [ "$(grep -c . "$tmp/feed.err")" -ne 1 ]; then
+# The feed's own notices begin with its option (Wine may add chatter of its own).
+if [ "$(grep -c -- "^--serial: writing to .* failed" "$tmp/feed.err")" -ne 1 ] ||
+   [ "$(grep -c -- "^--" "$tmp/feed.err")" -ne 1 ]; then
   echo "not one message when the device went away:"; cat "$tmp/feed.err"; exit 1
 fi
 echo "serial pair: stream arrived whole; a vanished device was reported"
