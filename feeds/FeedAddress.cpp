@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 
+#include "feeds/AsioHeaders.h"
 #include "platform/Exceptions.h"
 
 namespace {
@@ -61,7 +62,12 @@ HostPort SplitHostPort(std::string_view where, std::string_view option, bool hos
       host = where.substr(0, colon);
       port = where.substr(colon + 1);
       if (host.find(':') != std::string_view::npos) {
-        Fail(option, "an IPv6 address goes in brackets, as in [::1]:10110");
+        // A whole address is one whose port was left out (or lost its brackets to the shell).
+        asio::error_code notAddress;
+        asio::ip::make_address_v6(std::string(where), notAddress);
+        Fail(option, quoted + " is not " + example +
+                         (notAddress ? ": an IPv6 address goes in brackets, as in [::1]:10110"
+                                     : ": a port is missing, as in [::1]:10110"));
       }
     }
     if (colon != std::string_view::npos && host.empty()) {

@@ -6,6 +6,7 @@ Usage: cli_feeds.py PROGRAM TRACK [RUNNER...]
 - a TCP client that shuts down its sending side still receives;
 - unpaced --udp: the sentences dropped are reported once, in the one wording, exit 0;
 - --quiet: nothing from the feeds but the port a server took for port 0 and the pty's path;
+- --udp without a port says a port is missing;
 - standard error a pipe nobody reads while clients come and go by the thousand: TCP clients
   still receive, and SIGINT still ends the program (natively: Wine passes no signal);
 - out of file handles (`ulimit -n`): said once, in words; the clients already there are served,
@@ -210,6 +211,15 @@ def quiet():
         print("--quiet: only what cannot be known otherwise")
 
 
+def missing_port():
+    for where in ["[::1]", "gpshost"]:
+        run = subprocess.run(command(TRACK, "--udp", where), capture_output=True, timeout=60)
+        said = run.stderr.decode(errors="replace")
+        if run.returncode != 1 or "--udp" not in said or "a port is missing" not in said:
+            fail(f"--udp {where}: exit {run.returncode}, said {said!r}")
+    print("--udp without a port: a port is missing")
+
+
 def blocked_stderr():
     """Standard error is a pipe that is read once (the port) and then never again."""
     prog = Program(command(TRACK, "--delay", "100", "--tcp", "0"), read_stderr=False)
@@ -289,7 +299,7 @@ def vanished_serial_device():
         if os.path.exists(feed) and os.path.exists(consumer):
             break
         time.sleep(0.1)
-    reader = subprocess.Popen(["cat", consumer], stdout=subprocess.PIPE)
+    reader = subprocess.Popen(["cat", consumer], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
     prog = Program(command(TRACK, "--delay", "20", "--serial", f"{feed}:38400"))
     got = reader.stdout.read(200)
     socat.terminate()
@@ -309,6 +319,7 @@ try:
     half_closed_client()
     unpaced_udp()
     quiet()
+    missing_port()
     blocked_stderr()
     if NATIVE:
         out_of_file_handles()
