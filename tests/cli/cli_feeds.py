@@ -299,7 +299,8 @@ def vanished_serial_device():
         if os.path.exists(feed) and os.path.exists(consumer):
             break
         time.sleep(0.1)
-    reader = subprocess.Popen(["cat", consumer], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    reader = subprocess.Popen(["cat", consumer], stdout=subprocess.PIPE,
+                              stderr=subprocess.DEVNULL)
     prog = Program(command(TRACK, "--delay", "20", "--serial", f"{feed}:38400"))
     got = reader.stdout.read(200)
     socat.terminate()
