@@ -1,27 +1,44 @@
 #include "cli/Feeds.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <chrono>
+
+#include "cli/Notices.h"
+#include "feeds/FeedAddress.h"
 
 namespace {
 
-// Notices come from the feeds' own threads; one fputs is one whole line. Flushed at once: the
-// Windows C runtime buffers standard error when it is a pipe, and a listening port said only at
-// the end is no use.
-void Notice(const std::string& text) {
-  std::fputs((text + "\n").c_str(), stderr);
-  std::fflush(stderr);
+// How long the way out waits for standard error to take the last notices.
+constexpr std::chrono::seconds kNoticeBound(2);
+
+void Tell(const FeedNotice& notice) { Notice(notice.text); }
+
+void TellErrors(const FeedNotice& notice) {
+  if (notice.error) Notice(notice.text);
 }
 
 }  // namespace
 
 Feeds::Feeds(const CliOptions& options, SentenceForm form) : form_(form) {
+  try {
+    Open(options);
+  } catch (...) {
+    // What the feeds opened so far said comes before the error.
+    feeds_.clear();
+    FlushNotices(kNoticeBound);
+    throw;
+  }
+}
+
+void Feeds::Open(const CliOptions& options) {
   const bool quiet = options.quiet;
-  // The port a server bound and the pty's path are said even with --quiet: without them the
-  // feed cannot be found.
-  FeedReport report = quiet ? FeedReport([](const std::string&) {}) : FeedReport(Notice);
+  const FeedReport report = quiet ? FeedReport(TellErrors) : FeedReport(Tell);
   for (const std::string& where : options.tcp) {
     feeds_.push_back(OpenTcpFeed(where, report));
-    if (quiet) Notice("--tcp: listening on " + feeds_.back()->Endpoint());
+    // The port the system chose cannot be found otherwise.
+    if (quiet && ParseListenAddress(where, "--tcp").port == 0) {
+      Notice("--tcp: listening on " + feeds_.back()->Endpoint());
+    }
   }
   for (const std::string& where : options.udp) feeds_.push_back(OpenUdpFeed(where, report));
   for (const std::string& where : options.serial) feeds_.push_back(OpenSerialFeed(where, report));
@@ -31,7 +48,12 @@ Feeds::Feeds(const CliOptions& options, SentenceForm form) : form_(form) {
   }
 }
 
-Feeds::~Feeds() = default;
+Feeds::~Feeds() {
+  if (closed_) return;
+  // On the way out after an error: what the feeds said comes before it.
+  feeds_.clear();
+  FlushNotices(kNoticeBound);
+}
 
 void Feeds::Send(const SentenceTexts& sentence, SentenceKind) {
   if (feeds_.empty() || sentence.In(form_).empty()) return;
@@ -41,11 +63,12 @@ void Feeds::Send(const SentenceTexts& sentence, SentenceKind) {
 }
 
 void Feeds::Close() {
-  for (auto& feed : feeds_) {
-    feed->Close();
-    if (feed->Dropped() > 0) {
-      Notice(feed->Endpoint() + ": " + std::to_string(feed->Dropped()) +
-             " sentences dropped: the line could not carry the pace");
-    }
-  }
+  if (closed_) return;
+  closed_ = true;
+  for (auto& feed : feeds_) feed->Close();
+  FlushNotices(kNoticeBound);
+}
+
+bool Feeds::Failed() const {
+  return std::any_of(feeds_.begin(), feeds_.end(), [](const auto& feed) { return feed->Failed(); });
 }

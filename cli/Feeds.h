@@ -12,17 +12,24 @@
 class Feeds : public SentenceSink {
  public:
   // Opens every feed before anything is sent: a bad address, a port in use or a missing device
-  // raises Exception naming the option. Notices go to standard error unless --quiet.
+  // raises Exception naming the option. Notices go to standard error, never blocking a feed;
+  // with --quiet only errors, the port a server took for port 0 and the pty's path.
   Feeds(const CliOptions& options, SentenceForm form);
   ~Feeds() override;
 
   bool Wants(SentenceForm form) const { return !feeds_.empty() && form == form_; }
   void Send(const SentenceTexts& sentence, SentenceKind kind) override;
-  // Writes out what is queued and reports the sentences a line could not carry.
+  // Writes out what is queued, reports the sentences dropped, and lets the notices out.
   void Close();
+  // An output asked for failed for good (a serial device went away): the run did not do all it
+  // was asked, and ends with status 1.
+  bool Failed() const;
 
  private:
+  void Open(const CliOptions& options);
+
   SentenceForm form_;
   std::vector<std::unique_ptr<Feed>> feeds_;
   std::string line_;
+  bool closed_ = false;
 };

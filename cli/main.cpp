@@ -9,6 +9,7 @@
 #include "cli/CliReplay.h"
 #include "cli/Feeds.h"
 #include "cli/Interrupt.h"
+#include "cli/Notices.h"
 #include "cli/Options.h"
 #include "cli/StdoutSink.h"
 #include "cli/ToMap.h"
@@ -107,11 +108,11 @@ int Run(int argc, char** argv) {
   } else {
     const char* end = NamingTheFile(
         options.trackFile, [&] { return ReplayToOutputs(options, clock, outputs, forms); });
-    if (paced && !options.quiet) std::fprintf(stderr, "%s\n", end);
+    if (paced && !options.quiet) Notice(end);
   }
   feeds.Close();
   out.Flush();
-  return status;
+  return status == 0 && feeds.Failed() ? 1 : status;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 
+#include "feeds/AsioHeaders.h"
 #include "platform/Exceptions.h"
 
 namespace {
@@ -36,27 +37,41 @@ HostPort SplitHostPort(std::string_view where, std::string_view option, bool hos
   if (where.empty()) Fail(option, "expected " + example);
   std::string_view host;
   std::string_view port;
+  const std::string quoted = "'" + std::string(where) + "'";
   if (where.front() == '[') {
     const auto close = where.find(']');
-    if (close == std::string_view::npos || close + 1 >= where.size() || where[close + 1] != ':') {
-      Fail(option, "'" + std::string(where) + "' is not [IPV6-ADDRESS]:PORT");
+    if (close != std::string_view::npos && close + 1 == where.size()) {
+      Fail(option, quoted + " is not " + example + ": a port is missing");
+    }
+    if (close == std::string_view::npos || where[close + 1] != ':') {
+      Fail(option, quoted + " is not [IPV6-ADDRESS]:PORT");
     }
     host = where.substr(1, close - 1);
     port = where.substr(close + 2);
   } else {
     const auto colon = where.rfind(':');
     if (colon == std::string_view::npos) {
-      if (hostRequired) Fail(option, "'" + std::string(where) + "' is not " + example);
+      if (hostRequired) {
+        const bool number =
+            std::all_of(where.begin(), where.end(), [](char c) { return c >= '0' && c <= '9'; });
+        Fail(option, quoted + " is not " + example +
+                         (number ? ": a host is missing" : ": a port is missing"));
+      }
       port = where;
     } else {
       host = where.substr(0, colon);
       port = where.substr(colon + 1);
       if (host.find(':') != std::string_view::npos) {
-        Fail(option, "an IPv6 address goes in brackets, as in [::1]:10110");
+        // A whole address is one whose port was left out (or lost its brackets to the shell).
+        asio::error_code notAddress;
+        asio::ip::make_address_v6(std::string(where), notAddress);
+        Fail(option, quoted + " is not " + example +
+                         (notAddress ? ": an IPv6 address goes in brackets, as in [::1]:10110"
+                                     : ": a port is missing, as in [::1]:10110"));
       }
     }
     if (colon != std::string_view::npos && host.empty()) {
-      Fail(option, "'" + std::string(where) + "' has no address before the ':'");
+      Fail(option, quoted + " has no address before the ':'");
     }
   }
   if (where.front() == '[' && host.empty()) Fail(option, "empty address in brackets");
@@ -81,22 +96,25 @@ bool IsStandardBaud(unsigned baud) {
 
 SerialLine ParseSerialLine(std::string_view where, std::string_view option) {
   if (where.empty()) Fail(option, "expected DEVICE[:BAUD]");
+  // Only a trailing ":DIGITS" is a rate: device paths hold colons of their own
+  // (/dev/serial/by-path/pci-0000:00:14.0-usb-0:1:1.0).
   const auto colon = where.rfind(':');
-  if (colon == std::string_view::npos) return {std::string(where), kDefaultBaud};
+  const std::string_view rate =
+      colon == std::string_view::npos ? std::string_view() : where.substr(colon + 1);
+  const bool hasRate = !rate.empty() && std::all_of(rate.begin(), rate.end(),
+                                                    [](char c) { return c >= '0' && c <= '9'; });
+  if (!hasRate) return {std::string(where), kDefaultBaud};
   const std::string_view device = where.substr(0, colon);
-  const std::string_view rate = where.substr(colon + 1);
   if (device.empty()) Fail(option, "'" + std::string(where) + "' names no device");
   unsigned baud = 0;
   const auto [end, ec] = std::from_chars(rate.data(), rate.data() + rate.size(), baud);
-  if (rate.empty() || ec != std::errc() || end != rate.data() + rate.size()) {
-    Fail(option, "baud rate '" + std::string(rate) + "' is not a number");
-  }
-  if (!IsStandardBaud(baud)) {
+  const bool read = ec == std::errc() && end == rate.data() + rate.size();
+  if (!read || !IsStandardBaud(baud)) {
     std::string list;
     for (unsigned b : kStandardBauds) {
       list += (list.empty() ? "" : ", ") + std::to_string(b);
     }
-    Fail(option, std::to_string(baud) + " is not a standard baud rate (" + list + ")");
+    Fail(option, std::string(rate) + " is not a standard baud rate (" + list + ")");
   }
   return {std::string(device), baud};
 }

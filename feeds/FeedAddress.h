@@ -21,7 +21,8 @@ struct SerialLine {
 
 constexpr unsigned kDefaultBaud = 4800;  // NMEA 0183's own rate
 
-// "DEVICE[:BAUD]"; BAUD must be one of the standard rates.
+// "DEVICE[:BAUD]"; BAUD must be one of the standard rates. Only a trailing ":DIGITS" is taken
+// for BAUD, so DEVICE may hold colons.
 SerialLine ParseSerialLine(std::string_view where, std::string_view option);
 bool IsStandardBaud(unsigned baud);
 

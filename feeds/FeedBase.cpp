@@ -1,10 +1,29 @@
 #include "feeds/FeedBase.h"
 
+void FeedBase::Send(std::string_view sentence) {
+  ++sent_;
+  switch (handOver_.Push(sentence)) {
+    case HandOver::Pushed::Refused:
+      ++dropped_;
+      break;
+    case HandOver::Pushed::First:
+      asio::post(io_.Context(), [this] { DeliverWaiting(); });
+      break;
+    case HandOver::Pushed::Queued:
+      break;
+  }
+}
+
+void FeedBase::DeliverWaiting() {
+  for (const SharedSentence& sentence : handOver_.TakeAll()) Deliver(sentence);
+}
+
 void FeedBase::Close() {
   if (closed_) return;
   closed_ = true;
   std::promise<void> drained;
   std::future<void> done = drained.get_future();
+  // Posted after every wake-up of the hand-over, so it runs once they have.
   asio::post(io_.Context(), [this, &drained] {
     closing_ = true;
     drained_ = &drained;
@@ -14,7 +33,17 @@ void FeedBase::Close() {
   done.wait_for(kFlushBound);
   // The promise stays alive until the thread has stopped, so a late CheckDrained is harmless.
   io_.Stop();
-  EndClose();
+  // What the thread never took, or its writers never wrote, is lost too.
+  dropped_ += handOver_.Count() + EndClose();
+  if (dropped_ > 0) {
+    Say(std::string(option_) + ": " + std::to_string(dropped_) + " of " + std::to_string(sent_) +
+        " sentences dropped on " + Endpoint() + ": they came faster than it could take them");
+  }
+}
+
+void FeedBase::FailForGood(const std::string& error) {
+  if (failed_.exchange(true)) return;
+  SayError(error);
 }
 
 void FeedBase::CheckDrained() {

@@ -1,25 +1,25 @@
 #pragma once
-// What every feed shares: its I/O thread, its report, its count of dropped sentences, and a
-// Close() that lets queued sentences go out within a bound before the thread stops.
+// What every feed shares: its I/O thread, the bounded hand-over of sentences to it, its report,
+// its count of dropped sentences, its failure, and a Close() that lets queued sentences go out
+// within a bound before the thread stops.
 #include <atomic>
 #include <chrono>
 #include <future>
 
 #include "feeds/Feed.h"
+#include "feeds/HandOver.h"
 #include "feeds/IoThread.h"
 #include "feeds/SentenceWriter.h"
 
 class FeedBase : public Feed {
  public:
-  explicit FeedBase(FeedReport report) : report_(std::move(report)) {}
+  // `option` names the feed in what it reports ("--udp").
+  FeedBase(const char* option, FeedReport report) : option_(option), report_(std::move(report)) {}
 
-  void Send(std::string_view sentence) final {
-    auto shared = std::make_shared<const std::string>(sentence);
-    asio::post(io_.Context(), [this, shared] { Deliver(shared); });
-  }
-
+  void Send(std::string_view sentence) final;
   void Close() final;
   std::uint64_t Dropped() const final { return dropped_; }
+  bool Failed() const final { return failed_; }
 
  protected:
   static constexpr auto kFlushBound = std::chrono::seconds(2);
@@ -30,21 +30,33 @@ class FeedBase : public Feed {
   virtual void BeginClose() {}
   // On the I/O thread: nothing left queued.
   virtual bool Drained() const = 0;
-  // On the caller's thread, after the I/O thread has stopped: release handles, report.
-  virtual void EndClose() {}
+  // On the caller's thread, after the I/O thread has stopped: release handles. Answers the
+  // sentences still queued that will never go.
+  virtual std::size_t EndClose() { return 0; }
 
   // Writers call this when they run empty, so Close() returns as soon as all is out.
   void CheckDrained();
-  void Say(const std::string& notice) const {
-    if (report_) report_(notice);
-  }
+  void Say(const std::string& notice) const { Report({notice, false}); }
+  void SayError(const std::string& error) const { Report({error, true}); }
+  // The output has stopped for good: said once, as an error; nothing more goes to it.
+  void FailForGood(const std::string& error);
+  const char* Option() const { return option_; }
 
   IoThread io_;
   std::atomic<std::uint64_t> dropped_{0};
   bool closing_ = false;  // I/O thread only
 
  private:
+  void Report(const FeedNotice& notice) const {
+    if (report_) report_(notice);
+  }
+  void DeliverWaiting();
+
+  const char* option_;
   FeedReport report_;
+  HandOver handOver_{kHandOverBytes};
+  std::atomic<std::uint64_t> sent_{0};
+  std::atomic<bool> failed_{false};
   bool closed_ = false;
   std::promise<void>* drained_ = nullptr;
 };

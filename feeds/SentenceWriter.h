@@ -11,8 +11,7 @@
 #include <vector>
 
 #include "feeds/AsioHeaders.h"
-
-using SharedSentence = std::shared_ptr<const std::string>;
+#include "feeds/HandOver.h"  // SharedSentence
 
 template <class Stream>
 class SentenceWriter {
@@ -38,6 +37,8 @@ class SentenceWriter {
 
   bool Idle() const { return queue_.empty() || failed_; }
   std::size_t QueuedBytes() const { return queuedBytes_; }
+  // Sentences not yet written out (those of a write under way included).
+  std::size_t QueuedCount() const { return queue_.size(); }
   // When the last write finished, or queued data began waiting: how long the consumer is stuck.
   Clock::time_point LastProgress() const { return lastProgress_; }
 

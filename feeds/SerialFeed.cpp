@@ -1,11 +1,12 @@
 // A serial line, 8N1. The line sets the pace it can carry: rather than let sentences wait ever
 // longer behind each other, whole sentences are dropped once half a second of line time is
-// queued, and counted.
+// queued, and counted. A device that fails (unplugged) is said once and gets nothing more.
 #include <algorithm>
 
 #include "feeds/FeedBase.h"
 #include "feeds/FeedAddress.h"
 #include "feeds/OutputQueue.h"
+#include "feeds/SerialDevice.h"
 #include "platform/Exceptions.h"
 
 namespace {
@@ -15,30 +16,31 @@ constexpr std::size_t kLongestSentence = 164;  // twice NMEA 0183's 82 character
 class SerialFeed final : public FeedBase {
  public:
   SerialFeed(const SerialLine& where, FeedReport report)
-      : FeedBase(std::move(report)),
+      : FeedBase("--serial", std::move(report)),
         device_(where.device),
-        port_(io_.Context()),
+        line_(io_.Context()),
         // 8N1 takes ten bit times a byte; half a second's worth.
         limit_(std::max<std::size_t>(where.baud / 20, kLongestSentence)),
         writer_(
-            port_, limit_, [this](const asio::error_code& error) { Failed(error); },
+            line_.Port(), limit_, [this](const asio::error_code& error) { WriteFailed(error); },
             [this] { CheckDrained(); }) {
     asio::error_code error;
-    port_.open(device_, error);
+    line_.Open(device_, error);
     if (error) throw Exception("--serial: cannot open " + device_ + ": " + error.message());
+    asio::serial_port& port = line_.Port();
     using asio::serial_port_base;
-    port_.set_option(serial_port_base::baud_rate(where.baud), error);
+    port.set_option(serial_port_base::baud_rate(where.baud), error);
     if (error) {
       throw Exception("--serial: " + device_ + " does not take " + std::to_string(where.baud) +
                       " baud: " + error.message());
     }
-    port_.set_option(serial_port_base::character_size(8), error);
-    if (!error) port_.set_option(serial_port_base::parity(serial_port_base::parity::none), error);
+    port.set_option(serial_port_base::character_size(8), error);
+    if (!error) port.set_option(serial_port_base::parity(serial_port_base::parity::none), error);
     if (!error) {
-      port_.set_option(serial_port_base::stop_bits(serial_port_base::stop_bits::one), error);
+      port.set_option(serial_port_base::stop_bits(serial_port_base::stop_bits::one), error);
     }
     if (!error) {
-      port_.set_option(serial_port_base::flow_control(serial_port_base::flow_control::none), error);
+      port.set_option(serial_port_base::flow_control(serial_port_base::flow_control::none), error);
     }
     if (error) throw Exception("--serial: cannot set " + device_ + " to 8N1: " + error.message());
   }
@@ -48,36 +50,29 @@ class SerialFeed final : public FeedBase {
 
  private:
   void Deliver(const SharedSentence& sentence) override {
-    if (failed_) {
-      ++dropped_;
-      return;
-    }
-    const std::size_t waiting = SerialOutputQueued(port_) + writer_.QueuedBytes();
+    if (Failed()) return;  // said once; the sentences after it are not "dropped"
+    const std::size_t waiting = SerialOutputQueued(line_.Port()) + writer_.QueuedBytes();
     if (waiting + sentence->size() > limit_ || !writer_.Push(sentence)) ++dropped_;
   }
 
-  void Failed(const asio::error_code& error) {
-    failed_ = true;
-    Say("--serial: writing to " + device_ + " failed (" + error.message() +
-        "); no more sentences go to it");
+  void WriteFailed(const asio::error_code& error) {
+    FailForGood("--serial: writing to " + device_ + " failed (" + error.message() +
+                "); no more sentences go to it");
     CheckDrained();
   }
 
   bool Drained() const override { return writer_.Idle(); }
 
-  void EndClose() override {
-    asio::error_code ignored;
-    port_.close(ignored);
-    if (dropped_ > 0) {
-      Say("--serial: " + std::to_string(dropped_) + " sentences dropped on " + device_);
-    }
+  std::size_t EndClose() override {
+    const std::size_t unwritten = Failed() ? 0 : writer_.QueuedCount();
+    line_.Close();
+    return unwritten;
   }
 
   std::string device_;
-  asio::serial_port port_;
+  SerialDevice line_;
   std::size_t limit_;
   SentenceWriter<asio::serial_port> writer_;
-  bool failed_ = false;
 };
 
 }  // namespace

@@ -1,10 +1,12 @@
 // The TCP server: every client gets each sentence from its connection on, at its own pace, up
 // to a bound; one that falls behind is let go rather than holding up the others.
+#include <algorithm>
 #include <array>
 #include <list>
 
 #include "feeds/FeedBase.h"
 #include "feeds/FeedAddress.h"
+#include "feeds/SentenceLog.h"
 #include "platform/Exceptions.h"
 
 namespace {
@@ -44,7 +46,7 @@ tcp::endpoint ResolveListenAddress(asio::io_context& context, const HostPort& wh
 class TcpFeed final : public FeedBase {
  public:
   TcpFeed(const HostPort& where, FeedReport report)
-      : FeedBase(std::move(report)), acceptor_(io_.Context()), timer_(io_.Context()) {
+      : FeedBase("--tcp", std::move(report)), acceptor_(io_.Context()), timer_(io_.Context()) {
     const tcp::endpoint endpoint = ResolveListenAddress(io_.Context(), where);
     const std::string wanted = EndpointText(endpoint);
     asio::error_code error;
@@ -69,15 +71,16 @@ class TcpFeed final : public FeedBase {
 
  private:
   struct Client {
-    Client(tcp::socket&& s, std::string n, std::function<void()> onIdle)
+    Client(tcp::socket&& s, std::string n, const SentenceLog& log, std::function<void()> onProgress,
+           std::function<void()> onIdle)
         : socket(std::move(s)),
           name(std::move(n)),
           writer(
-              socket, kClientBacklog, [this](const asio::error_code&) { onFailure(); },
-              std::move(onIdle)) {}
+              socket, log, kClientBacklog, [this](const asio::error_code&) { onFailure(); },
+              std::move(onProgress), std::move(onIdle)) {}
     tcp::socket socket;
     std::string name;
-    SentenceWriter<tcp::socket> writer;
+    LogWriter<tcp::socket> writer;
     std::function<void()> onFailure;
     std::array<char, 4096> discard{};
     bool gone = false;
@@ -88,17 +91,32 @@ class TcpFeed final : public FeedBase {
     acceptor_.async_accept([this](const asio::error_code& error, tcp::socket socket) {
       if (closing_) return;
       if (error) {
-        // Out of descriptors and the like: try again shortly rather than spin.
-        Say("--tcp: accepting a client failed: " + error.message());
+        // Out of descriptors and the like: said once, then tried again shortly rather than spun
+        // on; the clients already here go on being served.
+        if (!acceptFailing_) SayError(AcceptFailure(error));
+        acceptFailing_ = true;
         acceptRetry_ = std::make_unique<asio::steady_timer>(io_.Context(), kAcceptRetry);
         acceptRetry_->async_wait([this](const asio::error_code& e) {
           if (!e && !closing_) Accept();
         });
         return;
       }
+      if (acceptFailing_) Say("--tcp: taking new clients again");
+      acceptFailing_ = false;
       Admit(std::move(socket));
       Accept();
     });
+  }
+
+  static std::string AcceptFailure(const asio::error_code& error) {
+    const bool outOfHandles = error == asio::error::no_descriptors ||
+                              error == std::errc::too_many_files_open_in_system ||
+                              error == asio::error::no_buffer_space;
+    if (outOfHandles) {
+      return "--tcp: out of file handles (" + error.message() +
+             "): new clients wait until one is free; those connected are still served";
+    }
+    return "--tcp: cannot take a new client (" + error.message() + "); trying again";
   }
 
   void Admit(tcp::socket socket) {
@@ -106,9 +124,9 @@ class TcpFeed final : public FeedBase {
     socket.set_option(tcp::no_delay(true), ignored);
     socket.set_option(asio::socket_base::send_buffer_size(kSocketSendBuffer), ignored);
     const auto remote = socket.remote_endpoint(ignored);
-    auto client = std::make_shared<Client>(std::move(socket),
-                                           ignored ? std::string("?") : EndpointText(remote),
-                                           [this] { CheckDrained(); });
+    auto client = std::make_shared<Client>(
+        std::move(socket), ignored ? std::string("?") : EndpointText(remote), log_,
+        [this] { Trim(); }, [this] { CheckDrained(); });
     std::weak_ptr<Client> weak = client;
     client->onFailure = [this, weak] {
       if (auto c = weak.lock()) Disconnect(c, "disconnected");
@@ -119,11 +137,13 @@ class TcpFeed final : public FeedBase {
   }
 
   // What a client sends is read and thrown away, so that its sending never stalls, and so that
-  // its hanging up is noticed even when no sentence is due.
+  // its hanging up is noticed even when no sentence is due. The end of its input is no hanging
+  // up: a client may shut down its sending side only (`nc -q`, `socat -t`) and go on reading; if
+  // it has closed altogether, the next write says so.
   void Read(const ClientPtr& client) {
     client->socket.async_read_some(asio::buffer(client->discard),
                                    [this, client](const asio::error_code& error, std::size_t) {
-                                     if (client->gone) return;
+                                     if (client->gone || error == asio::error::eof) return;
                                      if (error) {
                                        Disconnect(client, "disconnected");
                                      } else {
@@ -133,13 +153,23 @@ class TcpFeed final : public FeedBase {
   }
 
   void Deliver(const SharedSentence& sentence) override {
+    if (clients_.empty()) return;
+    log_.Append(sentence);
     // Copy: Disconnect changes the list.
     const auto clients = clients_;
     for (const auto& client : clients) {
-      if (!client->gone && !client->writer.Push(sentence)) {
+      if (!client->gone && !client->writer.Appended()) {
         Disconnect(client, "dropped: more than 1 MiB behind");
       }
     }
+    Trim();
+  }
+
+  // The log keeps what the client furthest behind has still to write.
+  void Trim() {
+    SentenceLog::Index oldest = log_.End();
+    for (const auto& client : clients_) oldest = std::min(oldest, client->writer.Place());
+    log_.DropBefore(oldest);
   }
 
   void WatchStalls() {
@@ -160,9 +190,11 @@ class TcpFeed final : public FeedBase {
   void Disconnect(const ClientPtr& client, const std::string& why) {
     if (client->gone) return;
     client->gone = true;
+    client->writer.Stop();
     asio::error_code ignored;
     client->socket.close(ignored);
     clients_.remove(client);
+    Trim();
     Say("--tcp: client " + client->name + " " + why);
     // Its handlers may be running now; it goes once they have.
     asio::post(io_.Context(), [client] {});
@@ -183,20 +215,24 @@ class TcpFeed final : public FeedBase {
     return true;
   }
 
-  void EndClose() override {
+  std::size_t EndClose() override {
     for (const auto& client : clients_) {
       asio::error_code ignored;
       client->socket.shutdown(tcp::socket::shutdown_both, ignored);
       client->socket.close(ignored);
     }
     clients_.clear();
+    // A client's backlog is the client's: it is let go at its bound, not counted here.
+    return 0;
   }
 
   tcp::acceptor acceptor_;
   asio::steady_timer timer_;
   std::unique_ptr<asio::steady_timer> acceptRetry_;
+  SentenceLog log_;
   std::list<ClientPtr> clients_;
   std::string endpoint_;
+  bool acceptFailing_ = false;
 };
 
 }  // namespace

@@ -10,7 +10,7 @@ using asio::ip::udp;
 class UdpFeed final : public FeedBase {
  public:
   UdpFeed(const HostPort& where, FeedReport report)
-      : FeedBase(std::move(report)), socket_(io_.Context()) {
+      : FeedBase("--udp", std::move(report)), socket_(io_.Context()) {
     asio::error_code error;
     udp::endpoint destination;
     const asio::ip::address literal = asio::ip::make_address(where.host, error);
@@ -46,7 +46,8 @@ class UdpFeed final : public FeedBase {
 
  private:
   // A datagram is handed to the system whole or not at all, at once: when it has no room
-  // (would block), the sentence is dropped.
+  // (would block), the sentence is dropped. Other errors (no route, say) are said once; the
+  // sentences keep being tried, since a network may come back.
   void Deliver(const SharedSentence& sentence) override {
     asio::error_code error;
     socket_.send(asio::buffer(*sentence), 0, error);
@@ -54,16 +55,17 @@ class UdpFeed final : public FeedBase {
     if (!error || error == asio::error::connection_refused) return;
     ++dropped_;
     if (error != asio::error::would_block && !failureSaid_) {
-      Say("--udp: sending to " + endpoint_ + " failed: " + error.message());
+      SayError("--udp: sending to " + endpoint_ + " failed: " + error.message());
       failureSaid_ = true;
     }
   }
 
   bool Drained() const override { return true; }
 
-  void EndClose() override {
+  std::size_t EndClose() override {
     asio::error_code ignored;
     socket_.close(ignored);
+    return 0;
   }
 
   udp::socket socket_;

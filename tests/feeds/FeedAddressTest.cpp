@@ -34,7 +34,14 @@ TEST(FeedAddress, ValidSpecsAreTakenApart) {
   };
   const SerialCase serial[] = {{"COM3", "COM3", 4800},
                                {"\\\\.\\COM10:38400", "\\\\.\\COM10", 38400},
-                               {"/dev/ttyUSB0:115200", "/dev/ttyUSB0", 115200}};
+                               {"/dev/ttyUSB0:115200", "/dev/ttyUSB0", 115200},
+                               // Only a trailing ":DIGITS" is a rate.
+                               {"/dev/serial/by-path/pci-0000:00:14.0-usb-0:1:1.0",
+                                "/dev/serial/by-path/pci-0000:00:14.0-usb-0:1:1.0", 4800},
+                               {"/dev/serial/by-path/pci-0000:00:14.0-usb-0:1:1.0:9600",
+                                "/dev/serial/by-path/pci-0000:00:14.0-usb-0:1:1.0", 9600},
+                               {"COM3:fast", "COM3:fast", 4800},
+                               {"COM3:", "COM3:", 4800}};
   for (const auto& c : serial) {
     SCOPED_TRACE(c.where);
     const SerialLine parsed = ParseSerialLine(c.where, "--serial");
@@ -57,15 +64,20 @@ TEST(FeedAddress, BadOptionsAreRefusedWithAClearMessage) {
       {"--tcp", "70000", "--tcp: port 70000 is out of range (0 to 65535)"},
       {"--tcp", "127.0.0.1:", "--tcp: port '' is not a number"},
       {"--tcp", ":10110", "--tcp: ':10110' has no address"},
-      {"--tcp", "::1:10110", "--tcp: an IPv6 address goes in brackets"},
+      {"--tcp", "::1:10110", "--tcp: '::1:10110' is not [ADDRESS:]PORT: an IPv6 address goes in"},
+      {"--tcp", "::1:2947", "--tcp: '::1:2947' is not [ADDRESS:]PORT: a port is missing"},
       {"--tcp", "[::1:10110", "is not [IPV6-ADDRESS]:PORT"},
       {"--tcp", "no-such-host.invalid:10110", "--tcp: unknown address 'no-such-host.invalid'"},
-      {"--udp", "10110", "--udp: '10110' is not HOST:PORT"},
+      {"--tcp", "[::1]", "--tcp: '[::1]' is not [ADDRESS:]PORT: a port is missing"},
+      {"--udp", "10110", "--udp: '10110' is not HOST:PORT: a host is missing"},
+      {"--udp", "[::1]", "--udp: '[::1]' is not HOST:PORT: a port is missing"},
+      {"--udp", "::1", "--udp: '::1' is not HOST:PORT: a port is missing"},
+      {"--udp", "gpshost", "--udp: 'gpshost' is not HOST:PORT: a port is missing"},
       {"--udp", "127.0.0.1:0", "--udp: port 0 is out of range (1 to 65535)"},
       {"--udp", "127.0.0.1:-5", "--udp: port '-5' is not a number"},
       {"--udp", "no-such-host.invalid:10110", "--udp: unknown host 'no-such-host.invalid'"},
       {"--serial", "", "--serial: expected DEVICE[:BAUD]"},
-      {"--serial", "COM3:fast", "--serial: baud rate 'fast' is not a number"},
+      {"--serial", "COM3:99999999999", "--serial: 99999999999 is not a standard baud rate"},
       {"--serial", "COM3:1234", "--serial: 1234 is not a standard baud rate (110, 300,"},
       {"--serial", "COM3:0", "--serial: 0 is not a standard baud rate"},
       {"--serial", ":4800", "--serial: ':4800' names no device"},

@@ -1,6 +1,7 @@
 // feedcat (--tcp WHERE | --udp WHERE | --serial WHERE | --pty) [--every MS] [--repeat N] FILE
 // Sends FILE's lines as sentences through one feed, MS apart, N times over, then closes it. The
-// feed's notices go to standard error. Scripted tests use it with real consumers.
+// feed's notices go to standard error; it ends with status 1 when the feed failed for good.
+// Scripted tests use it with real consumers.
 #include <chrono>
 #include <fstream>
 #include <iostream>
@@ -42,7 +43,7 @@ int main(int argc, char** argv) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (!line.empty()) sentences.push_back(line + "\r\n");
   }
-  const FeedReport report = [](const std::string& notice) { std::cerr << notice << std::endl; };
+  const FeedReport report = [](const FeedNotice& notice) { std::cerr << notice.text << std::endl; };
   try {
     std::unique_ptr<Feed> feed = kind == "--tcp"      ? OpenTcpFeed(where, report)
                                  : kind == "--udp"    ? OpenUdpFeed(where, report)
@@ -57,6 +58,7 @@ int main(int argc, char** argv) {
       }
     }
     feed->Close();
+    if (feed->Failed()) return 1;
   } catch (const Exception& e) {
     std::cerr << e.Message() << std::endl;
     return 1;

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "feeds/Feed.h"
 #include "tests/feeds/ReportLog.h"
 
@@ -56,4 +59,39 @@ TEST(PtyFeed, DropsWholeSentencesWhenNobodyReads) {
   EXPECT_TRUE(log.WaitFor("sentences dropped")) << log.All();
   ASSERT_FALSE(received.empty());
   EXPECT_EQ(received.substr(0, NumberedSentence(1).size()), NumberedSentence(1));
+}
+
+// Sentences flow for three seconds before a consumer opens the terminal: what waits for it is
+// about the last second's, starting at a sentence and running to the newest, not the whole run.
+TEST(PtyFeed, ALateReaderGetsFreshSentences) {
+  ReportLog log;
+  auto feed = OpenPtyFeed(log.Report());
+  constexpr int kCount = 150;
+  constexpr auto kEvery = std::chrono::milliseconds(20);
+  auto next = std::chrono::steady_clock::now();
+  for (int n = 1; n <= kCount; ++n) {
+    feed->Send(NumberedSentence(n));
+    next += kEvery;
+    std::this_thread::sleep_until(next);
+  }
+  const int reader = open(feed->Endpoint().c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  std::string received;
+  char buffer[4096];
+  for (;;) {
+    pollfd p{reader, POLLIN, 0};
+    if (poll(&p, 1, 500) <= 0) break;
+    const ssize_t n = read(reader, buffer, sizeof buffer);
+    if (n <= 0) break;
+    received.append(buffer, static_cast<std::size_t>(n));
+  }
+  close(reader);
+  feed->Close();
+  ASSERT_FALSE(received.empty());
+  ASSERT_EQ(received.front(), '$') << received.substr(0, 80);
+  const int first = std::stoi(received.substr(7));
+  // A second is 50 sentences at this pace; however slow the machine, sentences of two seconds
+  // before (100) must be gone.
+  EXPECT_GT(first, kCount - 100) << received.size() << " bytes waited";
+  EXPECT_TRUE(received == NumberedStream(first, kCount)) << "from " << first;
 }

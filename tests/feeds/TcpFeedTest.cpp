@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 #include "feeds/AsioHeaders.h"
@@ -142,4 +144,74 @@ TEST(TcpFeed, FaultyClientsDoNotHoldUpTheOthers) {
   EXPECT_TRUE(noisyGot == expected) << noisyGot.size() << " bytes of " << expected.size();
   EXPECT_EQ(server.log.Count("dropped"), 1u) << server.log.All();
   EXPECT_EQ(server.log.Count("disconnected"), 1u) << server.log.All();
+}
+
+// A client that shuts down its sending side (`nc -q`, `socat -t`) is still there to read: it
+// gets the whole stream.
+TEST(TcpFeed, AHalfClosedClientKeepsReceiving) {
+  Server server;
+  asio::io_context context;
+  tcp::socket client(context);
+  client.connect(server.Where());
+  ASSERT_TRUE(server.log.WaitFor("connected"));
+  client.shutdown(tcp::socket::shutdown_send);
+  // Time for the server to see the end of the client's input; it must not take it for a hang-up.
+  EXPECT_FALSE(server.log.WaitFor("disconnected", 1, std::chrono::seconds(2))) << server.log.All();
+  server.SendRange(1, 200);
+  server.feed->Close();
+  const std::string received = ReadToEnd(client);
+  const std::string expected = NumberedStream(1, 200);
+  EXPECT_TRUE(received == expected) << received.size() << " bytes of " << expected.size();
+}
+
+// The feed's thread held up (here by its own report, which it waits for): the sentences sent
+// meanwhile wait up to the hand-over's bound, the rest are dropped whole, counted and reported
+// once; what waited goes out in order once the thread moves again.
+TEST(TcpFeed, WhatTheFeedCannotTakeIsDroppedAndCounted) {
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool held = false, release = false;
+  ReportLog log;
+  const FeedReport logged = log.Report();
+  auto feed = OpenTcpFeed("0", [&](const FeedNotice& notice) {
+    logged(notice);
+    if (notice.text.find("connected") == std::string::npos) return;
+    std::unique_lock lock(mutex);
+    held = true;
+    changed.notify_all();
+    changed.wait(lock, [&] { return release; });
+  });
+  const std::string text = feed->Endpoint();
+  asio::io_context context;
+  tcp::socket client(context);
+  client.connect({asio::ip::make_address("127.0.0.1"),
+                  static_cast<unsigned short>(std::stoi(text.substr(text.rfind(':') + 1)))});
+  {
+    std::unique_lock lock(mutex);
+    ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(30), [&] { return held; }));
+  }
+  constexpr int kCount = 100000;  // 7.5 MB, far beyond the bound
+  for (int n = 1; n <= kCount; ++n) feed->Send(NumberedSentence(n));
+  std::string received;
+  std::thread reader([&] { received = ReadToEnd(client); });
+  {
+    std::lock_guard lock(mutex);
+    release = true;
+    changed.notify_all();
+  }
+  feed->Close();
+  reader.join();
+
+  const std::size_t size = NumberedSentence(1).size();
+  const int kept = static_cast<int>(received.size() / size);
+  EXPECT_EQ(kept, static_cast<int>(kHandOverBytes / size));
+  EXPECT_TRUE(received == NumberedStream(1, kept)) << received.size() << " bytes";
+  EXPECT_EQ(feed->Dropped(), static_cast<std::uint64_t>(kCount - kept));
+  EXPECT_EQ(log.Count("sentences dropped"), 1u) << log.All();
+  EXPECT_EQ(
+      log.Count("--tcp: " + std::to_string(kCount - kept) + " of " + std::to_string(kCount) +
+                " sentences dropped on " + text + ": they came faster than it could take them"),
+      1u)
+      << log.All();
+  EXPECT_FALSE(feed->Failed());
 }

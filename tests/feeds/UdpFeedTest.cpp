@@ -26,3 +26,23 @@ TEST(UdpFeed, DatagramsArriveWholeAndInOrder) {
     }
   }
 }
+
+// Unpaced, far more datagrams than the feed's thread can send meanwhile: memory stays bounded,
+// and the sentences dropped are counted and reported once, with their share of all.
+TEST(UdpFeed, SentencesDroppedAreCountedAndReportedOnce) {
+  asio::io_context context;
+  udp::socket receiver(context, udp::endpoint(asio::ip::make_address("127.0.0.1"), 0));
+  ReportLog log;
+  auto feed =
+      OpenUdpFeed("127.0.0.1:" + std::to_string(receiver.local_endpoint().port()), log.Report());
+  constexpr int kCount = 300000;
+  for (int n = 1; n <= kCount; ++n) feed->Send(NumberedSentence(n));
+  feed->Close();
+  EXPECT_GT(feed->Dropped(), 0u);
+  EXPECT_EQ(log.Count("sentences dropped"), 1u) << log.All();
+  EXPECT_EQ(log.Count("--udp: " + std::to_string(feed->Dropped()) + " of " +
+                      std::to_string(kCount) + " sentences dropped on " + feed->Endpoint()),
+            1u)
+      << log.All();
+  EXPECT_FALSE(feed->Failed());
+}

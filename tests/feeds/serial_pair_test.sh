@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The serial feed on one end of a pseudo-terminal pair made by socat, read at the other end:
-# the stream must arrive byte for byte. Then the pair vanishes mid-replay: the feed says so and
-# the replay runs to its end. With a Wine prefix, the feed is the Windows build on COM5 (then
+# the stream must arrive byte for byte. Then the pair vanishes mid-replay: the feed says so once,
+# the replay runs to its end, and ends with status 1. With a Wine prefix, the feed is the Windows build on COM5 (then
 # COM6), which the prefix maps to the pair's end.
 # usage: serial_pair_test.sh FEEDCAT FIXTURE [WINEPREFIX WINE-RUN]
 set -euo pipefail
@@ -66,10 +66,12 @@ timeout 60 cat "$tmp/consumer" >"$tmp/received" 2>/dev/null &
 ) &
 status=0
 run_feed --every 20 --repeat 5 "$fixture" 2>"$tmp/feed.err" || status=$?
-if [ "$status" -ne 0 ]; then
+if [ "$status" -ne 1 ]; then
   echo "the replay ended with status $status when the device went away:"; cat "$tmp/feed.err"; exit 1
 fi
-if ! grep -q -- "--serial: writing to .* failed" "$tmp/feed.err"; then
-  echo "no message when the device went away:"; cat "$tmp/feed.err"; exit 1
+# The feed's own notices begin with its option (Wine may add chatter of its own).
+if [ "$(grep -c -- "^--serial: writing to .* failed" "$tmp/feed.err")" -ne 1 ] ||
+   [ "$(grep -c -- "^--" "$tmp/feed.err")" -ne 1 ]; then
+  echo "not one message when the device went away:"; cat "$tmp/feed.err"; exit 1
 fi
 echo "serial pair: stream arrived whole; a vanished device was reported"

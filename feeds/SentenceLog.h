@@ -1,0 +1,139 @@
+#pragma once
+// The TCP server's sentences on their way to its clients, kept once for all of them. Each
+// client writes from its own place in the log, and what every client has written leaves it: a
+// hundred clients that lag cost a hundred places, not a hundred copies of their backlog.
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "feeds/AsioHeaders.h"
+#include "feeds/HandOver.h"  // SharedSentence
+
+class SentenceLog {
+ public:
+  using Index = std::uint64_t;
+
+  void Append(SharedSentence sentence) {
+    starts_.push_back(endOffset_);
+    endOffset_ += sentence->size();
+    sentences_.push_back(std::move(sentence));
+  }
+  Index Begin() const { return first_; }
+  Index End() const { return first_ + sentences_.size(); }
+  const std::string& At(Index i) const { return *sentences_[i - first_]; }
+  // The bytes from sentence i to the end.
+  std::uint64_t BytesFrom(Index i) const {
+    return i >= End() ? 0 : endOffset_ - starts_[i - first_];
+  }
+  // Forgets the sentences before i: every client has written them.
+  void DropBefore(Index i) {
+    for (; first_ < i && !sentences_.empty(); ++first_) {
+      sentences_.pop_front();
+      starts_.pop_front();
+    }
+  }
+
+ private:
+  std::deque<SharedSentence> sentences_;
+  std::deque<std::uint64_t> starts_;  // where each sentence begins in the stream of all
+  Index first_ = 0;
+  std::uint64_t endOffset_ = 0;
+};
+
+// Writes a log to one stream from the place it joined at, up to `limit` bytes behind its end.
+template <class Stream>
+class LogWriter {
+ public:
+  using Clock = std::chrono::steady_clock;
+  using ErrorHandler = std::function<void(const asio::error_code&)>;
+  using Handler = std::function<void()>;
+
+  // `onProgress` follows every write (its place moved on), `onIdle` a write that caught up.
+  LogWriter(Stream& stream, const SentenceLog& log, std::size_t limit, ErrorHandler onError,
+            Handler onProgress, Handler onIdle)
+      : stream_(stream),
+        log_(log),
+        limit_(limit),
+        onError_(std::move(onError)),
+        onProgress_(std::move(onProgress)),
+        onIdle_(std::move(onIdle)),
+        next_(log.End()) {}
+
+  // After the log grew by one: false when that takes this writer over its limit (it is then
+  // let go) or its stream has failed.
+  bool Appended() {
+    if (failed_) return false;
+    if (log_.BytesFrom(next_) > limit_) return false;
+    if (!writing_) {
+      lastProgress_ = Clock::now();
+      WriteFront();
+    }
+    return true;
+  }
+
+  // Writes nothing more, also when a write under way finishes well: its client has gone, and
+  // the log no longer keeps its place.
+  void Stop() { failed_ = true; }
+
+  bool Idle() const { return failed_ || next_ >= log_.End(); }
+  // The first sentence it still needs (one being written included).
+  SentenceLog::Index Place() const { return failed_ ? log_.End() : next_; }
+  // When the last write finished, or queued data began waiting: how long the consumer is stuck.
+  Clock::time_point LastProgress() const { return lastProgress_; }
+
+ private:
+  // What waits goes out together, copied into one buffer: one system call for a backlog instead
+  // of one per sentence, which matters most where each call is costly (Wine).
+  void WriteFront() {
+    auto batch = std::make_shared<std::string>();
+    std::size_t count = 0;
+    for (SentenceLog::Index i = next_; i < log_.End(); ++i, ++count) {
+      const std::string& sentence = log_.At(i);
+      if (count > 0 && batch->size() + sentence.size() > kMaxBatchBytes) break;
+      *batch += sentence;
+    }
+    writing_ = true;
+    // The batch is kept alive by the handler: the stream may be closed while a write pends.
+    asio::async_write(stream_, asio::buffer(*batch),
+                      [this, batch, count, alive = std::weak_ptr<int>(alive_)](
+                          const asio::error_code& error, std::size_t) {
+                        if (alive.expired()) return;
+                        Written(error, count);
+                      });
+  }
+
+  void Written(const asio::error_code& error, std::size_t count) {
+    writing_ = false;
+    if (failed_) return;
+    if (error) {
+      failed_ = true;
+      onError_(error);
+      return;
+    }
+    lastProgress_ = Clock::now();
+    next_ += count;
+    onProgress_();
+    if (next_ < log_.End()) {
+      WriteFront();
+    } else {
+      onIdle_();
+    }
+  }
+
+  static constexpr std::size_t kMaxBatchBytes = 64 * 1024;
+  Stream& stream_;
+  const SentenceLog& log_;
+  std::size_t limit_;
+  ErrorHandler onError_;
+  Handler onProgress_;
+  Handler onIdle_;
+  SentenceLog::Index next_;
+  bool writing_ = false;
+  bool failed_ = false;
+  Clock::time_point lastProgress_ = Clock::now();
+  // Handlers still pending when the writer is destroyed see it gone and do nothing.
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+};
