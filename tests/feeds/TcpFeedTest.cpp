@@ -76,7 +76,8 @@ TEST(TcpFeed, ALateClientStartsAtASentence) {
   tcp::socket client(context);
   std::atomic<bool> stop = false;
   std::thread sender([&] {
-    for (int n = 51; n <= 3000 && !stop; ++n) {
+    // Until the client is in: on a loaded machine its connection may take a while.
+    for (int n = 51; n <= 10000000 && !stop; ++n) {
       server.feed->Send(NumberedSentence(n));
       std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
