@@ -33,7 +33,7 @@ xdotool mousemove --window "$window" 60 40
 sleep 1
 # A right click on the caption opens the system menu, as Alt+Space does; Alt+Space would also
 # have Wine draw its default icon over the start of a tool window's caption while the menu is open.
-xdotool mousemove --window "$window" 150 8 click 3
+xdotool mousemove --window "$window" 24 15 click 3
 sleep 2
 
 mkdir -p "$(dirname "$output")"
