@@ -271,34 +271,31 @@ CliOptions ParseOptions(int argc, char** argv) {
     throw CLI::Success();
   });
   // The values are checked in this order, the first bad one named.
-  singles = {
-      app.add_option_function<std::string>("--delay",
-                                           [&](const std::string& t) { options.delay = t; })
-          ->transform(Once(singles, kDelay)),
-      app.add_option_function<std::string>("--now",
-                                           [&](const std::string& t) { options.now = Now(t); })
-          ->transform(Once(singles, kNow)),
-  };
+  CLI::Option* delay = app.add_option_function<std::string>(
+                              "--delay", [&](const std::string& t) { options.delay = t; })
+                           ->transform(Once(singles, kDelay));
+  CLI::Option* now = app.add_option_function<std::string>(
+                            "--now", [&](const std::string& t) { options.now = Now(t); })
+                         ->transform(Once(singles, kNow));
   app.add_flag("--to-map", options.toMap);
-  for (CLI::Option* option : {
-           app.add_option_function<double>("--speed", [&](double v) { options.speed = v; })
-               ->transform(Once(singles, DecimalFrom(0, false, "a number above 0"))),
-           app.add_option("--max-gap", options.maxGapSeconds)
-               ->transform(Once(singles, DecimalFrom(0, true, "seconds, 0 or more"))),
-           app.add_option_function<SentenceForm>("--sentences",
-                                                 [&](SentenceForm f) { options.sentences = f; })
-               ->transform(Once(singles, kForm)),
-           app.add_option_function<int>("--utc-offset",
-                                        [&](int m) { options.utcOffsetMinutes = m; })
-               ->transform(Once(singles, kUtcOffset)),
-           // "--loop" alone leaves no value: passes 0, until Ctrl-C.
-           app.add_option("--loop", options.passes)
-               ->expected(0, 1)
-               ->transform(Once(singles, Count(1000000000))),
-           app.add_option("--from", options.fromPoint)->transform(Once(singles, Count(INT64_MAX))),
-       }) {
-    singles.push_back(option);
-  }
+  CLI::Option* speed =
+      app.add_option_function<double>("--speed", [&](double v) { options.speed = v; })
+          ->transform(Once(singles, DecimalFrom(0, false, "a number above 0")));
+  CLI::Option* maxGap = app.add_option("--max-gap", options.maxGapSeconds)
+                            ->transform(Once(singles, DecimalFrom(0, true, "seconds, 0 or more")));
+  CLI::Option* sentences = app.add_option_function<SentenceForm>(
+                                  "--sentences", [&](SentenceForm f) { options.sentences = f; })
+                               ->transform(Once(singles, kForm));
+  CLI::Option* utcOffset =
+      app.add_option_function<int>("--utc-offset", [&](int m) { options.utcOffsetMinutes = m; })
+          ->transform(Once(singles, kUtcOffset));
+  // "--loop" alone leaves no value: passes 0, until Ctrl-C.
+  CLI::Option* loop = app.add_option("--loop", options.passes)
+                          ->expected(0, 1)
+                          ->transform(Once(singles, Count(1000000000)));
+  CLI::Option* from =
+      app.add_option("--from", options.fromPoint)->transform(Once(singles, Count(INT64_MAX)));
+  singles = {delay, now, speed, maxGap, sentences, utcOffset, loop, from};
   app.add_flag("--quiet", options.quiet);
   app.add_flag("--stdout", options.toStdout);
   // A feed option takes exactly one value, never the track file after it; each may be repeated.
