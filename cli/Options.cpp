@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <string_view>
 
 #include "platform/Exceptions.h"
@@ -58,22 +59,6 @@ int Digits(std::string_view text, size_t pos, size_t count) {
   return value;
 }
 
-LocalDateTime ParseNow(std::string_view text) {
-  LocalDateTime t;
-  t.year = Digits(text, 0, 4);
-  t.month = Digits(text, 5, 2);
-  t.day = Digits(text, 8, 2);
-  t.hour = Digits(text, 11, 2);
-  t.minute = Digits(text, 14, 2);
-  t.second = Digits(text, 17, 2);
-  bool valid = text.size() == 19 && text[4] == '-' && text[7] == '-' && text[10] == ' ' &&
-               text[13] == ':' && text[16] == ':' && IsValidDate(t.year, t.month, t.day) &&
-               t.hour >= 0 && t.hour <= 23 && t.minute >= 0 && t.minute <= 59 && t.second >= 0 &&
-               t.second <= 59;
-  if (!valid) Bad("--now wants \"YYYY-MM-DD HH:MM:SS\", not \"" + std::string(text) + "\"");
-  return t;
-}
-
 // A plain decimal number, all of the text ("1", "0.5", "2.50"), finite.
 std::optional<double> Decimal(std::string_view text) {
   double value = 0;
@@ -96,49 +81,127 @@ std::optional<int64_t> Whole(std::string_view text) {
   return value;
 }
 
-double Speed(const std::string& text) {
-  std::optional<double> value = Decimal(text);
-  if (!value || *value <= 0) Bad("--speed wants a number above 0, not \"" + text + "\"");
-  return *value;
+// The validators below answer "wants ..., not "TEXT"" and CLI11 puts the option's name and ": "
+// before it; Sentence() joins the two with a space again. Where CLI11's own conversion would read
+// an accepted text otherwise (it takes "010" for octal, and long double through the locale), the
+// validator writes the value back in a form that conversion reads exactly.
+std::string Wants(const std::string& what, const std::string& text) {
+  return "wants " + what + ", not \"" + text + "\"";
 }
 
-double MaxGap(const std::string& text) {
-  std::optional<double> value = Decimal(text);
-  if (!value || *value < 0) Bad("--max-gap wants seconds, 0 or more, not \"" + text + "\"");
-  return *value;
+// A decimal number above `least` (or at least it, when `orEqual`), written back as a hexadecimal
+// floating-point text, which CLI11 reads to the bit.
+CLI::Validator DecimalFrom(double least, bool orEqual, const std::string& what) {
+  return CLI::Validator(
+      [=](std::string& text) {
+        const std::optional<double> value = Decimal(text);
+        if (!value || *value < least || (!orEqual && *value == least)) return Wants(what, text);
+        char exact[64];
+        std::snprintf(exact, sizeof exact, "%a", *value);
+        text = exact;
+        return std::string();
+      },
+      "");
 }
 
-// What the window's delay box would take; the box's own message, naming the option.
-std::string Delay(const std::string& text) {
-  try {
-    ReplayDelay(text);
-  } catch (const Exception& e) {
-    Bad("--delay: " + e.Message());
+// A whole number from 1 to `most`, written back in decimal digits alone.
+CLI::Validator Count(int64_t most) {
+  return CLI::Validator(
+      [=](std::string& text) {
+        const std::optional<int64_t> value = Whole(text);
+        if (!value || *value < 1 || *value > most) return Wants("a whole number from 1", text);
+        text = std::to_string(*value);
+        return std::string();
+      },
+      "");
+}
+
+// What the window's delay box would take; the box's own message.
+const CLI::Validator kDelay(
+    [](std::string& text) {
+      try {
+        ReplayDelay(text);
+      } catch (const Exception& e) {
+        return e.Message();
+      }
+      return std::string();
+    },
+    "");
+
+// "map" or "standard", written back as the form's number.
+const CLI::Validator kForm(
+    [](std::string& text) {
+      if (text == "map" || text == "standard") {
+        const SentenceForm form = text == "map" ? SentenceForm::Map : SentenceForm::Standard;
+        text = std::to_string(static_cast<int>(form));
+        return std::string();
+      }
+      return Wants("map or standard", text);
+    },
+    "");
+
+// "+HH:MM" or "-HH:MM", at most 14 hours either way, written back as minutes.
+const CLI::Validator kUtcOffset(
+    [](std::string& text) {
+      const int hours = Digits(text, 1, 2), minutes = Digits(text, 4, 2);
+      const bool valid = text.size() == 6 && (text[0] == '+' || text[0] == '-') && text[3] == ':' &&
+                         hours >= 0 && minutes >= 0 && minutes < 60 &&
+                         hours * 60 + minutes <= 14 * 60;
+      if (!valid) return Wants("+HH:MM or -HH:MM within 14 hours", text);
+      text = std::to_string((text[0] == '-' ? -1 : 1) * (hours * 60 + minutes));
+      return std::string();
+    },
+    "");
+
+// "YYYY-MM-DD HH:MM:SS", a real date and time of day.
+std::optional<LocalDateTime> Now(std::string_view text) {
+  LocalDateTime t;
+  t.year = Digits(text, 0, 4);
+  t.month = Digits(text, 5, 2);
+  t.day = Digits(text, 8, 2);
+  t.hour = Digits(text, 11, 2);
+  t.minute = Digits(text, 14, 2);
+  t.second = Digits(text, 17, 2);
+  const bool valid = text.size() == 19 && text[4] == '-' && text[7] == '-' && text[10] == ' ' &&
+                     text[13] == ':' && text[16] == ':' && IsValidDate(t.year, t.month, t.day) &&
+                     t.hour >= 0 && t.hour <= 23 && t.minute >= 0 && t.minute <= 59 &&
+                     t.second >= 0 && t.second <= 59;
+  if (!valid) return std::nullopt;
+  return t;
+}
+
+const CLI::Validator kNow(
+    [](std::string& text) {
+      return Now(text) ? std::string() : Wants("\"YYYY-MM-DD HH:MM:SS\"", text);
+    },
+    "");
+
+// CLI11 checks each option's values before it counts them, option by option; a single-valued
+// option given twice is named first all the same, before any bad value of another option.
+void NoneRepeated(const std::vector<CLI::Option*>& singles) {
+  for (const CLI::Option* option : singles) {
+    if (option->count() > 1)
+      throw CLI::ArgumentMismatch::AtMost(option->get_name(), 1, option->count());
+  }
+}
+
+CLI::Validator Once(const std::vector<CLI::Option*>& singles, CLI::Validator check) {
+  return CLI::Validator(
+      [&singles, check](std::string& text) {
+        NoneRepeated(singles);
+        return check(text);
+      },
+      "");
+}
+
+// CLI11's message, with a validator's "NAME: wants ..." read as one sentence again.
+std::string Sentence(const CLI::ParseError& e) {
+  std::string text = e.what();
+  const size_t colon = text.find(": wants ");
+  if (colon != std::string::npos && text.rfind("--", 0) == 0 && text.find(' ') > colon) {
+    text.erase(colon, 1);
   }
   return text;
-}
-
-SentenceForm Form(const std::string& text) {
-  if (text == "map") return SentenceForm::Map;
-  if (text == "standard") return SentenceForm::Standard;
-  Bad("--sentences wants map or standard, not \"" + text + "\"");
-}
-
-// "+HH:MM" or "-HH:MM", at most 14 hours either way.
-int UtcOffset(const std::string& text) {
-  const int hours = Digits(text, 1, 2), minutes = Digits(text, 4, 2);
-  const bool valid = text.size() == 6 && (text[0] == '+' || text[0] == '-') && text[3] == ':' &&
-                     hours >= 0 && minutes >= 0 && minutes < 60 && hours * 60 + minutes <= 14 * 60;
-  if (!valid) Bad("--utc-offset wants +HH:MM or -HH:MM within 14 hours, not \"" + text + "\"");
-  return (text[0] == '-' ? -1 : 1) * (hours * 60 + minutes);
-}
-
-int64_t Count(const char* option, const std::string& text, int64_t most) {
-  std::optional<int64_t> value = Whole(text);
-  if (!value || *value < 1 || *value > most) {
-    Bad(std::string(option) + " wants a whole number from 1, not \"" + text + "\"");
-  }
-  return *value;
 }
 
 // Whether `arg` is an option ("--name", "-h"); a lone "-" and a negative number are not.
@@ -148,28 +211,36 @@ bool IsOption(std::string_view arg) {
 }
 
 // "--loop" takes a count only when one follows: "--loop track.plt" loops for ever. What follows
-// is taken as the count when it looks like a number, or when another argument that is no option
-// comes after it: "--loop NaN track.plt" is a bad count, not a second track file.
+// is the count when it looks like a number, or when another argument that is no option comes
+// after it: "--loop NaN track.plt" is a bad count, not a second track file. CLI11's optional
+// value (expected(0, 1)) would take any argument that follows, so the choice is made here: a
+// count is handed over as "--loop=N", and a "--loop" without one moves to the end of the
+// options, where nothing follows it.
 std::vector<std::string> Arguments(int argc, char** argv) {
   std::vector<std::string> args;
-  for (int i = 1; i < argc; ++i) {
+  int alone = 0;
+  int i = 1;
+  for (; i < argc; ++i) {
     const std::string arg = argv[i];
-    if (arg == "--") {
-      for (; i < argc; ++i) args.push_back(argv[i]);
-      break;
-    }
-    if (arg == "--loop") {
-      bool counted = false;
-      if (i + 1 < argc && !IsOption(argv[i + 1])) {
-        const std::string_view next = argv[i + 1];
-        counted = !next.empty() && next.find_first_not_of("+-0123456789") == std::string_view::npos;
-        for (int j = i + 2; j < argc && !counted; ++j) counted = !IsOption(argv[j]);
-      }
-      args.push_back(counted ? "--loop=" + std::string(argv[++i]) : "--loop=forever");
+    if (arg == "--") break;
+    if (arg != "--loop") {
+      args.push_back(arg);
       continue;
     }
-    args.push_back(arg);
+    bool counted = false;
+    if (i + 1 < argc && !IsOption(argv[i + 1])) {
+      const std::string_view next = argv[i + 1];
+      counted = !next.empty() && next.find_first_not_of("+-0123456789") == std::string_view::npos;
+      for (int j = i + 2; j < argc && !counted; ++j) counted = !IsOption(argv[j]);
+    }
+    if (counted) {
+      args.push_back("--loop=" + std::string(argv[++i]));
+    } else {
+      ++alone;
+    }
   }
+  args.insert(args.end(), alone, "--loop");
+  for (; i < argc; ++i) args.push_back(argv[i]);
   return args;
 }
 
@@ -177,61 +248,81 @@ std::vector<std::string> Arguments(int argc, char** argv) {
 
 CliOptions ParseOptions(int argc, char** argv) {
   CliOptions options;
-  std::string delay, now, speed, maxGap, sentences, utcOffset, loop, from;
   std::vector<std::string> files;
 
   CLI::App app("trailcast-cli", "trailcast-cli");
+  // The help text is kHelp, written out: its groups follow each other without a blank line and
+  // name what holds when no option of the group is given, the usage comes before the
+  // description, and one option's description runs over two lines. CLI11's formatter lays out
+  // none of these.
   app.set_help_flag();
   // Options are "--name" only: "/data/x.plt" is a path on every system.
   app.allow_windows_style_options(false);
-  app.add_flag("--help,-h", options.help);
-  app.add_flag("--version", options.version);
-  app.add_option("--delay", delay);
-  app.add_option("--now", now);
+  // --help and --version win over a bad value of any other option: they end the parse as soon as
+  // the values are taken, before any is checked.
+  std::vector<CLI::Option*> singles;  // the options that take one value, once
+  app.add_flag_callback("--help,-h", [&] {
+    NoneRepeated(singles);
+    options.help = true;
+    throw CLI::Success();
+  });
+  app.add_flag_callback("--version", [&] {
+    NoneRepeated(singles);
+    options.version = true;
+    throw CLI::Success();
+  });
+  // The values are checked in this order, the first bad one named.
+  CLI::Option* delay = app.add_option_function<std::string>(
+                              "--delay", [&](const std::string& t) { options.delay = t; })
+                           ->transform(Once(singles, kDelay));
+  CLI::Option* now = app.add_option_function<std::string>(
+                            "--now", [&](const std::string& t) { options.now = Now(t); })
+                         ->transform(Once(singles, kNow));
   app.add_flag("--to-map", options.toMap);
-  app.add_option("--speed", speed);
-  app.add_option("--max-gap", maxGap);
-  app.add_option("--sentences", sentences);
-  app.add_option("--utc-offset", utcOffset);
-  app.add_option("--loop", loop);
-  app.add_option("--from", from);
+  CLI::Option* speed =
+      app.add_option_function<double>("--speed", [&](double v) { options.speed = v; })
+          ->transform(Once(singles, DecimalFrom(0, false, "a number above 0")));
+  CLI::Option* maxGap = app.add_option("--max-gap", options.maxGapSeconds)
+                            ->transform(Once(singles, DecimalFrom(0, true, "seconds, 0 or more")));
+  CLI::Option* sentences = app.add_option_function<SentenceForm>(
+                                  "--sentences", [&](SentenceForm f) { options.sentences = f; })
+                               ->transform(Once(singles, kForm));
+  CLI::Option* utcOffset =
+      app.add_option_function<int>("--utc-offset", [&](int m) { options.utcOffsetMinutes = m; })
+          ->transform(Once(singles, kUtcOffset));
+  // "--loop" alone leaves no value: passes 0, until Ctrl-C.
+  CLI::Option* loop = app.add_option("--loop", options.passes)
+                          ->expected(0, 1)
+                          ->transform(Once(singles, Count(1000000000)));
+  CLI::Option* from =
+      app.add_option("--from", options.fromPoint)->transform(Once(singles, Count(INT64_MAX)));
+  singles = {delay, now, speed, maxGap, sentences, utcOffset, loop, from};
   app.add_flag("--quiet", options.quiet);
   app.add_flag("--stdout", options.toStdout);
-  app.add_option("--tcp", options.tcp)
-      ->expected(1)
-      ->allow_extra_args(false)
-      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
-  app.add_option("--udp", options.udp)
-      ->expected(1)
-      ->allow_extra_args(false)
-      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
-  app.add_option("--serial", options.serial)
-      ->expected(1)
-      ->allow_extra_args(false)
-      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  // A feed option takes exactly one value, never the track file after it; each may be repeated.
+  for (auto [name, values] :
+       {std::pair{"--tcp", &options.tcp}, {"--udp", &options.udp}, {"--serial", &options.serial}}) {
+    app.add_option(name, *values)
+        ->expected(1)
+        ->allow_extra_args(false)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  }
   app.add_flag("--pty", options.pty);
+  // Any number is taken, so that a second one is named in the message below.
   app.add_option("TRACKFILE", files);
 
-  std::vector<std::string> args = Arguments(argc, argv);
-  std::reverse(args.begin(), args.end());  // CLI11 takes them last first
+  const std::vector<std::string> args = Arguments(argc, argv);
+  std::vector<const char*> pointers{argv[0]};
+  for (const std::string& arg : args) pointers.push_back(arg.c_str());
   try {
-    app.parse(args);
+    app.parse(static_cast<int>(pointers.size()), pointers.data());
+  } catch (const CLI::Success&) {
+    // An argument that is no option of ours still wins over help and version.
+    if (!app.remaining().empty()) Bad(CLI::ExtrasError(app.remaining()).what());
+    return options;
   } catch (const CLI::ParseError& e) {
-    Bad(e.what());
+    Bad(Sentence(e));
   }
-  if (options.help || options.version) return options;
-
-  auto given = [&app](const char* name) { return app.count(name) > 0; };
-  if (given("--delay")) options.delay = Delay(delay);
-  if (given("--now")) options.now = ParseNow(now);
-  if (given("--speed")) options.speed = Speed(speed);
-  if (given("--max-gap")) options.maxGapSeconds = MaxGap(maxGap);
-  if (given("--sentences")) options.sentences = Form(sentences);
-  if (given("--utc-offset")) options.utcOffsetMinutes = UtcOffset(utcOffset);
-  if (given("--loop")) {
-    options.passes = loop == "forever" ? 0 : static_cast<int>(Count("--loop", loop, 1000000000));
-  }
-  if (given("--from")) options.fromPoint = Count("--from", from, INT64_MAX);
 
   if (files.empty()) Bad("no track file named");
   if (files.size() > 1) Bad("only one track file, please (\"" + files[1] + "\" is a second)");

@@ -1,7 +1,11 @@
-# GoogleTest from the Debian sources, built with whichever compiler this tree uses.
+# GoogleTest from its sources (Debian's googletest package; -DTRAILCAST_GOOGLETEST_DIR names
+# others), built with whichever compiler this tree uses.
+find_path(TRAILCAST_GOOGLETEST_DIR googletest/CMakeLists.txt
+  PATHS /usr/src/googletest /usr/local/src/googletest /usr/share/googletest
+  NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
-add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+add_subdirectory(${TRAILCAST_GOOGLETEST_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
 # Code we do not own keeps its warnings but never fails our build over them: GCC 12 at -O3 warns
 # inside GoogleTest.
 foreach(target gtest gtest_main gmock gmock_main)

@@ -1,16 +1,33 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and `make run` need, when any is missing.
+# Installs the Debian packages a tree needs, when any is missing: install-deps.sh [TREE]
+#   linux    the native tree: trailcast-cli, its tests and benchmarks (no Wine, no mingw-w64)
+#   windows  the Windows trees: the cross compilers, Wine and an X display for their tests
+#   all      both, and what `make test` and `make fuzz` add (clang's sanitizers and fuzzer)
 set -euo pipefail
-packages=(cmake make g++ googletest libgtest-dev libbenchmark-dev
-          g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix mingw-w64-tools
-          wine64 wine fonts-wine xvfb xdotool x11-utils imagemagick clang libclang-rt-14-dev ccache
-          help2man groff-base libcli11-dev
-          libasio-dev gpsd gpsd-clients socat zip unzip gpsbabel python3-nmea2)
+tree=${1:-all}
+# Both trees compile the same sources and tests.
+common=(cmake make g++ ccache googletest libgtest-dev libcli11-dev libasio-dev python3)
+# The native tree: the manual page, the format check, benchmarks and the real consumers of the
+# sentences (gpsd, GPSBabel, pynmea2, a serial-line pair).
+linux=(libbenchmark-dev help2man groff-base clang-format
+       gpsd gpsd-clients socat gpsbabel python3-nmea2)
+# The Windows trees run their tests under Wine on a private X display, against the same consumers.
+windows=(g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix mingw-w64-tools
+         wine64 wine fonts-wine xvfb xdotool x11-utils imagemagick zip unzip
+         socat gpsbabel python3-nmea2)
+checks=(clang libclang-rt-14-dev)
+case $tree in
+  linux) packages=("${common[@]}" "${linux[@]}") ;;
+  windows) packages=("${common[@]}" "${windows[@]}") ;;
+  all) packages=("${common[@]}" "${linux[@]}" "${windows[@]}" "${checks[@]}") ;;
+  *) echo "usage: install-deps.sh [linux|windows|all]" >&2; exit 2 ;;
+esac
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
+mapfile -t missing < <(printf '%s\n' "${missing[@]}" | sort -u)
 echo "Installing: ${missing[*]}"
 SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO=sudo

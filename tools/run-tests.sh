@@ -5,6 +5,7 @@
 set -uo pipefail
 cd "$(dirname "$0")/.."
 source tools/display.sh
+source tools/wine-paths.sh
 
 status=0
 ctest --test-dir build/linux -j 2 --output-on-failure --timeout 600 || status=1
@@ -33,11 +34,12 @@ fi
 ensure_display private
 export WINEPREFIX=$PWD/build/windows/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 tools/wine-run "$WINEPREFIX" cmd /c exit >/dev/null 2>&1
-/usr/lib/wine/wineserver -p
+"$WINESERVER" -p
 # No window manager runs on the test display: unmanaged windows spare Wine its wait for one
 # whenever a window is hidden.
 tools/wine-run "$WINEPREFIX" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
-ctest --test-dir build/windows --output-on-failure --timeout 900 || status=1
-/usr/lib/wine/wineserver -k >/dev/null 2>&1
+# Two at a time: the tests that share the stand-in map or the display hold RESOURCE_LOCKs.
+ctest --test-dir build/windows -j 2 --output-on-failure --timeout 900 || status=1
+"$WINESERVER" -k >/dev/null 2>&1
 stop_display
 exit $status

@@ -1,7 +1,9 @@
 # Sourced by the scripts that run the Windows programs: the tree they come from
-# (TRAILCAST_WINDOWS_BUILD names another one), its Wine prefix, and an X display (display.sh).
+# (TRAILCAST_WINDOWS_BUILD names another one), its Wine prefix, Wine itself (wine-paths.sh) and an
+# X display (display.sh).
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 source "$root/tools/display.sh"
+source "$root/tools/wine-paths.sh"
 build=${TRAILCAST_WINDOWS_BUILD:-$root/build/windows}
 bin=$build/bin
 prefix=$build/wineprefix

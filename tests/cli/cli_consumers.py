@@ -82,7 +82,12 @@ def check_reports(name, reports, fixes):
     print(f"{name}: {len(tpv)} position reports checked")
 
 
-def gpsfake(standard):
+def gpsfake():
+    """gpsd through gpsfake on a small track across the equator, the prime meridian and midnight:
+    gpsfake plays a log at a fixed pace, so a short one keeps the test quick."""
+    fixture = os.path.join(os.path.dirname(os.path.abspath(__file__)), "fixtures", "consumers.plt")
+    standard = subprocess.run([PROGRAM, "--sentences", "standard", "--utc-offset", "+00:00",
+                               fixture], capture_output=True, check=True).stdout.decode()
     with tempfile.NamedTemporaryFile("w", suffix=".nmea", delete=False) as log:
         log.write(standard)
     try:
@@ -119,7 +124,8 @@ def tcp_feed():
         gpsd = subprocess.Popen(["gpsd", "-N", "-n", "-S", str(gpsd_port),
                                  f"tcp://127.0.0.1:{port}"], stderr=subprocess.DEVNULL)
         time.sleep(0.5)
-        watch = subprocess.Popen(["gpspipe", "-w", "-x", "8", f"127.0.0.1:{gpsd_port}"],
+        # gpsd's greeting, the device and enough position reports; the run goes on for seconds.
+        watch = subprocess.Popen(["gpspipe", "-w", "-n", "40", f"127.0.0.1:{gpsd_port}"],
                                  stdout=subprocess.PIPE, text=True)
     while True:
         chunk = client.recv(65536)
@@ -135,7 +141,11 @@ def tcp_feed():
     else:
         print(f"--tcp: a client received the last {len(received)} of {len(out)} bytes exactly")
     if gpsd:
-        reports, _ = watch.communicate(timeout=60)
+        try:
+            reports, _ = watch.communicate(timeout=60)
+        except subprocess.TimeoutExpired:
+            watch.kill()
+            reports, _ = watch.communicate()
         gpsd.terminate()
         gpsd.wait()
         check_reports("gpsd over --tcp", [json.loads(l) for l in reports.splitlines()
@@ -293,7 +303,7 @@ looped()
 gpsbabel(standard)
 pynmea2_by_place(standard)
 if not RUNNER:
-    gpsfake(standard)
+    gpsfake()
     first_fix_gpsd()
 tcp_feed()
 for failure in failures[:20]:

@@ -39,7 +39,7 @@ check_reports() {
   pids+=($!)
   local gpsd_pid=$!
   for _ in $(seq 50); do
-    python3 -c "import socket; socket.create_connection(('127.0.0.1', $port), 1)" 2>/dev/null && break
+    (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && break
     sleep 0.1
   done
   timeout 60 gpspipe -w -n 40 "127.0.0.1:$port" >"$tmp/reports" || true

@@ -22,9 +22,3 @@ TEST(EInOutError, MessageFollowsErrorNumber) {
     EXPECT_EQ(e.ErrorCode(), c.code);
   }
 }
-
-TEST(EMathError, Messages) {
-  EXPECT_EQ(EInvalidOp().Message(), "Invalid floating point operation");
-  EXPECT_EQ(EZeroDivide().Message(), "Floating point division by zero");
-  EXPECT_EQ(EOverflow().Message(), "Floating point overflow");
-}

@@ -14,6 +14,7 @@ work=$(cd "$2" && pwd)
 prefix=$work/wineprefix
 dir=$work/unpacked
 source "$root/tools/display.sh"
+source "$root/tools/wine-paths.sh"
 export WINEDEBUG=-all
 wine() { "$root/tools/wine-run" "$prefix" "$@"; }
 winpath() { local p=$1; echo "Z:${p//\//\\}"; }
@@ -139,7 +140,7 @@ if [ "$answered" = 0 ] && ! cmp -s <(printf 'STOP\nSTART\n'; cat expected.txt; p
   fail "the stand-in map did not log the replay's calls and sentences; see $dir/map.log"
 fi
 
-WINEPREFIX=$prefix /usr/lib/wine/wineserver -k >/dev/null 2>&1
+WINEPREFIX=$prefix "$WINESERVER" -k >/dev/null 2>&1
 stop_display
 [ $status -eq 0 ] && echo "The zip works as unpacked: window shown, $(wc -l <expected.txt) sentences reached the stand-in map"
 exit $status

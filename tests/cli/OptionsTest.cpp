@@ -1,0 +1,178 @@
+#include "cli/Options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/Exceptions.h"
+
+namespace {
+
+using Arguments = std::vector<std::string>;
+
+// What ParseOptions made of the arguments: the fields that differ from the defaults, in a line, or
+// its message.
+std::string Parsed(const Arguments& arguments) {
+  std::vector<std::string> texts{"trailcast-cli"};
+  texts.insert(texts.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& text : texts) argv.push_back(text.data());
+  try {
+    const CliOptions o = ParseOptions(static_cast<int>(argv.size()), argv.data());
+    std::string line;
+    auto add = [&line](const std::string& field) { line += (line.empty() ? "" : " ") + field; };
+    if (o.help) return "help";  // the program shows the help, whatever else was given
+    if (o.version) return "version";
+    if (!o.trackFile.empty()) add("track=" + o.trackFile);
+    if (o.delay) add("delay=\"" + *o.delay + "\"");
+    if (o.now) {
+      char now[32];
+      std::snprintf(now, sizeof now, "%04d-%02d-%02d_%02d:%02d:%02d", o.now->year, o.now->month,
+                    o.now->day, o.now->hour, o.now->minute, o.now->second);
+      add(std::string("now=") + now);
+    }
+    if (o.toMap) add("to-map");
+    if (o.speed) add("speed=" + std::to_string(*o.speed));
+    if (o.maxGapSeconds != 10) add("max-gap=" + std::to_string(o.maxGapSeconds));
+    if (o.sentences) add(*o.sentences == SentenceForm::Map ? "map" : "standard");
+    if (o.utcOffsetMinutes) add("utc-offset=" + std::to_string(*o.utcOffsetMinutes));
+    if (o.passes != 1) add("passes=" + std::to_string(o.passes));
+    if (o.fromPoint != 1) add("from=" + std::to_string(o.fromPoint));
+    if (o.quiet) add("quiet");
+    if (o.toStdout) add("stdout");
+    for (const std::string& t : o.tcp) add("tcp=" + t);
+    for (const std::string& u : o.udp) add("udp=" + u);
+    for (const std::string& s : o.serial) add("serial=" + s);
+    if (o.pty) add("pty");
+    return line;
+  } catch (const Exception& e) {
+    const std::string usage = std::string("\n") + kUsage;
+    const std::string message = e.Message();
+    EXPECT_EQ(message.substr(message.size() - usage.size()), usage) << message;
+    return "error: " + message.substr(0, message.size() - usage.size());
+  }
+}
+
+struct Case {
+  Arguments arguments;
+  std::string parsed;
+};
+
+void Check(const std::vector<Case>& cases) {
+  for (const Case& c : cases) {
+    EXPECT_EQ(Parsed(c.arguments), c.parsed) << testing::PrintToString(c.arguments);
+  }
+}
+
+TEST(ParseOptions, TakesEveryOptionsValue) {
+  Check({
+      {{"t.plt"}, "track=t.plt"},
+      {{"--delay", "250", "t.plt"}, "track=t.plt delay=\"250\""},
+      {{"--delay", "", "t.plt"}, "track=t.plt delay=\"\""},  // the box's blank: its default
+      {{"--delay", "0x10", "t.plt"}, "track=t.plt delay=\"0x10\""},
+      {{"--now", "2024-02-29 23:59:59", "t.plt"}, "track=t.plt now=2024-02-29_23:59:59"},
+      {{"--speed", "+2", "--max-gap", "0.5", "t.plt"},
+       "track=t.plt speed=2.000000 max-gap=0.500000"},
+      {{"--speed", ".25", "--max-gap", "-0", "t.plt"},
+       "track=t.plt speed=0.250000 max-gap=-0.000000"},
+      {{"--sentences", "standard", "--utc-offset", "-03:30", "t.plt"},
+       "track=t.plt standard utc-offset=-210"},
+      {{"--sentences", "map", "--utc-offset", "+14:00", "t.plt"}, "track=t.plt map utc-offset=840"},
+      {{"--from", "010", "t.plt"}, "track=t.plt from=10"},  // decimal, never octal
+      {{"--from", "9223372036854775807", "t.plt"}, "track=t.plt from=9223372036854775807"},
+      {{"--to-map", "--quiet", "--stdout", "--pty", "t.plt"},
+       "track=t.plt to-map quiet stdout pty"},
+      {{"--tcp", "0", "--tcp=[::1]:5", "--udp", "h:1", "--serial", "/dev/ttyS0:9600", "t.plt"},
+       "track=t.plt tcp=0 tcp=[::1]:5 udp=h:1 serial=/dev/ttyS0:9600"},
+      {{"/data/t.plt"}, "track=/data/t.plt"},  // a path, on Windows too
+      {{"--", "--t.plt"}, "track=--t.plt"},
+      {{"-"}, "track=-"},
+  });
+}
+
+// "--loop" takes a count when one follows; else it loops until Ctrl-C (passes 0).
+TEST(ParseOptions, LoopTakesACountOnlyWhenOneFollows) {
+  Check({
+      {{"--loop", "t.plt"}, "track=t.plt passes=0"},
+      {{"t.plt", "--loop"}, "track=t.plt passes=0"},
+      {{"--loop", "--quiet", "t.plt"}, "track=t.plt passes=0 quiet"},
+      {{"--loop", "t.plt", "--quiet"}, "track=t.plt passes=0 quiet"},
+      {{"--loop", "--", "t.plt"}, "error: --loop wants a whole number from 1, not \"--\""},
+      {{"--loop", "3", "t.plt"}, "track=t.plt passes=3"},
+      {{"--loop=2", "t.plt"}, "track=t.plt passes=2"},
+      {{"--loop=+2", "t.plt"}, "error: --loop wants a whole number from 1, not \"+2\""},
+      {{"--loop", "010", "t.plt"}, "track=t.plt passes=10"},
+      {{"--loop", "1000000000", "t.plt"}, "track=t.plt passes=1000000000"},
+      {{"--loop", "2"}, "error: no track file named"},
+      {{"--loop", "NaN", "t.plt"}, "error: --loop wants a whole number from 1, not \"NaN\""},
+      {{"--loop", "x.plt", "y.plt"}, "error: --loop wants a whole number from 1, not \"x.plt\""},
+      {{"--loop", "-1", "t.plt"}, "error: --loop wants a whole number from 1, not \"-1\""},
+      {{"--loop", "0", "t.plt"}, "error: --loop wants a whole number from 1, not \"0\""},
+      {{"--loop", "1000000001", "t.plt"},
+       "error: --loop wants a whole number from 1, not \"1000000001\""},
+      {{"t.plt", "--loop", "NaN"}, "error: only one track file, please (\"NaN\" is a second)"},
+      {{"--loop", "--loop", "t.plt"}, "error: --loop: At Most 1 required but received 2"},
+      {{"--loop", "2", "--loop", "3", "t.plt"}, "error: --loop: At Most 1 required but received 2"},
+  });
+}
+
+TEST(ParseOptions, NamesTheBadArgument) {
+  Check({
+      {{}, "error: no track file named"},
+      {{"a", "b", "c"}, "error: only one track file, please (\"b\" is a second)"},
+      {{"--delay"}, "error: --delay: 1 required TEXT missing"},
+      {{"--tcp"}, "error: --tcp: 1 required TEXT missing"},
+      {{"--tcp", "t.plt"}, "error: no track file named"},
+      {{"--bogus", "t.plt"}, "error: The following argument was not expected: --bogus"},
+      {{"-x", "t.plt"}, "error: The following argument was not expected: -x"},
+      {{"--spe", "2", "t.plt"}, "error: The following argument was not expected: --spe"},
+      {{"--delay", "1x", "t.plt"}, "error: --delay: '1x' is not a valid integer value"},
+      {{"--delay", "99999999999", "t.plt"},
+       "error: --delay: '99999999999' is not a valid integer value"},
+      {{"--now", "2026-02-30 12:00:00", "t.plt"},
+       "error: --now wants \"YYYY-MM-DD HH:MM:SS\", not \"2026-02-30 12:00:00\""},
+      {{"--now", "2026-12-14", "t.plt"},
+       "error: --now wants \"YYYY-MM-DD HH:MM:SS\", not \"2026-12-14\""},
+      {{"--speed", "0", "t.plt"}, "error: --speed wants a number above 0, not \"0\""},
+      {{"--speed", "nan", "t.plt"}, "error: --speed wants a number above 0, not \"nan\""},
+      {{"--speed", "1e3", "t.plt"}, "error: --speed wants a number above 0, not \"1e3\""},
+      {{"--speed", "", "t.plt"}, "error: --speed wants a number above 0, not \"\""},
+      {{"--max-gap", "-1", "t.plt"}, "error: --max-gap wants seconds, 0 or more, not \"-1\""},
+      {{"--sentences", "MAP", "t.plt"}, "error: --sentences wants map or standard, not \"MAP\""},
+      {{"--utc-offset", "+14:01", "t.plt"},
+       "error: --utc-offset wants +HH:MM or -HH:MM within 14 hours, not \"+14:01\""},
+      {{"--utc-offset", "+5:00", "t.plt"},
+       "error: --utc-offset wants +HH:MM or -HH:MM within 14 hours, not \"+5:00\""},
+      {{"--utc-offset", "t.plt"},
+       "error: --utc-offset wants +HH:MM or -HH:MM within 14 hours, not \"t.plt\""},
+      {{"--from", "0", "t.plt"}, "error: --from wants a whole number from 1, not \"0\""},
+      {{"--from", "1.5", "t.plt"}, "error: --from wants a whole number from 1, not \"1.5\""},
+      {{"--from", "9223372036854775808", "t.plt"},
+       "error: --from wants a whole number from 1, not \"9223372036854775808\""},
+      // The first bad value in the order of the help text, whatever the order given.
+      {{"--from", "0", "--speed", "0", "t.plt"},
+       "error: --speed wants a number above 0, not \"0\""},
+      // An option given twice is named before any bad value.
+      {{"--delay", "1x", "--speed", "2", "--speed", "3", "t.plt"},
+       "error: --speed: At Most 1 required but received 2"},
+      {{"--speed", "2", "--speed", "t.plt"}, "error: --speed: At Most 1 required but received 2"},
+  });
+}
+
+// Help and version win over a bad value, not over an unknown or incomplete option.
+TEST(ParseOptions, HelpAndVersionWinOverBadValues) {
+  Check({
+      {{"--help"}, "help"},
+      {{"-h", "a", "b"}, "help"},
+      {{"--help", "--speed", "0"}, "help"},
+      {{"--speed", "0", "--version"}, "version"},
+      {{"--version", "--help"}, "help"},
+      {{"--help", "--bogus"}, "error: The following argument was not expected: --bogus"},
+      {{"--help", "--delay"}, "error: --delay: 1 required TEXT missing"},
+      {{"--help", "--speed", "1", "--speed", "2"},
+       "error: --speed: At Most 1 required but received 2"},
+  });
+}
+
+}  // namespace

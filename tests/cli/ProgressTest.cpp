@@ -1,0 +1,27 @@
+#include "cli/Progress.h"
+
+#include <gtest/gtest.h>
+
+TEST(ProgressText, SaysWhatIsDoneAndWhatIsLeft) {
+  struct Case {
+    int64_t done, total;
+    int pass;
+    uint32_t elapsedMs;
+    const char* text;
+  };
+  const Case cases[] = {
+      {0, 10, 1, 0, "0/10 points 0%, 00:00:00 elapsed"},  // nothing to go by yet
+      {5, 10, 1, 5000, "5/10 points 50%, 00:00:05 elapsed, 00:00:05 left"},
+      {1, 3, 1, 999, "1/3 points 33%, 00:00:00 elapsed, 00:00:01 left"},
+      {10, 10, 1, 3723000, "10/10 points 100%, 01:02:03 elapsed, 00:00:00 left"},
+      {2, 4, 3, 61000, "2/4 points 50%, pass 3, 00:01:01 elapsed, 00:01:01 left"},
+      {7, 0, 1, 1500, "7 points, 00:00:01 elapsed"},  // a total not known
+      {7, 0, 2, 0, "7 points, pass 2, 00:00:00 elapsed"},
+      {11, 10, 1, 1000, "11/10 points 110%, 00:00:01 elapsed"},  // the file grew
+      {1, 2, 1, 4294967295u, "1/2 points 50%, 1193:02:47 elapsed, 1193:02:47 left"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ProgressText(c.done, c.total, c.pass, c.elapsedMs), c.text)
+        << c.done << "/" << c.total << " pass " << c.pass << " " << c.elapsedMs << " ms";
+  }
+}
