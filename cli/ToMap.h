@@ -1,6 +1,7 @@
 #pragma once
 #include "cli/Options.h"
 #include "platform/Clock.h"
+#include "replay/PointStep.h"
 #include "run/SentenceSink.h"
 
 // Replays through the moving map's API library exactly as the window does, with the console

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "replay/PointStep.h"
+#include "nmea/SentenceTexts.h"
 
 class SentenceSink {
  public:
