@@ -7,7 +7,8 @@
 #include "platform/Exceptions.h"
 #include "platform/PreciseTime.h"
 #include "replay/CountPoints.h"
-#include "run/RecordedPacing.h"
+#include "run/AssembledRun.h"
+#include "run/Pacing.h"
 
 #ifdef _WIN32
 #include <io.h>
@@ -18,6 +19,9 @@
 #endif
 
 namespace {
+
+// With --speed and no --delay: what a point whose time stamp cannot be trusted waits.
+constexpr int32_t kRecordedFallbackDelayMs = 1000;
 
 // Nothing to dispatch here: waiting is sleeping, which Ctrl-C cuts short.
 class SleepingPump : public MessagePump {
@@ -30,36 +34,34 @@ class SleepingPump : public MessagePump {
 
 bool InterruptControl::StopRequested() { return InterruptRequested(); }
 
-std::unique_ptr<Pacing> CliPacing(const CliOptions& options, RunControl& control) {
-  if (options.speed) {
-    const std::string delay = options.delay.value_or(kRecordedFallbackDelay);
-    return std::make_unique<RecordedPacing>(RecordedPace{*options.speed, options.maxGapSeconds},
-                                            control, [delay] { return delay; });
-  }
-  if (options.delay) {
-    const std::string delay = *options.delay;
-    return std::make_unique<FixedDelayPacing>([delay] { return delay; });
-  }
-  return std::make_unique<NoPacing>();
-}
+CliRunHost::CliRunHost(MessagePump& pump, LocalClock& clock)
+    : host{control, pump, SystemTickCounter(), clock, &PreciseTickCounter(), InterruptRequested,
+           {}} {}
 
-ReplayPlan CliPlan(const CliOptions& options) { return {options.fromPoint, options.passes}; }
+RunChoice CliChoice(const CliOptions& options) {
+  RunChoice choice;
+  choice.trackFile = options.trackFile;
+  choice.plan = {options.fromPoint, options.passes};
+  const int32_t delay = options.speed && !options.delay ? kRecordedFallbackDelayMs
+                                                        : ReplayDelay(options.delay.value_or(""));
+  choice.delayMs = [delay] { return delay; };
+  if (options.speed) {
+    choice.pace = PaceKind::Recorded;
+    choice.recorded = {*options.speed, options.maxGapSeconds};
+  } else {
+    choice.pace = options.delay || options.toMap ? PaceKind::FixedDelay : PaceKind::None;
+  }
+  return choice;
+}
 
 bool WantsProgress(const CliOptions& options) {
   return (options.speed || options.delay) && !options.quiet && isatty(fileno(stderr));
 }
 
-const char* ReplayToOutputs(const CliOptions& options, LocalClock& clock, SentenceSink& sink,
-                            const StepForms& forms) {
+const char* ReplayToOutputs(const CliOptions& options, RunChoice choice, LocalClock& clock) {
   SleepingPump pump;
-  InterruptControl control;
-  // The recorded pace keeps its schedule on the high-resolution counter, with a fine timer.
-  TickCounter& ticks = options.speed ? PreciseTickCounter() : SystemTickCounter();
-  std::unique_ptr<FineTimerResolution> fineTimer;
-  if (options.speed) fineTimer = std::make_unique<FineTimerResolution>();
-  RunTimer timer(ticks, pump);
-  timer.EndWaitsWhen(InterruptRequested);
-  std::unique_ptr<Pacing> pacing = CliPacing(options, control);
+  CliRunHost cli(pump, clock);
+  AssembledRun run(choice, cli.host);
 
   std::unique_ptr<ProgressLine> progress;
   if (WantsProgress(options)) {
@@ -67,10 +69,10 @@ const char* ReplayToOutputs(const CliOptions& options, LocalClock& clock, Senten
     const int64_t total = std::filesystem::is_regular_file(options.trackFile, ec)
                               ? CountTrackPoints(options.trackFile)
                               : 0;
-    progress = std::make_unique<ProgressLine>(stderr, total, ticks);
+    progress = std::make_unique<ProgressLine>(stderr, total, run.Ticks());
+    choice.observer = progress.get();
   }
-  RunParts parts{control, timer, *pacing, sink, clock, CliPlan(options), progress.get(), forms};
-  const RunSummary summary = ReplayTrackFile(options.trackFile, parts);
+  const RunSummary summary = run.Replay();
   if (progress) progress->Finish();
   if (summary.end == RunEnd::Finished && summary.pointsInTrack < options.fromPoint &&
       options.fromPoint > 1) {

@@ -17,7 +17,7 @@ class Feeds : public SentenceSink {
   Feeds(const CliOptions& options, SentenceForm form);
   ~Feeds() override;
 
-  bool Wants(SentenceForm form) const { return !feeds_.empty() && form == form_; }
+  bool Wants(SentenceForm form) const override { return !feeds_.empty() && form == form_; }
   void Send(const SentenceTexts& sentence, SentenceKind kind) override;
   // Writes out what is queued, reports the sentences dropped, and lets the notices out.
   void Close();

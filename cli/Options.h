@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/Clock.h"
-#include "replay/PointStep.h"
+#include "nmea/SentenceTexts.h"
 
 struct CliOptions {
   std::string trackFile;

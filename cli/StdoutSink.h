@@ -24,6 +24,7 @@ class StdoutSink : public SentenceSink {
   StdoutSink& operator=(const StdoutSink&) = delete;
 
   void Send(const SentenceTexts& sentence, SentenceKind kind) override;
+  bool Wants(SentenceForm form) const override { return form == form_; }
   // Writes what is buffered; raises like Send when that fails.
   void Flush();
 

@@ -1,10 +1,9 @@
 #pragma once
 #include "cli/Options.h"
 #include "platform/Clock.h"
-#include "run/SentenceSink.h"
+#include "run/RunChoice.h"
 
-// Replays through the moving map's API library exactly as the window does, with the console
-// as the window, and to `alsoTo` besides; `forms` are those `alsoTo` takes. Answers the exit
-// status: 0 when the run ended, 2 when it was refused.
-int ReplayToMap(const CliOptions& options, LocalClock& clock, SentenceSink& alsoTo,
-                const StepForms& forms);
+// Replays into the moving map through its API library as the window does, and to the outputs
+// of `choice` besides, the map first; the refusals and the final status go to standard error.
+// Answers the exit status: 0 when the run ended, 2 when it was refused.
+int ReplayToMap(const CliOptions& options, RunChoice choice, LocalClock& clock);

@@ -87,27 +87,22 @@ int Run(int argc, char** argv) {
 
   const bool paced = options.delay || options.speed;
   // Standard output and the map take the map's form unless told; feeds the standard form.
-  const SentenceForm ownForm = options.sentences.value_or(SentenceForm::Map);
-  StdoutSink out(stdout, paced, ownForm);
+  StdoutSink out(stdout, paced, options.sentences.value_or(SentenceForm::Map));
   Feeds feeds(options, options.sentences.value_or(SentenceForm::Standard));
-  SinkList outputs;
-  if (!options.OtherOutputs() || options.toStdout) outputs.Add(out);
-  outputs.Add(feeds);
-  StepForms forms;
-  forms.map = ownForm == SentenceForm::Map || feeds.Wants(SentenceForm::Map);
-  forms.standard = ownForm == SentenceForm::Standard || feeds.Wants(SentenceForm::Standard);
-  forms.zone = zone.get();
-  forms.utcClock = &utcClock;
+  RunChoice choice = CliChoice(options);
+  if (!options.OtherOutputs() || options.toStdout) choice.outputs.push_back(&out);
+  choice.outputs.push_back(&feeds);
+  choice.zone = zone.get();
+  choice.utcClock = &utcClock;
   TooLongReport tooLong;
-  forms.tooLong = &tooLong.count;
+  choice.tooLong = &tooLong.count;
 
   int status = 0;
   if (options.toMap) {
-    status = NamingTheFile(options.trackFile,
-                           [&] { return ReplayToMap(options, clock, outputs, forms); });
+    status = NamingTheFile(options.trackFile, [&] { return ReplayToMap(options, choice, clock); });
   } else {
-    const char* end = NamingTheFile(
-        options.trackFile, [&] { return ReplayToOutputs(options, clock, outputs, forms); });
+    const char* end =
+        NamingTheFile(options.trackFile, [&] { return ReplayToOutputs(options, choice, clock); });
     if (paced && !options.quiet) Notice(end);
   }
   feeds.Close();

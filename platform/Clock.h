@@ -37,8 +37,12 @@ class FixedLocalClock : public LocalClock {
   LocalDateTime moment_;
 };
 
-// The same fields as LocalDateTime, read in UTC.
-using UtcDateTime = LocalDateTime;
+// A date and time in UTC. The same fields as LocalDateTime, but a type of its own: a local time
+// never passes for a UTC one unnoticed.
+struct UtcDateTime {
+  int year = 1899, month = 12, day = 30;
+  int hour = 0, minute = 0, second = 0, millisecond = 0;
+};
 
 class UtcClock {
  public:

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "nmea/SentenceTexts.h"
 #include "platform/Clock.h"
 #include "platform/TimeZone.h"
 #include "replay/Motion.h"
@@ -13,19 +14,6 @@
 
 // The track file's header: lines read past without looking at them.
 inline constexpr int kTrackHeaderLines = 6;
-
-// The moving map's own form (time and date "000000"), or the standard one with the UTC time and
-// date of the fix that any NMEA consumer accepts.
-enum class SentenceForm { Map, Standard };
-
-// One sentence in the forms the outputs want; a form nobody wants stays empty.
-struct SentenceTexts {
-  std::string map;
-  std::string standard;
-  const std::string& In(SentenceForm form) const {
-    return form == SentenceForm::Map ? map : standard;
-  }
-};
 
 // Which forms the step builds. The standard form needs the zone the track's local times were
 // recorded in and a UTC clock for the stamps the clock stands in for.
@@ -38,8 +26,6 @@ struct StepForms {
   // than NMEA 0183 allows (wild numbers in the track); none: not counted.
   int64_t* tooLong = nullptr;
 };
-
-enum class SentenceKind { Rmc, Gga };
 
 // Where the step finds the point after the current one: the first point of a track carries the
 // motion of its first leg in the standard form. Answers the next line that holds a point, or

@@ -12,6 +12,7 @@ class MapSink : public SentenceSink {
     const std::string& text = sentence.In(form_);
     if (!text.empty()) map_.SendMMstring(text.c_str());
   }
+  bool Wants(SentenceForm form) const override { return form == form_; }
 
  private:
   MovingMapApi& map_;

@@ -16,7 +16,7 @@ void FixedDelayPacing::BetweenSentences(uint32_t rmcAt, RunTimer& timer) {
 }
 
 void FixedDelayPacing::AfterLine(std::optional<uint32_t> lastSentAt, RunTimer& timer) {
-  const int32_t ms = ReplayDelay(delayText_());
+  const int32_t ms = delayMs_();
   if (lastSentAt) {
     timer.WaitSince(*lastSentAt, ms);
   } else {

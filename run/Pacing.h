@@ -35,8 +35,8 @@ class NoPacing : public Pacing {
   bool Waits() const override { return false; }
 };
 
-// The delay after a line, from a delay text such as the window's delay box holds: a blank text
-// means 500 ms; anything else must be an integer.
+// The delay after a line, from a delay text such as the window's delay box or --delay holds: a
+// blank text means 500 ms; anything else must be an integer.
 int32_t ReplayDelay(const std::string& delayText);
 
 // The user's delay after every line, read anew for each line so a change takes effect at the
@@ -44,11 +44,10 @@ int32_t ReplayDelay(const std::string& delayText);
 // the time the map takes to answer does not stretch the pace.
 class FixedDelayPacing : public Pacing {
  public:
-  explicit FixedDelayPacing(std::function<std::string()> delayText)
-      : delayText_(std::move(delayText)) {}
+  explicit FixedDelayPacing(std::function<int32_t()> delayMs) : delayMs_(std::move(delayMs)) {}
   void BetweenSentences(uint32_t rmcAt, RunTimer& timer) override;
   void AfterLine(std::optional<uint32_t> lastSentAt, RunTimer& timer) override;
 
  private:
-  std::function<std::string()> delayText_;
+  std::function<int32_t()> delayMs_;
 };

@@ -33,7 +33,7 @@ void RecordedPacing::BeforePoint(const TrackPoint& point, bool timeFromClock, Ru
   if (untimed || anchorDueMs_ + gapMs - previousDue > limitMs) {
     // No usable time stamp, time going back, or a gap longer than the limit: this point gets a
     // wait of its own and the schedule starts afresh from it.
-    const double waitMs = untimed ? std::max<double>(0, ReplayDelay(delayText_())) : limitMs;
+    const double waitMs = untimed ? std::max<double>(0, delayMs_()) : limitMs;
     dueMs_ = Clamped(previousDue + waitMs);
     anchorDueMs_ = dueMs_;
     anchorTime_ = point.time;

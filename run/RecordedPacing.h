@@ -6,11 +6,7 @@
 
 #include "run/Pacing.h"
 #include "run/ReplayHost.h"
-
-struct RecordedPace {
-  double factor = 1;          // 2: twice as fast as recorded
-  double maxGapSeconds = 10;  // the longest wait between two points, after the factor
-};
+#include "run/RunChoice.h"
 
 // Raised inside a wait of the recorded pace when a stop was asked for: the point it waited for
 // is not sent, and the run ends as cancelled.
@@ -24,8 +20,9 @@ struct RunStopped {};
 // schedule: after Resume the points keep their spacing.
 class RecordedPacing : public Pacing {
  public:
-  RecordedPacing(RecordedPace pace, RunControl& control, std::function<std::string()> delayText)
-      : pace_(pace), control_(control), delayText_(std::move(delayText)) {}
+  // `delayMs`: what a point whose time stamp cannot be trusted waits.
+  RecordedPacing(RecordedPace pace, RunControl& control, std::function<int32_t()> delayMs)
+      : pace_(pace), control_(control), delayMs_(std::move(delayMs)) {}
 
   void BeforePoint(const TrackPoint& point, bool timeFromClock, RunTimer& timer) override;
   void BetweenSentences(uint32_t rmcAt, RunTimer& timer) override;
@@ -36,7 +33,7 @@ class RecordedPacing : public Pacing {
 
   RecordedPace pace_;
   RunControl& control_;
-  std::function<std::string()> delayText_;
+  std::function<int32_t()> delayMs_;
 
   bool started_ = false;
   uint32_t origin_ = 0;      // the tick the first point was due at

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/Clock.h"
+#include "replay/PointStep.h"
 #include "run/Pacing.h"
 #include "run/ReplayHost.h"
 #include "run/RunTimer.h"

@@ -18,8 +18,9 @@ class ReplayWindow : public RunControl {
  public:
   virtual void SetPaused(bool paused) = 0;
   virtual void SetStopRequested(bool stop) = 0;
-  virtual std::string FileNameText() = 0;                       // cFname
-  virtual std::string DelayText() = 0;                          // cDelay
+  virtual std::string FileNameText() = 0;  // cFname
+  // The delay box's delay in milliseconds (ReplayDelay of its text), read at each use.
+  virtual int32_t DelayMs() = 0;                                // cDelay
   virtual void SetStatusText(const std::string& text) = 0;      // cGPSstring
   virtual void SetStopCaption(const std::string& caption) = 0;  // bStop
   virtual void SetButtonEnabled(ReplayButton button, bool enabled) = 0;

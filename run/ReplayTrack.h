@@ -1,29 +1,11 @@
 #pragma once
 // The replay run: what the Start button does.
 #include <cstdint>
-#include <functional>
-#include <optional>
-#include <string>
 
 #include "platform/Clock.h"
 #include "run/MovingMapApi.h"
-#include "run/Pacing.h"
-#include "run/RecordedPacing.h"
-#include "run/ReplayEngine.h"
 #include "run/ReplayHost.h"
-#include "run/SentenceSink.h"
-
-// What a run does beyond the plain replay, all opt-in: the defaults are the plain replay.
-struct ReplayChoices {
-  std::optional<RecordedPace> recordedPace;  // pace by the track's time instead of the delay
-  ReplayPlan plan;
-  SentenceSink* alsoTo = nullptr;  // outputs besides the status line and the map
-  ReplayObserver* observer = nullptr;
-  std::function<bool()> waitsEndWhen;        // ends every wait early (the command line's Ctrl-C)
-  TickCounter* preciseTicks = nullptr;       // the recorded pace's schedule; `ticks` when unset
-  SentenceForm mapForm = SentenceForm::Map;  // what the map and the status line get
-  StepForms forms = {};                      // the forms to build: the map's, and those of `alsoTo`
-};
+#include "run/RunChoice.h"
 
 // Everything a run talks to. One context lives as long as its window; it also tells a run
 // whether a newer run has started inside its waits.
@@ -34,7 +16,11 @@ struct ReplayContext {
   TickCounter& ticks;
   LocalClock& clock;
   uint64_t runGeneration = 0;  // bumped by every run that gets past the refusals
-  ReplayChoices choices = {};
+  // What the next run does beyond the plain replay, all opt-in. The track file and the delay
+  // are the window's own; the status line and the map come before the outputs given here.
+  RunChoice choice = {};
+  SentenceForm mapForm = SentenceForm::Map;  // what the map and the status line get
+  TickCounter* preciseTicks = nullptr;       // the recorded pace's schedule; `ticks` when unset
 };
 
 // Checks that the moving map answers and a file is named, puts the window into its running

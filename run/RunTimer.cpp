@@ -7,6 +7,10 @@ void RunTimer::WaitSinceUnless(uint32_t start, int32_t ms, const std::function<b
   AfterMessages();
 }
 
+void RunTimer::AfterMessages() {
+  if (superseded_ && superseded_()) throw RunSuperseded{};
+}
+
 void RunTimer::Dispatch() {
   pump_.ProcessMessages();
   AfterMessages();

@@ -7,10 +7,13 @@
 #include "platform/Clock.h"
 #include "run/ReplayHost.h"
 
+// Raised by a wait or dispatch of a run when a newer run has started and ended inside it: the
+// older run then leaves the outputs and the map's mode alone.
+struct RunSuperseded {};
+
 class RunTimer {
  public:
   RunTimer(TickCounter& ticks, MessagePump& pump) : ticks_(ticks), pump_(pump) {}
-  virtual ~RunTimer() = default;
 
   uint32_t Now() { return ticks_.Now(); }
   // Waits `ms` from now, dispatching messages meanwhile.
@@ -25,14 +28,15 @@ class RunTimer {
   // Every wait ends early once `condition` holds: the command line's Ctrl-C ends a long delay
   // at once, while the window lets a wait in progress run out.
   void EndWaitsWhen(std::function<bool()> condition) { endWaits_ = std::move(condition); }
-
- protected:
-  // Called after every wait and dispatch: a window's run raises here when a newer run started
-  // inside (a Start click handled in one of the waits).
-  virtual void AfterMessages() {}
+  // Asked after every wait and dispatch: when it holds (a Start click of the window handled in
+  // one of the waits), RunSuperseded is raised.
+  void SupersededWhen(std::function<bool()> condition) { superseded_ = std::move(condition); }
 
  private:
+  void AfterMessages();
+
   TickCounter& ticks_;
   MessagePump& pump_;
   std::function<bool()> endWaits_;
+  std::function<bool()> superseded_;
 };

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "replay/PointStep.h"
+#include "nmea/SentenceTexts.h"
 
 class SentenceSink {
  public:
@@ -16,6 +16,9 @@ class SentenceSink {
   // empty (the forms order their cycles differently, and only the standard form sends the first
   // point). `kind` is the sentence's kind in the forms whose texts are not empty.
   virtual void Send(const SentenceTexts& sentence, SentenceKind kind) = 0;
+  // Whether the sink takes sentences of `form` at all: the run builds only the forms some sink
+  // takes, when it starts.
+  virtual bool Wants(SentenceForm form) const = 0;
 };
 
 // Hands every sentence to each of its sinks, in the order they were added.
@@ -24,6 +27,12 @@ class SinkList : public SentenceSink {
   void Add(SentenceSink& sink) { sinks_.push_back(&sink); }
   void Send(const SentenceTexts& sentence, SentenceKind kind) override {
     for (SentenceSink* sink : sinks_) sink->Send(sentence, kind);
+  }
+  bool Wants(SentenceForm form) const override {
+    for (const SentenceSink* sink : sinks_) {
+      if (sink->Wants(form)) return true;
+    }
+    return false;
   }
 
  private:

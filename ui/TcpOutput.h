@@ -18,6 +18,9 @@ class TcpOutput : public SentenceSink {
   bool IsOpen() const { return feed_ != nullptr; }
 
   void Send(const SentenceTexts& sentence, SentenceKind kind) override;
+  bool Wants(SentenceForm form) const override {
+    return IsOpen() && form == SentenceForm::Standard;
+  }
 
  private:
   std::unique_ptr<Feed> feed_;

@@ -16,8 +16,6 @@ namespace {
 
 constexpr char kSection[] = "System";
 constexpr char kReplaySection[] = "Replay";
-// The longest wait between two points at the recorded pace, as the command line's default.
-constexpr double kMaxGapSeconds = 10;
 // Not a value anyone stores: tells a missing key from an empty one.
 constexpr char kAbsent[] = "\x01";
 
@@ -160,17 +158,15 @@ void TForm1::SwitchTcpServer(bool on) {
 }
 
 void TForm1::ChooseReplay() {
-  ReplayChoices& choices = context_.choices;
-  choices.recordedPace.reset();
-  if (replayOptions_.speed != kFixedDelay) {
-    choices.recordedPace = RecordedPace{static_cast<double>(replayOptions_.speed), kMaxGapSeconds};
-  }
-  choices.preciseTicks = &PreciseTickCounter();
-  choices.plan.passes = replayOptions_.loop ? 0 : 1;
-  choices.mapForm = replayOptions_.standardSentences ? SentenceForm::Standard : SentenceForm::Map;
-  choices.alsoTo = &tcp_;
-  choices.forms.standard = replayOptions_.standardSentences || tcp_.IsOpen();
-  if (choices.forms.standard && !zone_) zone_ = SystemTimeZone();
-  choices.forms.zone = zone_.get();
-  choices.forms.utcClock = &SystemUtcClock();
+  RunChoice& choice = context_.choice;
+  const bool recorded = replayOptions_.speed != kFixedDelay;
+  choice.pace = recorded ? PaceKind::Recorded : PaceKind::FixedDelay;
+  choice.recorded.factor = static_cast<double>(replayOptions_.speed);
+  choice.plan.passes = replayOptions_.loop ? 0 : 1;
+  choice.outputs = {&tcp_};
+  if (!zone_) zone_ = SystemTimeZone();
+  choice.zone = zone_.get();
+  choice.utcClock = &SystemUtcClock();
+  context_.mapForm = replayOptions_.standardSentences ? SentenceForm::Standard : SentenceForm::Map;
+  context_.preciseTicks = &PreciseTickCounter();
 }

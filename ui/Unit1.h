@@ -68,7 +68,7 @@ class TForm1 : public TForm {
   ReplayOptions replayOptions_;
   bool replaySectionStored_ = false;  // the settings file had [Replay] keys at the start
   TcpOutput tcp_;
-  std::unique_ptr<TimeZoneRule> zone_;  // for the standard form's UTC, made when first needed
+  std::unique_ptr<TimeZoneRule> zone_;  // for the standard form's UTC, made at the first run
 };
 
 extern TForm1* Form1;

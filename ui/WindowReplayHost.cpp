@@ -1,6 +1,7 @@
 #include "ui/WindowReplayHost.h"
 
 #include "platform/ui/MessageBoxes.h"
+#include "run/Pacing.h"
 #include "ui/Unit1.h"
 
 bool WindowReplayHost::Paused() { return form_.Paused; }
@@ -8,7 +9,7 @@ void WindowReplayHost::SetPaused(bool paused) { form_.Paused = paused; }
 bool WindowReplayHost::StopRequested() { return form_.StopRequested; }
 void WindowReplayHost::SetStopRequested(bool stop) { form_.StopRequested = stop; }
 std::string WindowReplayHost::FileNameText() { return form_.cFname->Text(); }
-std::string WindowReplayHost::DelayText() { return form_.cDelay->Text(); }
+int32_t WindowReplayHost::DelayMs() { return ReplayDelay(form_.cDelay->Text()); }
 void WindowReplayHost::SetStatusText(const std::string& text) { form_.cGPSstring->SetText(text); }
 void WindowReplayHost::SetStopCaption(const std::string& caption) {
   form_.bStop->SetCaption(caption);

@@ -14,7 +14,7 @@ class WindowReplayHost : public ReplayWindow {
   bool StopRequested() override;
   void SetStopRequested(bool stop) override;
   std::string FileNameText() override;
-  std::string DelayText() override;
+  int32_t DelayMs() override;
   void SetStatusText(const std::string& text) override;
   void SetStopCaption(const std::string& caption) override;
   void SetButtonEnabled(ReplayButton button, bool enabled) override;

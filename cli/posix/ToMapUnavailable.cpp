@@ -1,6 +1,6 @@
 #include "cli/ToMap.h"
 #include "platform/Exceptions.h"
 
-int ReplayToMap(const CliOptions&, LocalClock&, SentenceSink&, const StepForms&) {
+int ReplayToMap(const CliOptions&, RunChoice, LocalClock&) {
   throw Exception("--to-map needs the Windows build (trailcast-cli.exe)");
 }

@@ -6,40 +6,12 @@
 #include "cli/Interrupt.h"
 #include "cli/ToMap.h"
 #include "maplink/LoadedAqmapiLibrary.h"
-#include "platform/PreciseTime.h"
-#include "run/ReplayTrack.h"
+#include "replay/Blanks.h"
+#include "run/AssembledRun.h"
+#include "run/MapSession.h"
+#include "run/MapSink.h"
 
 namespace {
-
-// The console in the window's place: no buttons to show, Ctrl-C as the Cancel button, the
-// refusals and the final status on standard error.
-class ConsoleWindow : public ReplayWindow {
- public:
-  ConsoleWindow(std::string fileName, std::string delay)
-      : fileName_(std::move(fileName)), delay_(std::move(delay)) {}
-
-  bool Paused() override { return false; }
-  void SetPaused(bool) override {}
-  bool StopRequested() override { return stopRequested_ || InterruptRequested(); }
-  void SetStopRequested(bool stop) override { stopRequested_ = stop; }
-  std::string FileNameText() override { return fileName_; }
-  std::string DelayText() override { return delay_; }
-  void SetStatusText(const std::string& text) override { status_ = text; }
-  void SetStopCaption(const std::string&) override {}
-  void SetButtonEnabled(ReplayButton, bool) override {}
-  void ShowMessage(const std::string& text) override {
-    std::fprintf(stderr, "%s\n", text.c_str());
-    refused_ = true;
-  }
-
-  bool Refused() const { return refused_; }
-  const std::string& Status() const { return status_; }
-
- private:
-  std::string fileName_, delay_, status_;
-  bool stopRequested_ = false;
-  bool refused_ = false;
-};
 
 class ThreadPump : public MessagePump {
  public:
@@ -58,26 +30,36 @@ class ThreadPump : public MessagePump {
   }
 };
 
+// A refusal, as the window's message box would say it.
+int Refused(const char* message) {
+  std::fprintf(stderr, "%s\n", message);
+  return 2;
+}
+
 }  // namespace
 
-int ReplayToMap(const CliOptions& options, LocalClock& clock, SentenceSink& alsoTo,
-                const StepForms& forms) {
-  // No delay given: the window's blank delay box, 500 ms (with --speed: a second).
-  ConsoleWindow window(options.trackFile,
-                       options.delay.value_or(options.speed ? kRecordedFallbackDelay : ""));
+int ReplayToMap(const CliOptions& options, RunChoice choice, LocalClock& clock) {
   ThreadPump pump;
   LoadedAqmapiLibrary map;
-  ReplayContext context{window, pump, map, SystemTickCounter(), clock};
-  if (options.speed)
-    context.choices.recordedPace = RecordedPace{*options.speed, options.maxGapSeconds};
-  context.choices.plan = CliPlan(options);
-  context.choices.alsoTo = &alsoTo;
-  context.choices.waitsEndWhen = InterruptRequested;
-  context.choices.preciseTicks = &PreciseTickCounter();
-  context.choices.mapForm = options.sentences.value_or(SentenceForm::Map);
-  context.choices.forms = forms;
-  ReplayTrack(context);
-  if (window.Refused()) return 2;
-  if (!options.quiet) std::fprintf(stderr, "%s\n", window.Status().c_str());
+  MapSession session(map);
+  if (!session.Find()) return Refused(kMapNotRunning);
+  if (IsBlank(options.trackFile)) return Refused(kNoTrackFile);
+
+  MapSink mapSink(map, options.sentences.value_or(SentenceForm::Map));
+  choice.outputs.insert(choice.outputs.begin(), &mapSink);
+  CliRunHost cli(pump, clock);
+  AssembledRun run(choice, cli.host);
+  RunEnd end = RunEnd::Finished;
+  try {
+    session.Restart(run.Timer());
+    end = run.Replay().end;
+    session.Stop();
+  } catch (...) {
+    // The map's normal mode again before the error is told.
+    session.Stop();
+    throw;
+  }
+  if (!options.quiet)
+    std::fprintf(stderr, "%s\n", end == RunEnd::Cancelled ? "Cancelled" : "File finished");
   return 0;
 }

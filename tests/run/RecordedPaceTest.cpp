@@ -54,7 +54,8 @@ class RecordedPaceTest : public testing::Test {
 
   void Replay(const std::string& track, double factor, double maxGap = 10) {
     std::ofstream(path_, std::ios::binary) << track;
-    context.choices.recordedPace = RecordedPace{factor, maxGap};
+    context.choice.pace = PaceKind::Recorded;
+    context.choice.recorded = RecordedPace{factor, maxGap};
     ReplayTrack(context);
   }
   // When each GPRMC went to the map.
@@ -145,7 +146,7 @@ TEST_F(RecordedPaceTest, StartPointAndPasses) {
     SCOPED_TRACE(c.what);
     time = VirtualTime();
     map.calls.clear();
-    context.choices.plan = c.plan;
+    context.choice.plan = c.plan;
     Replay(Track(EverySecond(4)), 1);
     EXPECT_EQ(RmcTimes(), c.rmcAt);
     if (c.firstLatitude) {
@@ -169,9 +170,9 @@ class StandardFormTest : public RecordedPaceTest {
  protected:
   void SetUp() override {
     RecordedPaceTest::SetUp();
-    context.choices.mapForm = SentenceForm::Standard;
-    context.choices.forms.zone = &zone;
-    context.choices.forms.utcClock = &utcClock;
+    context.mapForm = SentenceForm::Standard;
+    context.choice.zone = &zone;
+    context.choice.utcClock = &utcClock;
   }
   std::vector<std::string> Sentences(const char* head) const {
     std::vector<std::string> found;
@@ -215,7 +216,7 @@ TEST_F(StandardFormTest, EveryPassStartsAfterTheLastTimeSentWithTheFirstPassMoti
       {"all stamps equal", {5, 5, 5}},
   };
   window.delay = "0";
-  context.choices.plan.passes = 3;
+  context.choice.plan.passes = 3;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     time = VirtualTime();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/Clock.h"
+#include "run/Pacing.h"
 #include "run/ReplayHost.h"
 
 // A tick counter that moves only when the run waits, with user actions scheduled at virtual
@@ -61,7 +62,7 @@ struct FakeWindow : ReplayWindow {
   bool StopRequested() override { return stopRequested; }
   void SetStopRequested(bool s) override { stopRequested = s; }
   std::string FileNameText() override { return fileName; }
-  std::string DelayText() override { return delay; }
+  int32_t DelayMs() override { return ReplayDelay(delay); }
   void SetStatusText(const std::string& text) override {
     status = text;
     statusHistory.push_back(text);

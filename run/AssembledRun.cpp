@@ -1,0 +1,47 @@
+#include "run/AssembledRun.h"
+
+#include "run/RecordedPacing.h"
+
+namespace {
+
+std::unique_ptr<Pacing> PacingOf(const RunChoice& choice, RunControl& control) {
+  switch (choice.pace) {
+    case PaceKind::Recorded:
+      return std::make_unique<RecordedPacing>(choice.recorded, control, choice.delayMs);
+    case PaceKind::FixedDelay:
+      return std::make_unique<FixedDelayPacing>(choice.delayMs);
+    case PaceKind::None:
+      break;
+  }
+  return std::make_unique<NoPacing>();
+}
+
+TickCounter& TicksOf(const RunChoice& choice, const RunHost& host) {
+  const bool recorded = choice.pace == PaceKind::Recorded;
+  return recorded && host.preciseTicks ? *host.preciseTicks : host.ticks;
+}
+
+}  // namespace
+
+AssembledRun::AssembledRun(const RunChoice& choice, const RunHost& host)
+    : choice_(choice),
+      host_(host),
+      ticks_(TicksOf(choice, host)),
+      timer_(ticks_, host.pump),
+      pacing_(PacingOf(choice, host.control)) {
+  if (choice.pace == PaceKind::Recorded) fineTimer_.emplace();
+  if (host.waitsEndWhen) timer_.EndWaitsWhen(host.waitsEndWhen);
+  if (host.supersededWhen) timer_.SupersededWhen(host.supersededWhen);
+  for (SentenceSink* output : choice.outputs) sinks_.Add(*output);
+  forms_.map = sinks_.Wants(SentenceForm::Map);
+  forms_.standard = sinks_.Wants(SentenceForm::Standard);
+  forms_.zone = choice.zone;
+  forms_.utcClock = choice.utcClock;
+  forms_.tooLong = choice.tooLong;
+}
+
+RunSummary AssembledRun::Replay() {
+  RunParts parts{host_.control, timer_,       *pacing_,         sinks_,
+                 host_.clock,   choice_.plan, choice_.observer, forms_};
+  return ReplayTrackFile(choice_.trackFile, parts);
+}

@@ -1,0 +1,53 @@
+#pragma once
+// The one place a run is put together: from a host's choice, the pacing, the timer it waits on
+// and the list of outputs, and from the outputs the sentence forms to build.
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "platform/Clock.h"
+#include "platform/PreciseTime.h"
+#include "run/Pacing.h"
+#include "run/ReplayEngine.h"
+#include "run/ReplayHost.h"
+#include "run/RunChoice.h"
+#include "run/RunTimer.h"
+#include "run/SentenceSink.h"
+
+// What the host lends the run.
+struct RunHost {
+  RunControl& control;
+  MessagePump& pump;
+  TickCounter& ticks;
+  LocalClock& clock;  // stands in for missing time stamps
+  // The recorded pace keeps its schedule on this finer counter; `ticks` when none.
+  TickCounter* preciseTicks = nullptr;
+  std::function<bool()> waitsEndWhen;    // ends every wait early (the command line's Ctrl-C)
+  std::function<bool()> supersededWhen;  // a newer run started inside a wait (the window's)
+};
+
+class AssembledRun {
+ public:
+  // The choice must outlive the run.
+  // The forms to build are settled here, from what the outputs want now.
+  AssembledRun(const RunChoice& choice, const RunHost& host);
+  AssembledRun(const AssembledRun&) = delete;
+  AssembledRun& operator=(const AssembledRun&) = delete;
+
+  // The counter the run's waits and schedule are reckoned on.
+  TickCounter& Ticks() { return ticks_; }
+  RunTimer& Timer() { return timer_; }
+  // Replays the choice's track file on the outputs; see ReplayTrackFile.
+  RunSummary Replay();
+
+ private:
+  const RunChoice& choice_;
+  RunHost host_;
+  TickCounter& ticks_;
+  // The recorded pace waits on a 1 ms system timer while the run lives.
+  std::optional<FineTimerResolution> fineTimer_;
+  RunTimer timer_;
+  std::unique_ptr<Pacing> pacing_;
+  SinkList sinks_;
+  StepForms forms_;
+};

@@ -1,0 +1,46 @@
+#pragma once
+// What a run is to do, as a host chooses it: the track, the pace, the plan and the outputs. The
+// window, trailcast-cli and --to-map only fill this in; AssembledRun makes the run of it.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/Clock.h"
+#include "platform/TimeZone.h"
+#include "run/ReplayEngine.h"
+#include "run/SentenceSink.h"
+
+// The longest wait between two points at the recorded pace, unless chosen otherwise.
+inline constexpr double kDefaultMaxGapSeconds = 10;
+
+enum class PaceKind {
+  None,        // as fast as the sentences can be written
+  FixedDelay,  // the delay after every line
+  Recorded,    // by the track's own time stamps
+};
+
+struct RecordedPace {
+  double factor = 1;                             // 2: twice as fast as recorded
+  double maxGapSeconds = kDefaultMaxGapSeconds;  // the longest wait between two points
+};
+
+struct RunChoice {
+  std::string trackFile;
+  PaceKind pace = PaceKind::FixedDelay;
+  // The fixed delay after each line in milliseconds, asked anew for every line so a change
+  // takes effect at the next one; at the recorded pace what a point whose time stamp cannot be
+  // trusted waits instead.
+  std::function<int32_t()> delayMs;
+  RecordedPace recorded;  // with PaceKind::Recorded
+  ReplayPlan plan;
+  std::vector<SentenceSink*> outputs;  // each takes the form it declares
+  ReplayObserver* observer = nullptr;
+
+  // For the standard form: the zone the track's local times were recorded in, and the UTC clock
+  // for the stamps the clock stands in for.
+  const TimeZoneRule* zone = nullptr;
+  UtcClock* utcClock = nullptr;
+  // Counts the points left out of the standard form as too long; none: not counted.
+  int64_t* tooLong = nullptr;
+};

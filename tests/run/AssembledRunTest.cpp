@@ -1,0 +1,102 @@
+// A run assembled from a host's choice: the pace it names and the forms its outputs want, on
+// virtual time with a recording output.
+#include "run/AssembledRun.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/run/ReplayFakes.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/TempFiles.h"
+
+namespace {
+
+// Three points one second apart.
+const char kTrack[] =
+    "h1\r\nh2\r\nh3\r\nh4\r\nh5\r\nh6\r\n"
+    "48.100,11.5,0,1000,46000.5,,\r\n"
+    "48.101,11.5,0,1000,46000.5000115741,,\r\n"
+    "48.102,11.5,0,1000,46000.5000231481,,\r\n";
+
+// Takes one form and notes what it got, and when.
+class RecordingSink : public SentenceSink {
+ public:
+  RecordingSink(SentenceForm form, VirtualTime& time) : form_(form), time_(time) {}
+  void Send(const SentenceTexts& sentence, SentenceKind) override {
+    const std::string& text = sentence.In(form_);
+    if (!text.empty()) sent.push_back({text.substr(0, 6), time_.Elapsed()});
+  }
+  bool Wants(SentenceForm form) const override { return form == form_; }
+
+  struct Sent {
+    std::string head;
+    uint32_t at;
+  };
+  std::vector<Sent> sent;
+
+ private:
+  SentenceForm form_;
+  VirtualTime& time_;
+};
+
+TEST(AssembledRunTest, ThePaceAndTheFormsComeFromTheChoice) {
+  struct Case {
+    const char* what;
+    PaceKind pace;
+    SentenceForm form;
+    std::vector<std::string> heads;
+    std::vector<uint32_t> at;
+  };
+  const Case cases[] = {
+      {"no pace",
+       PaceKind::None,
+       SentenceForm::Map,
+       {"$GPRMC", "$GPGGA", "$GPRMC", "$GPGGA"},
+       {0, 0, 0, 0}},
+      {"a fixed delay",
+       PaceKind::FixedDelay,
+       SentenceForm::Map,
+       {"$GPRMC", "$GPGGA", "$GPRMC", "$GPGGA"},
+       {300, 350, 650, 700}},
+      // Only a sink of the standard form: the standard form is built, the first point with it.
+      {"the recorded pace",
+       PaceKind::Recorded,
+       SentenceForm::Standard,
+       {"$GPGGA", "$GPRMC", "$GPGGA", "$GPRMC", "$GPGGA", "$GPRMC"},
+       {0, 50, 1000, 1050, 2000, 2050}},
+  };
+  TempDir dir;
+  const std::string path = dir.File("track.plt");
+  WriteFileBytes(path, kTrack);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FakeWindow window;
+    VirtualTime time;
+    FixedLocalClock clock{LocalDateTime{2026, 12, 14, 12, 0, 0, 0}};
+    FixedOffsetZone zone{0};
+    FixedUtcClock utcClock{UtcDateTime{2026, 12, 14, 12, 0, 0, 0}};
+    RecordingSink sink(c.form, time);
+    RunChoice choice;
+    choice.trackFile = path;
+    choice.pace = c.pace;
+    choice.delayMs = [] { return 300; };
+    choice.outputs = {&sink};
+    choice.zone = &zone;
+    choice.utcClock = &utcClock;
+    RunHost host{window, time, time, clock, nullptr, {}, {}};
+    AssembledRun run(choice, host);
+    EXPECT_EQ(run.Replay().end, RunEnd::Finished);
+    std::vector<std::string> heads;
+    std::vector<uint32_t> at;
+    for (const auto& sent : sink.sent) {
+      heads.push_back(sent.head);
+      at.push_back(sent.at);
+    }
+    EXPECT_EQ(heads, c.heads);
+    EXPECT_EQ(at, c.at);
+  }
+}
+
+}  // namespace
