@@ -7,6 +7,7 @@
 
 #include "platform/Clock.h"
 #include "nmea/SentenceTexts.h"
+#include "run/RunChoice.h"
 
 struct CliOptions {
   std::string trackFile;
@@ -14,11 +15,11 @@ struct CliOptions {
   std::optional<LocalDateTime> now;  // pins the local clock
   bool toMap = false;
 
-  std::optional<double> speed;            // pace by the recorded time, this many times as fast
-  double maxGapSeconds = 10;              // with speed: the longest wait between two points
-  std::optional<SentenceForm> sentences;  // unset: each output's own form
-  std::optional<int> utcOffsetMinutes;    // the fixed zone the track was recorded in
-  int passes = 1;                         // 0: until Ctrl-C
+  std::optional<double> speed;  // pace by the recorded time, this many times as fast
+  double maxGapSeconds = kDefaultMaxGapSeconds;  // with speed: the longest wait between points
+  std::optional<SentenceForm> sentences;         // unset: each output's own form
+  std::optional<int> utcOffsetMinutes;           // the fixed zone the track was recorded in
+  int passes = 1;                                // 0: until Ctrl-C
   int64_t fromPoint = 1;
   bool quiet = false;
 
