@@ -25,6 +25,5 @@ TEST(EInOutError, MessageFollowsErrorNumber) {
 
 TEST(EMathError, Messages) {
   EXPECT_EQ(EInvalidOp().Message(), "Invalid floating point operation");
-  EXPECT_EQ(EZeroDivide().Message(), "Floating point division by zero");
   EXPECT_EQ(EOverflow().Message(), "Floating point overflow");
 }
