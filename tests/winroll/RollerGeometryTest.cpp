@@ -54,7 +54,7 @@ TEST(RollerGeometry, ButtonRectBesideTheCaptionButtons) {
 }
 
 TEST(RollerGeometry, ButtonInAWindowFollowsTheRightEdge) {
-  const RECT button = ComputeButtonRect(bsToolWindow, kAll, false, kClassic);
+  const RECT button = ComputeButtonRect(bsToolWindow, kAll, kClassic);
   EXPECT_EQ(Text(ButtonRectInWindow(button, 466)), "(432,5,447,16)");  // 15 x 11 pixels
   EXPECT_EQ(Text(ButtonRectInWindow(button, 200)), "(166,5,181,16)");
 }
