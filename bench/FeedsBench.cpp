@@ -100,7 +100,7 @@ struct Clients {
 };
 
 void Pacing(int clientCount, int sentences) {
-  auto feed = OpenTcpFeed("0", {});
+  auto feed = OpenTcpFeed({"127.0.0.1", 0}, {});
   Clients clients(feed->Endpoint(), clientCount);
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   const double cpuBefore = CpuSeconds();
@@ -131,7 +131,7 @@ void Pacing(int clientCount, int sentences) {
 }
 
 void FanOut(int clientCount, int sentences) {
-  auto feed = OpenTcpFeed("0", {});
+  auto feed = OpenTcpFeed({"127.0.0.1", 0}, {});
   Clients clients(feed->Endpoint(), clientCount);
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   const std::string sentence = StampedSentence();
@@ -151,7 +151,7 @@ void FanOut(int clientCount, int sentences) {
 }
 
 void Idle(int clientCount, int seconds) {
-  auto feed = OpenTcpFeed("0", {});
+  auto feed = OpenTcpFeed({"127.0.0.1", 0}, {});
   Clients clients(feed->Endpoint(), clientCount);
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   const double before = CpuSeconds();

@@ -3,18 +3,19 @@
 #include <algorithm>
 #include <chrono>
 
+#include "cli/FeedWords.h"
 #include "cli/Notices.h"
-#include "feeds/FeedAddress.h"
+#include "platform/Exceptions.h"
 
 namespace {
 
 // How long the way out waits for standard error to take the last notices.
 constexpr std::chrono::seconds kNoticeBound(2);
 
-void Tell(const FeedNotice& notice) { Notice(notice.text); }
+void Tell(const FeedNotice& notice) { Notice(Worded(notice)); }
 
 void TellErrors(const FeedNotice& notice) {
-  if (notice.error) Notice(notice.text);
+  if (notice.IsError()) Notice(Worded(notice));
 }
 
 }  // namespace
@@ -22,8 +23,12 @@ void TellErrors(const FeedNotice& notice) {
 Feeds::Feeds(const CliOptions& options, SentenceForm form) : form_(form) {
   try {
     Open(options);
-  } catch (...) {
+  } catch (const FeedError& e) {
     // What the feeds opened so far said comes before the error.
+    feeds_.clear();
+    FlushNotices(kNoticeBound);
+    throw Exception(Worded(e));
+  } catch (...) {
     feeds_.clear();
     FlushNotices(kNoticeBound);
     throw;
@@ -33,18 +38,24 @@ Feeds::Feeds(const CliOptions& options, SentenceForm form) : form_(form) {
 void Feeds::Open(const CliOptions& options) {
   const bool quiet = options.quiet;
   const FeedReport report = quiet ? FeedReport(TellErrors) : FeedReport(Tell);
+  // Each text is read just before its feed opens: what opened before a bad one says so first.
   for (const std::string& where : options.tcp) {
-    feeds_.push_back(OpenTcpFeed(where, report));
+    const HostPort address = ParseListenAddress(where);
+    feeds_.push_back(OpenTcpFeed(address, report));
     // The port the system chose cannot be found otherwise.
-    if (quiet && ParseListenAddress(where, "--tcp").port == 0) {
-      Notice("--tcp: listening on " + feeds_.back()->Endpoint());
+    if (quiet && address.port == 0) {
+      Notice(Worded({FeedKind::Tcp, FeedOpened{feeds_.back()->Endpoint()}}));
     }
   }
-  for (const std::string& where : options.udp) feeds_.push_back(OpenUdpFeed(where, report));
-  for (const std::string& where : options.serial) feeds_.push_back(OpenSerialFeed(where, report));
+  for (const std::string& where : options.udp) {
+    feeds_.push_back(OpenUdpFeed(ParseDestination(where), report));
+  }
+  for (const std::string& where : options.serial) {
+    feeds_.push_back(OpenSerialFeed(ParseSerialLine(where), report));
+  }
   if (options.pty) {
     feeds_.push_back(OpenPtyFeed(report));
-    if (quiet) Notice("--pty: " + feeds_.back()->Endpoint());
+    if (quiet) Notice(Worded({FeedKind::Pty, FeedOpened{feeds_.back()->Endpoint()}}));
   }
 }
 

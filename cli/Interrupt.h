@@ -7,9 +7,3 @@ void CatchInterrupt();
 bool InterruptRequested();
 // Sleeps up to `ms`, less when Ctrl-C comes meanwhile.
 void SleepUnlessInterrupted(unsigned ms);
-
-#ifdef _WIN32
-#include <windows.h>
-// Signalled by Ctrl-C: a wait on the message queue can wake on it too.
-HANDLE InterruptEvent();
-#endif

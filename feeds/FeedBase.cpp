@@ -36,14 +36,13 @@ void FeedBase::Close() {
   // What the thread never took, or its writers never wrote, is lost too.
   dropped_ += handOver_.Count() + EndClose();
   if (dropped_ > 0) {
-    Say(std::string(option_) + ": " + std::to_string(dropped_) + " of " + std::to_string(sent_) +
-        " sentences dropped on " + Endpoint() + ": they came faster than it could take them");
+    Say(SentencesDropped{dropped_, sent_, Endpoint()});
   }
 }
 
-void FeedBase::FailForGood(const std::string& error) {
+void FeedBase::FailForGood(const std::string& reason) {
   if (failed_.exchange(true)) return;
-  SayError(error);
+  Say(OutputFailed{Endpoint(), reason, true});
 }
 
 void FeedBase::CheckDrained() {

@@ -13,8 +13,8 @@
 
 class FeedBase : public Feed {
  public:
-  // `option` names the feed in what it reports ("--udp").
-  FeedBase(const char* option, FeedReport report) : option_(option), report_(std::move(report)) {}
+  // `kind` tells the host which feed reports.
+  FeedBase(FeedKind kind, FeedReport report) : kind_(kind), report_(std::move(report)) {}
 
   void Send(std::string_view sentence) final;
   void Close() final;
@@ -36,23 +36,20 @@ class FeedBase : public Feed {
 
   // Writers call this when they run empty, so Close() returns as soon as all is out.
   void CheckDrained();
-  void Say(const std::string& notice) const { Report({notice, false}); }
-  void SayError(const std::string& error) const { Report({error, true}); }
+  void Say(FeedNotice::What what) const {
+    if (report_) report_({kind_, std::move(what)});
+  }
   // The output has stopped for good: said once, as an error; nothing more goes to it.
-  void FailForGood(const std::string& error);
-  const char* Option() const { return option_; }
+  void FailForGood(const std::string& reason);
 
   IoThread io_;
   std::atomic<std::uint64_t> dropped_{0};
   bool closing_ = false;  // I/O thread only
 
  private:
-  void Report(const FeedNotice& notice) const {
-    if (report_) report_(notice);
-  }
   void DeliverWaiting();
 
-  const char* option_;
+  const FeedKind kind_;
   FeedReport report_;
   HandOver handOver_{kHandOverBytes};
   std::atomic<std::uint64_t> sent_{0};

@@ -14,7 +14,6 @@
 #include <deque>
 
 #include "feeds/FeedBase.h"
-#include "platform/Exceptions.h"
 
 namespace {
 
@@ -26,13 +25,14 @@ constexpr auto kFreshFor = std::chrono::seconds(1);
 constexpr int kLineBuffer = 4095;
 
 [[noreturn]] void Fail(const std::string& step) {
-  throw Exception("--pty: cannot create a pseudo-terminal (" + step + "): " + std::strerror(errno));
+  throw FeedError(FeedKind::Pty,
+                  "cannot create a pseudo-terminal (" + step + "): " + std::strerror(errno));
 }
 
 class PtyFeed final : public FeedBase {
  public:
   explicit PtyFeed(FeedReport report)
-      : FeedBase("--pty", std::move(report)),
+      : FeedBase(FeedKind::Pty, std::move(report)),
         master_(io_.Context()),
         writer_(
             master_, kBacklog, [this](const asio::error_code& error) { WriteFailed(error); },
@@ -59,7 +59,7 @@ class PtyFeed final : public FeedBase {
     cfmakeraw(&settings);
     tcsetattr(slave_, TCSANOW, &settings);
     master_.assign(master);
-    Say("--pty: " + path_);
+    Say(FeedOpened{path_});
     asio::post(io_.Context(), [this] { Read(); });
   }
   ~PtyFeed() override { Close(); }
@@ -114,7 +114,7 @@ class PtyFeed final : public FeedBase {
   }
 
   void WriteFailed(const asio::error_code& error) {
-    FailForGood("--pty: writing to " + path_ + " failed: " + error.message());
+    FailForGood(error.message());
     CheckDrained();
   }
 

@@ -7,7 +7,6 @@
 #include "feeds/FeedAddress.h"
 #include "feeds/OutputQueue.h"
 #include "feeds/SerialDevice.h"
-#include "platform/Exceptions.h"
 
 namespace {
 
@@ -16,7 +15,7 @@ constexpr std::size_t kLongestSentence = 164;  // twice NMEA 0183's 82 character
 class SerialFeed final : public FeedBase {
  public:
   SerialFeed(const SerialLine& where, FeedReport report)
-      : FeedBase("--serial", std::move(report)),
+      : FeedBase(FeedKind::Serial, std::move(report)),
         device_(where.device),
         line_(io_.Context()),
         // 8N1 takes ten bit times a byte; half a second's worth.
@@ -26,13 +25,15 @@ class SerialFeed final : public FeedBase {
             [this] { CheckDrained(); }) {
     asio::error_code error;
     line_.Open(device_, error);
-    if (error) throw Exception("--serial: cannot open " + device_ + ": " + error.message());
+    if (error) {
+      throw FeedError(FeedKind::Serial, "cannot open " + device_ + ": " + error.message());
+    }
     asio::serial_port& port = line_.Port();
     using asio::serial_port_base;
     port.set_option(serial_port_base::baud_rate(where.baud), error);
     if (error) {
-      throw Exception("--serial: " + device_ + " does not take " + std::to_string(where.baud) +
-                      " baud: " + error.message());
+      throw FeedError(FeedKind::Serial, device_ + " does not take " + std::to_string(where.baud) +
+                                            " baud: " + error.message());
     }
     port.set_option(serial_port_base::character_size(8), error);
     if (!error) port.set_option(serial_port_base::parity(serial_port_base::parity::none), error);
@@ -42,7 +43,9 @@ class SerialFeed final : public FeedBase {
     if (!error) {
       port.set_option(serial_port_base::flow_control(serial_port_base::flow_control::none), error);
     }
-    if (error) throw Exception("--serial: cannot set " + device_ + " to 8N1: " + error.message());
+    if (error) {
+      throw FeedError(FeedKind::Serial, "cannot set " + device_ + " to 8N1: " + error.message());
+    }
   }
   ~SerialFeed() override { Close(); }
 
@@ -56,8 +59,7 @@ class SerialFeed final : public FeedBase {
   }
 
   void WriteFailed(const asio::error_code& error) {
-    FailForGood("--serial: writing to " + device_ + " failed (" + error.message() +
-                "); no more sentences go to it");
+    FailForGood(error.message());
     CheckDrained();
   }
 
@@ -77,6 +79,6 @@ class SerialFeed final : public FeedBase {
 
 }  // namespace
 
-std::unique_ptr<Feed> OpenSerialFeed(const std::string& where, FeedReport report) {
-  return std::make_unique<SerialFeed>(ParseSerialLine(where, "--serial"), std::move(report));
+std::unique_ptr<Feed> OpenSerialFeed(const SerialLine& line, FeedReport report) {
+  return std::make_unique<SerialFeed>(line, std::move(report));
 }

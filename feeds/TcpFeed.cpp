@@ -7,7 +7,6 @@
 #include "feeds/FeedBase.h"
 #include "feeds/FeedAddress.h"
 #include "feeds/SentenceLog.h"
-#include "platform/Exceptions.h"
 
 namespace {
 
@@ -39,14 +38,17 @@ tcp::endpoint ResolveListenAddress(asio::io_context& context, const HostPort& wh
   const auto results =
       resolver.resolve(where.host, std::to_string(where.port),
                        tcp::resolver::passive | tcp::resolver::address_configured, error);
-  if (error || results.empty()) throw Exception("--tcp: unknown address '" + where.host + "'");
+  if (error || results.empty())
+    throw FeedError(FeedKind::Tcp, "unknown address '" + where.host + "'");
   return *results.begin();
 }
 
 class TcpFeed final : public FeedBase {
  public:
   TcpFeed(const HostPort& where, FeedReport report)
-      : FeedBase("--tcp", std::move(report)), acceptor_(io_.Context()), timer_(io_.Context()) {
+      : FeedBase(FeedKind::Tcp, std::move(report)),
+        acceptor_(io_.Context()),
+        timer_(io_.Context()) {
     const tcp::endpoint endpoint = ResolveListenAddress(io_.Context(), where);
     const std::string wanted = EndpointText(endpoint);
     asio::error_code error;
@@ -54,12 +56,14 @@ class TcpFeed final : public FeedBase {
     if (!error && kReuseAddress) acceptor_.set_option(tcp::acceptor::reuse_address(true), error);
     if (!error) acceptor_.bind(endpoint, error);
     if (error == asio::error::address_in_use) {
-      throw Exception("--tcp: " + wanted + " is already in use");
+      throw FeedError(FeedKind::Tcp, wanted + " is already in use");
     }
     if (!error) acceptor_.listen(asio::socket_base::max_listen_connections, error);
-    if (error) throw Exception("--tcp: cannot listen on " + wanted + ": " + error.message());
+    if (error) {
+      throw FeedError(FeedKind::Tcp, "cannot listen on " + wanted + ": " + error.message());
+    }
     endpoint_ = EndpointText(acceptor_.local_endpoint());
-    Say("--tcp: listening on " + endpoint_);
+    Say(FeedOpened{endpoint_});
     asio::post(io_.Context(), [this] {
       Accept();
       WatchStalls();
@@ -93,7 +97,7 @@ class TcpFeed final : public FeedBase {
       if (error) {
         // Out of descriptors and the like: said once, then tried again shortly rather than spun
         // on; the clients already here go on being served.
-        if (!acceptFailing_) SayError(AcceptFailure(error));
+        if (!acceptFailing_) Say(AcceptFailure(error));
         acceptFailing_ = true;
         acceptRetry_ = std::make_unique<asio::steady_timer>(io_.Context(), kAcceptRetry);
         acceptRetry_->async_wait([this](const asio::error_code& e) {
@@ -101,22 +105,18 @@ class TcpFeed final : public FeedBase {
         });
         return;
       }
-      if (acceptFailing_) Say("--tcp: taking new clients again");
+      if (acceptFailing_) Say(AcceptingAgain{});
       acceptFailing_ = false;
       Admit(std::move(socket));
       Accept();
     });
   }
 
-  static std::string AcceptFailure(const asio::error_code& error) {
+  static AcceptFailing AcceptFailure(const asio::error_code& error) {
     const bool outOfHandles = error == asio::error::no_descriptors ||
                               error == std::errc::too_many_files_open_in_system ||
                               error == asio::error::no_buffer_space;
-    if (outOfHandles) {
-      return "--tcp: out of file handles (" + error.message() +
-             "): new clients wait until one is free; those connected are still served";
-    }
-    return "--tcp: cannot take a new client (" + error.message() + "); trying again";
+    return {outOfHandles, error.message()};
   }
 
   void Admit(tcp::socket socket) {
@@ -129,10 +129,10 @@ class TcpFeed final : public FeedBase {
         [this] { Trim(); }, [this] { CheckDrained(); });
     std::weak_ptr<Client> weak = client;
     client->onFailure = [this, weak] {
-      if (auto c = weak.lock()) Disconnect(c, "disconnected");
+      if (auto c = weak.lock()) Disconnect(c, ClientLeft::Why::HungUp);
     };
     clients_.push_back(client);
-    Say("--tcp: client " + client->name + " connected");
+    Say(ClientConnected{client->name});
     Read(client);
   }
 
@@ -145,7 +145,7 @@ class TcpFeed final : public FeedBase {
                                    [this, client](const asio::error_code& error, std::size_t) {
                                      if (client->gone || error == asio::error::eof) return;
                                      if (error) {
-                                       Disconnect(client, "disconnected");
+                                       Disconnect(client, ClientLeft::Why::HungUp);
                                      } else {
                                        Read(client);
                                      }
@@ -159,7 +159,7 @@ class TcpFeed final : public FeedBase {
     const auto clients = clients_;
     for (const auto& client : clients) {
       if (!client->gone && !client->writer.Appended()) {
-        Disconnect(client, "dropped: more than 1 MiB behind");
+        Disconnect(client, ClientLeft::Why::FellBehind);
       }
     }
     Trim();
@@ -180,14 +180,14 @@ class TcpFeed final : public FeedBase {
       const auto clients = clients_;
       for (const auto& client : clients) {
         if (!client->writer.Idle() && now - client->writer.LastProgress() > kStallLimit) {
-          Disconnect(client, "dropped: not reading for 10 s");
+          Disconnect(client, ClientLeft::Why::StoppedReading);
         }
       }
       WatchStalls();
     });
   }
 
-  void Disconnect(const ClientPtr& client, const std::string& why) {
+  void Disconnect(const ClientPtr& client, ClientLeft::Why why) {
     if (client->gone) return;
     client->gone = true;
     client->writer.Stop();
@@ -195,7 +195,7 @@ class TcpFeed final : public FeedBase {
     client->socket.close(ignored);
     clients_.remove(client);
     Trim();
-    Say("--tcp: client " + client->name + " " + why);
+    Say(ClientLeft{client->name, why});
     // Its handlers may be running now; it goes once they have.
     asio::post(io_.Context(), [client] {});
     CheckDrained();
@@ -237,6 +237,6 @@ class TcpFeed final : public FeedBase {
 
 }  // namespace
 
-std::unique_ptr<Feed> OpenTcpFeed(const std::string& where, FeedReport report) {
-  return std::make_unique<TcpFeed>(ParseListenAddress(where, "--tcp"), std::move(report));
+std::unique_ptr<Feed> OpenTcpFeed(const HostPort& where, FeedReport report) {
+  return std::make_unique<TcpFeed>(where, std::move(report));
 }

@@ -1,7 +1,6 @@
 // UDP: one datagram per sentence to one destination.
 #include "feeds/FeedBase.h"
 #include "feeds/FeedAddress.h"
-#include "platform/Exceptions.h"
 
 namespace {
 
@@ -10,7 +9,7 @@ using asio::ip::udp;
 class UdpFeed final : public FeedBase {
  public:
   UdpFeed(const HostPort& where, FeedReport report)
-      : FeedBase("--udp", std::move(report)), socket_(io_.Context()) {
+      : FeedBase(FeedKind::Udp, std::move(report)), socket_(io_.Context()) {
     asio::error_code error;
     udp::endpoint destination;
     const asio::ip::address literal = asio::ip::make_address(where.host, error);
@@ -21,7 +20,9 @@ class UdpFeed final : public FeedBase {
       udp::resolver resolver(io_.Context());
       const auto results = resolver.resolve(where.host, std::to_string(where.port),
                                             udp::resolver::address_configured, error);
-      if (error || results.empty()) throw Exception("--udp: unknown host '" + where.host + "'");
+      if (error || results.empty()) {
+        throw FeedError(FeedKind::Udp, "unknown host '" + where.host + "'");
+      }
       destination = *results.begin();
     }
     endpoint_ = HostPortText(destination.address().to_string(), destination.port());
@@ -31,14 +32,17 @@ class UdpFeed final : public FeedBase {
     if (!error) socket_.connect(destination, error);
     if (error == asio::error::access_denied) {
       if (!isLiteral) {
-        throw Exception("--udp: " + where.host + " is a broadcast address; give it as a number (" +
-                        endpoint_ + ") to broadcast");
+        throw FeedError(FeedKind::Udp, where.host +
+                                           " is a broadcast address; give it as a number (" +
+                                           endpoint_ + ") to broadcast");
       }
       socket_.set_option(asio::socket_base::broadcast(true), error);
       if (!error) socket_.connect(destination, error);
     }
     if (!error) socket_.non_blocking(true, error);
-    if (error) throw Exception("--udp: cannot send to " + endpoint_ + ": " + error.message());
+    if (error) {
+      throw FeedError(FeedKind::Udp, "cannot send to " + endpoint_ + ": " + error.message());
+    }
   }
   ~UdpFeed() override { Close(); }
 
@@ -55,7 +59,7 @@ class UdpFeed final : public FeedBase {
     if (!error || error == asio::error::connection_refused) return;
     ++dropped_;
     if (error != asio::error::would_block && !failureSaid_) {
-      SayError("--udp: sending to " + endpoint_ + " failed: " + error.message());
+      Say(OutputFailed{endpoint_, error.message(), false});
       failureSaid_ = true;
     }
   }
@@ -75,6 +79,6 @@ class UdpFeed final : public FeedBase {
 
 }  // namespace
 
-std::unique_ptr<Feed> OpenUdpFeed(const std::string& where, FeedReport report) {
-  return std::make_unique<UdpFeed>(ParseDestination(where, "--udp"), std::move(report));
+std::unique_ptr<Feed> OpenUdpFeed(const HostPort& destination, FeedReport report) {
+  return std::make_unique<UdpFeed>(destination, std::move(report));
 }

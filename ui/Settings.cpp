@@ -12,7 +12,6 @@ constexpr char kSettingsFileName[] = "Trailcast.ini";
 constexpr int32_t kOffScreenEdge = 100;
 
 std::string gSettingsDirectory;
-std::string gSettingsFileName = kSettingsFileName;
 std::string gDirectoryOverride;
 
 }  // namespace
@@ -27,14 +26,13 @@ std::string SettingsDirectoryOf(const std::string& exePath) {
 void SetSettingsLocation(const std::string& exePath) {
   gSettingsDirectory =
       gDirectoryOverride.empty() ? SettingsDirectoryOf(exePath) : gDirectoryOverride;
-  gSettingsFileName = kSettingsFileName;
 }
 
 void SetSettingsDirectoryOverride(std::string directory) {
   gDirectoryOverride = std::move(directory);
 }
 
-std::string SettingsPath() { return gSettingsDirectory + "\\" + gSettingsFileName; }
+std::string SettingsPath() { return gSettingsDirectory + "\\" + kSettingsFileName; }
 
 std::string ReadSetting(const std::string& section, const std::string& key,
                         const std::string& defaultValue) {

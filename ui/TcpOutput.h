@@ -10,8 +10,9 @@
 
 class TcpOutput : public SentenceSink {
  public:
-  // Starts the server on address:port. A port in use or a bad address raises Exception with the
-  // reason; the output then stays closed.
+  // Starts the server on address (a host name or an address, IPv6 with or without brackets) and
+  // port. A port in use or a bad address raises FeedError with the reason; the output then stays
+  // closed.
   void Open(const std::string& address, uint16_t port);
   // Writes out what is queued and stops the server; nothing to do when it is closed.
   void Close();

@@ -25,12 +25,6 @@ std::optional<std::string> ReadReplayKey(const std::string& key) {
   return value;
 }
 
-// The text of a feed's error without the command line's option name in front.
-std::string WithoutOptionName(const std::string& message) {
-  const std::string prefix = "--tcp: ";
-  return message.rfind(prefix, 0) == 0 ? message.substr(prefix.size()) : message;
-}
-
 }  // namespace
 
 TForm1::TForm1(TComponent* owner, MovingMapApi& map)
@@ -148,7 +142,7 @@ void TForm1::SwitchTcpServer(bool on) {
     } catch (const Exception& e) {
       on = false;
       ::ShowMessage("Cannot serve NMEA on TCP port " + std::to_string(replayOptions_.tcpPort) +
-                    ": " + WithoutOptionName(e.Message()));
+                    ": " + e.Message());
     }
   } else {
     tcp_.Close();

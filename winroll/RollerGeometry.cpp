@@ -25,12 +25,7 @@ int NormalCaptionOffset(TFormBorderStyle style, TBorderIcons icons, int frameX,
 
 }  // namespace
 
-RECT ComputeButtonRect(TFormBorderStyle style, TBorderIcons icons, bool designing,
-                       const CaptionMetrics& m) {
-  if (designing) {
-    style = TFormBorderStyle::bsSizeable;
-    icons = biSystemMenu | biMinimize | biMaximize;
-  }
+RECT ComputeButtonRect(TFormBorderStyle style, TBorderIcons icons, const CaptionMetrics& m) {
   if (IsToolCaption(style)) {
     const bool sizeable = style == TFormBorderStyle::bsSizeToolWin;
     const int frameX = sizeable ? m.cxFrame : m.cxDlgFrame;

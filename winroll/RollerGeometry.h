@@ -8,10 +8,8 @@
 
 // The button's place beside the caption buttons: x counted from the window's right edge (Left
 // and Right are negative, so a change of width alone keeps it in place), y from the window's
-// top. Empty for a form without a border. A form in a designer is laid out as a sizeable one
-// with system menu, minimise and maximise, whatever its own styles.
-RECT ComputeButtonRect(TFormBorderStyle style, TBorderIcons icons, bool designing,
-                       const CaptionMetrics& metrics);
+// top. Empty for a form without a border.
+RECT ComputeButtonRect(TFormBorderStyle style, TBorderIcons icons, const CaptionMetrics& metrics);
 
 // Height in pixels of the part of the window left visible when it is rolled up.
 int RolledHeight(TFormBorderStyle style, int remainHeight, const CaptionMetrics& metrics);

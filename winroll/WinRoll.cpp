@@ -80,11 +80,6 @@ TWinRoller::TWinRoller(TComponent* owner) : TComponent(owner) {
 TWinRoller::~TWinRoller() {
   Application->UnhookMainWindow(this);
   Unhook();
-  // A designer's form redraws its frame without the button.
-  if (Designing() && OwnerWindow) {
-    SetWindowPos(OwnerWindow, nullptr, 0, 0, 0, 0,
-                 SWP_FRAMECHANGED | SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE);
-  }
 }
 
 void TWinRoller::SetEnabled(bool value) {
@@ -123,7 +118,6 @@ void TWinRoller::SetRoller(bool value) {
     GdiObject<HRGN> nothing(CreateRectRgn(0, 0, width, -height));
     if (nothing && SetWindowRgn(OwnerWindow, nothing.Get(), TRUE)) (void)nothing.Release();
     SetWindowRgn(OwnerWindow, nullptr, TRUE);
-    RolledRegion = nullptr;
     if (onRoller_) onRoller_(this, rmDown);
     // Two real resizes, so that the form and its controls are laid out and painted again in
     // full once the region is gone.
@@ -141,7 +135,6 @@ void TWinRoller::Hook() {
   auto* form = dynamic_cast<TForm*>(Owner());
   if (!form) throw EOwnerError("Class of the owner is not a TForm!");
   OwnerWindow = form->Handle();
-  RolledRegion = nullptr;
   HookedWindowProc = &BoundWindowProc;
   SetPropA(OwnerWindow, kBinding, this);
   if (WNDPROC next = NextProc(OwnerWindow)) {
@@ -167,8 +160,6 @@ void TWinRoller::Unhook(bool lastMessage) {
     LeaveChain(OwnerWindow, &BoundWindowProc, lastMessage);
   }
   HookedWindowProc = nullptr;
-  // The region belongs to the window it was handed to.
-  RolledRegion = nullptr;
 }
 
 bool TWinRoller::ApplicationHook(TMessage& message) {
@@ -178,8 +169,7 @@ bool TWinRoller::ApplicationHook(TMessage& message) {
 
 void TWinRoller::ComputeButtonRect() {
   const TForm& form = OwnerForm();
-  ButtonRect = ::ComputeButtonRect(form.BorderStyle(), form.BorderIcons(), form.Designing(),
-                                   ReadCaptionMetrics());
+  ButtonRect = ::ComputeButtonRect(form.BorderStyle(), form.BorderIcons(), ReadCaptionMetrics());
 }
 
 int TWinRoller::RolledHeight() const {
@@ -190,9 +180,8 @@ void TWinRoller::ApplyRolledRegion() {
   RECT window{};
   GetWindowRect(OwnerWindow, &window);
   GdiObject<HRGN> region(CreateRectRgn(0, 0, window.right - window.left, RolledHeight()));
-  if (region && SetWindowRgn(OwnerWindow, region.Get(), TRUE)) {
-    RolledRegion = region.Release();  // the window's from now on
-  }
+  // A region the window takes is the window's to free.
+  if (region && SetWindowRgn(OwnerWindow, region.Get(), TRUE)) (void)region.Release();
 }
 
 RECT TWinRoller::ButtonInWindow() const {

@@ -83,6 +83,5 @@ class TWinRoller : public TComponent, private TApplicationHook {
   bool Pressed = false;
   bool Tracking = false;
   bool Unhooked = true;
-  HRGN RolledRegion = nullptr;
   HWND OwnerWindow = nullptr;
 };

@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "cli/Interrupt.h"
+#include "cli/win32/InterruptEvent.h"
 
 namespace {
 std::atomic<bool> gInterrupted{false};

@@ -4,6 +4,7 @@
 
 #include "cli/CliReplay.h"
 #include "cli/Interrupt.h"
+#include "cli/win32/InterruptEvent.h"
 #include "cli/ToMap.h"
 #include "maplink/LoadedAqmapiLibrary.h"
 #include "replay/Blanks.h"

@@ -18,11 +18,6 @@ void TComponent::Free(TComponent* component) {
   delete component;
 }
 
-void TComponent::SetDesigning(bool designing) {
-  designing_ = designing;
-  for (TComponent* component : components_) component->SetDesigning(designing);
-}
-
 void TComponent::DestroyComponents() {
   while (!components_.empty()) {
     TComponent* component = components_.back();

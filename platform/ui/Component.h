@@ -1,6 +1,6 @@
 #pragma once
-// The component base: an owner that frees what it owns, a name, and the designing and
-// destroying states that components read.
+// The component base: an owner that frees what it owns, a name, and the destroying state that
+// components read.
 #include <string>
 #include <vector>
 
@@ -26,10 +26,6 @@ class TComponent : public TObject {
   const std::string& Name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
 
-  // The component is being edited in a form designer (set by a designer, or by tests); setting
-  // it also sets it on everything the component owns.
-  bool Designing() const { return designing_; }
-  void SetDesigning(bool designing);
   // The component, or its owner, is being freed; set on it and everything it owns before any
   // of them is torn down.
   bool Destroying() const { return destroying_; }
@@ -50,6 +46,5 @@ class TComponent : public TObject {
   TComponent* owner_;
   std::vector<TComponent*> components_;
   std::string name_;
-  bool designing_ = false;
   bool destroying_ = false;
 };

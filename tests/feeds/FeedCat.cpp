@@ -1,7 +1,7 @@
 // feedcat (--tcp WHERE | --udp WHERE | --serial WHERE | --pty) [--every MS] [--repeat N] FILE
 // Sends FILE's lines as sentences through one feed, MS apart, N times over, then closes it. The
-// feed's notices go to standard error; it ends with status 1 when the feed failed for good.
-// Scripted tests use it with real consumers.
+// feed's notices go to standard error, in the command line's words; it ends with status 1 when the
+// feed failed for good. Scripted tests use it with real consumers.
 #include <chrono>
 #include <fstream>
 #include <iostream>
@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "cli/FeedWords.h"
 #include "feeds/Feed.h"
 #include "platform/Exceptions.h"
 
@@ -43,12 +44,15 @@ int main(int argc, char** argv) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (!line.empty()) sentences.push_back(line + "\r\n");
   }
-  const FeedReport report = [](const FeedNotice& notice) { std::cerr << notice.text << std::endl; };
+  const FeedReport report = [](const FeedNotice& notice) {
+    std::cerr << Worded(notice) << std::endl;
+  };
   try {
-    std::unique_ptr<Feed> feed = kind == "--tcp"      ? OpenTcpFeed(where, report)
-                                 : kind == "--udp"    ? OpenUdpFeed(where, report)
-                                 : kind == "--serial" ? OpenSerialFeed(where, report)
-                                                      : OpenPtyFeed(report);
+    std::unique_ptr<Feed> feed = kind == "--tcp"   ? OpenTcpFeed(ParseListenAddress(where), report)
+                                 : kind == "--udp" ? OpenUdpFeed(ParseDestination(where), report)
+                                 : kind == "--serial"
+                                     ? OpenSerialFeed(ParseSerialLine(where), report)
+                                     : OpenPtyFeed(report);
     auto next = std::chrono::steady_clock::now();
     for (int round = 0; round < repeat; ++round) {
       for (const auto& sentence : sentences) {
@@ -59,6 +63,9 @@ int main(int argc, char** argv) {
     }
     feed->Close();
     if (feed->Failed()) return 1;
+  } catch (const FeedError& e) {
+    std::cerr << Worded(e) << std::endl;
+    return 1;
   } catch (const Exception& e) {
     std::cerr << e.Message() << std::endl;
     return 1;

@@ -31,7 +31,10 @@ TEST(PtyFeed, CarriesTheStreamToAReader) {
   ReportLog log;
   auto feed = OpenPtyFeed(log.Report());
   const std::string path = feed->Endpoint();
-  EXPECT_TRUE(log.WaitFor("--pty: " + path));
+  EXPECT_TRUE(log.WaitFor([&](const FeedNotice& n) {
+    const auto* opened = std::get_if<FeedOpened>(&n.what);
+    return n.feed == FeedKind::Pty && opened != nullptr && opened->endpoint == path;
+  })) << log.All();
   const int reader = open(path.c_str(), O_RDONLY | O_NOCTTY);
   ASSERT_GE(reader, 0) << path;
   const std::string expected = NumberedStream(1, 50);
@@ -56,7 +59,7 @@ TEST(PtyFeed, DropsWholeSentencesWhenNobodyReads) {
   feed->Close();
   close(reader);
   EXPECT_GT(feed->Dropped(), 0u);
-  EXPECT_TRUE(log.WaitFor("sentences dropped")) << log.All();
+  EXPECT_TRUE(log.WaitFor(Said<SentencesDropped>())) << log.All();
   ASSERT_FALSE(received.empty());
   EXPECT_EQ(received.substr(0, NumberedSentence(1).size()), NumberedSentence(1));
 }

@@ -3,51 +3,94 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <string>
+#include <type_traits>
+#include <variant>
 #include <vector>
 
 #include "feeds/Feed.h"
 
+// Which notices a test waits for or counts.
+using NoticeMatch = std::function<bool(const FeedNotice&)>;
+
+template <class What>
+NoticeMatch Said() {
+  return [](const FeedNotice& n) { return std::holds_alternative<What>(n.what); };
+}
+
+inline NoticeMatch Left(ClientLeft::Why why) {
+  return [why](const FeedNotice& n) {
+    const auto* left = std::get_if<ClientLeft>(&n.what);
+    return left != nullptr && left->why == why;
+  };
+}
+
+// A line for a failure message: the kind of notice and its values.
+inline std::string Described(const FeedNotice& notice) {
+  return std::visit(
+      [](const auto& n) -> std::string {
+        using T = std::decay_t<decltype(n)>;
+        if constexpr (std::is_same_v<T, FeedOpened>) return "opened " + n.endpoint;
+        if constexpr (std::is_same_v<T, ClientConnected>) return "connected " + n.client;
+        if constexpr (std::is_same_v<T, ClientLeft>) {
+          return "left " + n.client + " why " + std::to_string(static_cast<int>(n.why));
+        }
+        if constexpr (std::is_same_v<T, AcceptFailing>) return "accept failing " + n.reason;
+        if constexpr (std::is_same_v<T, AcceptingAgain>) return "accepting again";
+        if constexpr (std::is_same_v<T, SentencesDropped>) {
+          return "dropped " + std::to_string(n.dropped) + " of " + std::to_string(n.sent) + " on " +
+                 n.endpoint;
+        }
+        if constexpr (std::is_same_v<T, OutputFailed>)
+          return "failed " + n.endpoint + ": " + n.reason;
+      },
+      notice.what);
+}
+
 class ReportLog {
  public:
   FeedReport Report() {
-    return [this](const std::string& notice) {
+    return [this](const FeedNotice& notice) {
       std::lock_guard lock(mutex_);
       notices_.push_back(notice);
       changed_.notify_all();
     };
   }
 
-  // Waits (generously) until `count` notices contain `part`; false if they never come.
-  bool WaitFor(const std::string& part, std::size_t count = 1,
+  // Waits (generously) until `count` notices match; false if they never come.
+  bool WaitFor(const NoticeMatch& match, std::size_t count = 1,
                std::chrono::seconds bound = std::chrono::seconds(30)) {
     std::unique_lock lock(mutex_);
-    return changed_.wait_for(lock, bound, [&] { return CountLocked(part) >= count; });
+    return changed_.wait_for(lock, bound, [&] { return CountLocked(match) >= count; });
   }
 
-  std::size_t Count(const std::string& part) {
+  std::size_t Count(const NoticeMatch& match) {
     std::lock_guard lock(mutex_);
-    return CountLocked(part);
+    return CountLocked(match);
+  }
+
+  std::vector<FeedNotice> Notices() {
+    std::lock_guard lock(mutex_);
+    return notices_;
   }
 
   std::string All() {
     std::lock_guard lock(mutex_);
     std::string all;
-    for (const auto& n : notices_) all += n + "\n";
+    for (const auto& n : notices_) all += Described(n) + "\n";
     return all;
   }
 
  private:
-  std::size_t CountLocked(const std::string& part) const {
-    return static_cast<std::size_t>(std::count_if(notices_.begin(), notices_.end(), [&](auto& n) {
-      return n.find(part) != std::string::npos;
-    }));
+  std::size_t CountLocked(const NoticeMatch& match) const {
+    return static_cast<std::size_t>(std::count_if(notices_.begin(), notices_.end(), match));
   }
 
   std::mutex mutex_;
   std::condition_variable changed_;
-  std::vector<std::string> notices_;
+  std::vector<FeedNotice> notices_;
 };
 
 // Numbered sentences of the usual length, each ending in "\r\n".

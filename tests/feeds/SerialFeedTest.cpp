@@ -80,7 +80,7 @@ TEST(SerialFeed, TakesAPathWithColonsAndPutsTheSettingsBack) {
   for (const std::string& where : {link, link + ":9600"}) {
     SCOPED_TRACE(where);
     ReportLog log;
-    auto feed = OpenSerialFeed(where, log.Report());
+    auto feed = OpenSerialFeed(ParseSerialLine(where), log.Report());
     EXPECT_EQ(feed->Endpoint(), link);
     // One at a time: the line carries half a second's worth, and a device is not in a hurry.
     for (int n = 1; n <= 5; ++n) {
@@ -109,7 +109,7 @@ TEST(SerialFeed, ADeviceThatGoesAwayIsReportedOnce) {
   ASSERT_FALSE(device.path.empty());
   std::vector<FeedNotice> notices;
   std::mutex mutex;
-  auto feed = OpenSerialFeed(device.path + ":38400", [&](const FeedNotice& notice) {
+  auto feed = OpenSerialFeed({device.path, 38400}, [&](const FeedNotice& notice) {
     std::lock_guard lock(mutex);
     notices.push_back(notice);
   });
@@ -125,8 +125,11 @@ TEST(SerialFeed, ADeviceThatGoesAwayIsReportedOnce) {
   EXPECT_EQ(feed->Dropped(), 0u);
   std::lock_guard lock(mutex);
   ASSERT_EQ(notices.size(), 1u);
-  EXPECT_TRUE(notices[0].error);
-  EXPECT_NE(notices[0].text.find("--serial: writing to " + device.path + " failed"),
-            std::string::npos)
-      << notices[0].text;
+  EXPECT_TRUE(notices[0].IsError());
+  EXPECT_EQ(notices[0].feed, FeedKind::Serial);
+  const auto* failed = std::get_if<OutputFailed>(&notices[0].what);
+  ASSERT_NE(failed, nullptr) << Described(notices[0]);
+  EXPECT_EQ(failed->endpoint, device.path);
+  EXPECT_TRUE(failed->forGood);
+  EXPECT_FALSE(failed->reason.empty());
 }

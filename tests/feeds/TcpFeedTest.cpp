@@ -17,7 +17,8 @@ using asio::ip::tcp;
 struct Server {
   ReportLog log;
   std::unique_ptr<Feed> feed;
-  explicit Server(const std::string& where = "0") : feed(OpenTcpFeed(where, log.Report())) {}
+  explicit Server(const HostPort& where = {"127.0.0.1", 0})
+      : feed(OpenTcpFeed(where, log.Report())) {}
 
   tcp::endpoint Where() const {
     const std::string text = feed->Endpoint();
@@ -56,7 +57,7 @@ TEST(TcpFeed, EveryClientReceivesTheWholeStream) {
     clients.emplace_back(context);
     clients.back().connect(server.Where());
   }
-  ASSERT_TRUE(server.log.WaitFor("connected", 100)) << server.log.All();
+  ASSERT_TRUE(server.log.WaitFor(Said<ClientConnected>(), 100)) << server.log.All();
   server.SendRange(1, 200);
   server.feed->Close();
   const std::string expected = NumberedStream(1, 200);
@@ -70,7 +71,7 @@ TEST(TcpFeed, EveryClientReceivesTheWholeStream) {
 // A client that arrives while sentences flow starts at a sentence boundary and then misses
 // nothing; the feed reports it.
 TEST(TcpFeed, ALateClientStartsAtASentence) {
-  Server server(("[::1]:0"));
+  Server server({"::1", 0});
   server.SendRange(1, 50);
   asio::io_context context;
   tcp::socket client(context);
@@ -83,7 +84,7 @@ TEST(TcpFeed, ALateClientStartsAtASentence) {
     }
   });
   client.connect(server.Where());
-  EXPECT_TRUE(server.log.WaitFor("connected"));
+  EXPECT_TRUE(server.log.WaitFor(Said<ClientConnected>()));
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   stop = true;
   sender.join();
@@ -106,7 +107,7 @@ TEST(TcpFeed, FaultyClientsDoNotHoldUpTheOthers) {
   silent.open(tcp::v4());
   silent.set_option(asio::socket_base::receive_buffer_size(4096));
   for (tcp::socket* s : {&silent, &quitter, &noisy, &reader}) s->connect(server.Where());
-  ASSERT_TRUE(server.log.WaitFor("connected", 4));
+  ASSERT_TRUE(server.log.WaitFor(Said<ClientConnected>(), 4));
 
   std::string readerGot, noisyGot;
   std::atomic<std::size_t> readerBytes = 0, noisyBytes = 0;
@@ -134,7 +135,7 @@ TEST(TcpFeed, FaultyClientsDoNotHoldUpTheOthers) {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
   }
-  EXPECT_TRUE(server.log.WaitFor("dropped: more than 1 MiB behind")) << server.log.All();
+  EXPECT_TRUE(server.log.WaitFor(Left(ClientLeft::Why::FellBehind))) << server.log.All();
   noisyWriter.join();
   server.feed->Close();
   readerThread.join();
@@ -143,8 +144,11 @@ TEST(TcpFeed, FaultyClientsDoNotHoldUpTheOthers) {
   const std::string expected = NumberedStream(1, kCount);
   EXPECT_TRUE(readerGot == expected) << readerGot.size() << " bytes of " << expected.size();
   EXPECT_TRUE(noisyGot == expected) << noisyGot.size() << " bytes of " << expected.size();
-  EXPECT_EQ(server.log.Count("dropped"), 1u) << server.log.All();
-  EXPECT_EQ(server.log.Count("disconnected"), 1u) << server.log.All();
+  // The silent client dropped, the quitter gone; no other client dropped, no sentence lost.
+  EXPECT_EQ(server.log.Count(Left(ClientLeft::Why::FellBehind)), 1u) << server.log.All();
+  EXPECT_EQ(server.log.Count(Left(ClientLeft::Why::StoppedReading)), 0u) << server.log.All();
+  EXPECT_EQ(server.log.Count(Said<SentencesDropped>()), 0u) << server.log.All();
+  EXPECT_EQ(server.log.Count(Left(ClientLeft::Why::HungUp)), 1u) << server.log.All();
 }
 
 // A client that shuts down its sending side (`nc -q`, `socat -t`) is still there to read: it
@@ -154,10 +158,11 @@ TEST(TcpFeed, AHalfClosedClientKeepsReceiving) {
   asio::io_context context;
   tcp::socket client(context);
   client.connect(server.Where());
-  ASSERT_TRUE(server.log.WaitFor("connected"));
+  ASSERT_TRUE(server.log.WaitFor(Said<ClientConnected>()));
   client.shutdown(tcp::socket::shutdown_send);
   // Time for the server to see the end of the client's input; it must not take it for a hang-up.
-  EXPECT_FALSE(server.log.WaitFor("disconnected", 1, std::chrono::seconds(2))) << server.log.All();
+  EXPECT_FALSE(server.log.WaitFor(Left(ClientLeft::Why::HungUp), 1, std::chrono::seconds(2)))
+      << server.log.All();
   server.SendRange(1, 200);
   server.feed->Close();
   const std::string received = ReadToEnd(client);
@@ -174,9 +179,9 @@ TEST(TcpFeed, WhatTheFeedCannotTakeIsDroppedAndCounted) {
   bool held = false, release = false;
   ReportLog log;
   const FeedReport logged = log.Report();
-  auto feed = OpenTcpFeed("0", [&](const FeedNotice& notice) {
+  auto feed = OpenTcpFeed({"127.0.0.1", 0}, [&](const FeedNotice& notice) {
     logged(notice);
-    if (notice.text.find("connected") == std::string::npos) return;
+    if (!std::holds_alternative<ClientConnected>(notice.what)) return;
     std::unique_lock lock(mutex);
     held = true;
     changed.notify_all();
@@ -208,11 +213,14 @@ TEST(TcpFeed, WhatTheFeedCannotTakeIsDroppedAndCounted) {
   EXPECT_EQ(kept, static_cast<int>(kHandOverBytes / size));
   EXPECT_TRUE(received == NumberedStream(1, kept)) << received.size() << " bytes";
   EXPECT_EQ(feed->Dropped(), static_cast<std::uint64_t>(kCount - kept));
-  EXPECT_EQ(log.Count("sentences dropped"), 1u) << log.All();
-  EXPECT_EQ(
-      log.Count("--tcp: " + std::to_string(kCount - kept) + " of " + std::to_string(kCount) +
-                " sentences dropped on " + text + ": they came faster than it could take them"),
-      1u)
-      << log.All();
+  const std::vector<FeedNotice> notices = log.Notices();
+  ASSERT_EQ(log.Count(Said<SentencesDropped>()), 1u) << log.All();
+  const auto said = std::find_if(notices.begin(), notices.end(), Said<SentencesDropped>());
+  const auto& dropped = std::get<SentencesDropped>(said->what);
+  EXPECT_EQ(said->feed, FeedKind::Tcp);
+  EXPECT_FALSE(said->IsError());
+  EXPECT_EQ(dropped.dropped, static_cast<std::uint64_t>(kCount - kept));
+  EXPECT_EQ(dropped.sent, static_cast<std::uint64_t>(kCount));
+  EXPECT_EQ(dropped.endpoint, text);
   EXPECT_FALSE(feed->Failed());
 }

@@ -13,8 +13,7 @@ TEST(UdpFeed, DatagramsArriveWholeAndInOrder) {
     asio::io_context context;
     udp::socket receiver(context, udp::endpoint(asio::ip::make_address(host), 0));
     receiver.set_option(asio::socket_base::receive_buffer_size(1 << 20));
-    const std::string address = std::string(host) == "::1" ? "[::1]" : host;
-    auto feed = OpenUdpFeed(address + ":" + std::to_string(receiver.local_endpoint().port()), {});
+    auto feed = OpenUdpFeed({host, receiver.local_endpoint().port()}, {});
     constexpr int kCount = 200;
     for (int n = 1; n <= kCount; ++n) feed->Send(NumberedSentence(n));
     feed->Close();
@@ -33,16 +32,18 @@ TEST(UdpFeed, SentencesDroppedAreCountedAndReportedOnce) {
   asio::io_context context;
   udp::socket receiver(context, udp::endpoint(asio::ip::make_address("127.0.0.1"), 0));
   ReportLog log;
-  auto feed =
-      OpenUdpFeed("127.0.0.1:" + std::to_string(receiver.local_endpoint().port()), log.Report());
+  auto feed = OpenUdpFeed({"127.0.0.1", receiver.local_endpoint().port()}, log.Report());
   constexpr int kCount = 300000;
   for (int n = 1; n <= kCount; ++n) feed->Send(NumberedSentence(n));
   feed->Close();
   EXPECT_GT(feed->Dropped(), 0u);
-  EXPECT_EQ(log.Count("sentences dropped"), 1u) << log.All();
-  EXPECT_EQ(log.Count("--udp: " + std::to_string(feed->Dropped()) + " of " +
-                      std::to_string(kCount) + " sentences dropped on " + feed->Endpoint()),
-            1u)
-      << log.All();
+  ASSERT_EQ(log.Count(Said<SentencesDropped>()), 1u) << log.All();
+  const std::vector<FeedNotice> notices = log.Notices();
+  const auto said = std::find_if(notices.begin(), notices.end(), Said<SentencesDropped>());
+  const auto& dropped = std::get<SentencesDropped>(said->what);
+  EXPECT_EQ(said->feed, FeedKind::Udp);
+  EXPECT_EQ(dropped.dropped, feed->Dropped());
+  EXPECT_EQ(dropped.sent, static_cast<std::uint64_t>(kCount));
+  EXPECT_EQ(dropped.endpoint, feed->Endpoint());
   EXPECT_FALSE(feed->Failed());
 }

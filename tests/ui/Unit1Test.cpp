@@ -290,7 +290,7 @@ void ClickRollUpButton() {
   RECT outer{};
   GetWindowRect(window, &outer);
   const RECT button = ButtonRectInWindow(
-      ComputeButtonRect(Form1->BorderStyle(), Form1->BorderIcons(), false, ReadCaptionMetrics()),
+      ComputeButtonRect(Form1->BorderStyle(), Form1->BorderIcons(), ReadCaptionMetrics()),
       outer.right - outer.left);
   POINT centre{outer.left + (button.left + button.right) / 2,
                outer.top + (button.top + button.bottom) / 2};

@@ -25,40 +25,36 @@ TEST(RollerGeometry, ButtonRectBesideTheCaptionButtons) {
   struct Case {
     TFormBorderStyle style;
     TBorderIcons icons;
-    bool designing;
     const CaptionMetrics& metrics;
     const char* expected;
   } cases[] = {
-      {bsToolWindow, kAll, false, kClassic, "(-34,5,-19,16)"},
-      {bsToolWindow, 0, false, kClassic, "(-20,5,-5,16)"},
-      {bsSizeable, kAll, false, kClassic, "(-77,6,-56,20)"},
-      {bsSizeable, biSystemMenu | biMaximize | biHelp, false, kClassic, "(-77,6,-56,20)"},
-      {bsSizeable, biSystemMenu | biHelp, false, kClassic, "(-61,6,-40,20)"},
-      {bsSizeable, 0, false, kClassic, "(-27,6,-6,20)"},
-      {bsSizeable, biMinimize | biMaximize | biHelp, false, kClassic, "(-27,6,-6,20)"},
-      {bsSingle, biSystemMenu | biMinimize, false, kClassic, "(-76,5,-55,19)"},
-      {bsDialog, kAll, false, kClassic, "(-47,5,-26,19)"},
-      {bsDialog, biSystemMenu | biHelp, false, kClassic, "(-61,5,-40,19)"},
-      {bsNone, kAll, false, kClassic, "(0,0,0,0)"},
-      // A form in a designer is laid out as sizeable with all three buttons.
-      {bsToolWindow, 0, true, kClassic, "(-77,6,-56,20)"},
-      {bsNone, biHelp, true, kClassic, "(-77,6,-56,20)"},
+      {bsToolWindow, kAll, kClassic, "(-34,5,-19,16)"},
+      {bsToolWindow, 0, kClassic, "(-20,5,-5,16)"},
+      {bsSizeable, kAll, kClassic, "(-77,6,-56,20)"},
+      {bsSizeable, biSystemMenu | biMaximize | biHelp, kClassic, "(-77,6,-56,20)"},
+      {bsSizeable, biSystemMenu | biHelp, kClassic, "(-61,6,-40,20)"},
+      {bsSizeable, 0, kClassic, "(-27,6,-6,20)"},
+      {bsSizeable, biMinimize | biMaximize | biHelp, kClassic, "(-27,6,-6,20)"},
+      {bsSingle, biSystemMenu | biMinimize, kClassic, "(-76,5,-55,19)"},
+      {bsDialog, kAll, kClassic, "(-47,5,-26,19)"},
+      {bsDialog, biSystemMenu | biHelp, kClassic, "(-61,5,-40,19)"},
+      {bsNone, kAll, kClassic, "(0,0,0,0)"},
       // Which frame metric each style reads.
-      {bsToolWindow, biSystemMenu, false, kSkewed, "(-34,7,-19,18)"},
-      {bsSizeToolWin, biSystemMenu, false, kSkewed, "(-35,9,-20,20)"},
-      {bsSingle, biSystemMenu, false, kSkewed, "(-48,7,-27,23)"},
-      {bsSizeable, biSystemMenu, false, kSkewed, "(-47,9,-26,25)"},
-      {bsDialog, biSystemMenu, false, kSkewed, "(-47,7,-26,23)"},
+      {bsToolWindow, biSystemMenu, kSkewed, "(-34,7,-19,18)"},
+      {bsSizeToolWin, biSystemMenu, kSkewed, "(-35,9,-20,20)"},
+      {bsSingle, biSystemMenu, kSkewed, "(-48,7,-27,23)"},
+      {bsSizeable, biSystemMenu, kSkewed, "(-47,9,-26,25)"},
+      {bsDialog, biSystemMenu, kSkewed, "(-47,7,-26,23)"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "style " << static_cast<int>(c.style) << " icons " << c.icons
-                                    << " designing " << c.designing);
-    EXPECT_EQ(Text(ComputeButtonRect(c.style, c.icons, c.designing, c.metrics)), c.expected);
+    SCOPED_TRACE(testing::Message()
+                 << "style " << static_cast<int>(c.style) << " icons " << c.icons);
+    EXPECT_EQ(Text(ComputeButtonRect(c.style, c.icons, c.metrics)), c.expected);
   }
 }
 
 TEST(RollerGeometry, ButtonInAWindowFollowsTheRightEdge) {
-  const RECT button = ComputeButtonRect(bsToolWindow, kAll, false, kClassic);
+  const RECT button = ComputeButtonRect(bsToolWindow, kAll, kClassic);
   EXPECT_EQ(Text(ButtonRectInWindow(button, 466)), "(432,5,447,16)");  // 15 x 11 pixels
   EXPECT_EQ(Text(ButtonRectInWindow(button, 200)), "(166,5,181,16)");
 }

@@ -39,7 +39,7 @@ RECT RollerRig::ButtonOnScreen() const {
   RECT window{};
   GetWindowRect(Window(), &window);
   const RECT button =
-      ComputeButtonRect(form->BorderStyle(), form->BorderIcons(), false, ReadCaptionMetrics());
+      ComputeButtonRect(form->BorderStyle(), form->BorderIcons(), ReadCaptionMetrics());
   RECT r = ButtonRectInWindow(button, window.right - window.left);
   OffsetRect(&r, window.left, window.top);
   return r;
