@@ -61,6 +61,10 @@ struct FeedNotice {
   }
 };
 
+// The notice in plain words, without naming an option or a window ("client 127.0.0.1:40312
+// connected"): each host puts its own name in front.
+std::string NoticeText(const FeedNotice& notice);
+
 // Called from the feed's own thread (and from Close()'s caller); it must be safe to call from
 // there, and must not block: the feed waits for it.
 using FeedReport = std::function<void(const FeedNotice& notice)>;

@@ -2,8 +2,6 @@
 
 #include <windows.h>
 
-#include <type_traits>
-
 namespace {
 
 // The settings file may hold an IPv6 address in brackets, as it is written beside a port.
@@ -12,41 +10,10 @@ std::string WithoutBrackets(const std::string& host) {
   return bracketed ? host.substr(1, host.size() - 2) : host;
 }
 
-std::string ServerNoticeText(const FeedNotice& notice) {
-  return std::visit(
-      [](const auto& n) -> std::string {
-        using T = std::decay_t<decltype(n)>;
-        if constexpr (std::is_same_v<T, FeedOpened>) {
-          return "listening on " + n.endpoint;
-        } else if constexpr (std::is_same_v<T, ClientConnected>) {
-          return "client " + n.client + " connected";
-        } else if constexpr (std::is_same_v<T, ClientLeft>) {
-          return "client " + n.client +
-                 (n.why == ClientLeft::Why::HungUp       ? " disconnected"
-                  : n.why == ClientLeft::Why::FellBehind ? " dropped: more than 1 MiB behind"
-                                                         : " dropped: not reading for 10 s");
-        } else if constexpr (std::is_same_v<T, AcceptFailing>) {
-          return n.outOfHandles ? "out of file handles (" + n.reason +
-                                      "): new clients wait until one is free; those connected "
-                                      "are still served"
-                                : "cannot take a new client (" + n.reason + "); trying again";
-        } else if constexpr (std::is_same_v<T, AcceptingAgain>) {
-          return "taking new clients again";
-        } else if constexpr (std::is_same_v<T, SentencesDropped>) {
-          return std::to_string(n.dropped) + " of " + std::to_string(n.sent) +
-                 " sentences dropped on " + n.endpoint +
-                 ": they came faster than it could take them";
-        } else {
-          return "sending to " + n.endpoint + " failed: " + n.reason;
-        }
-      },
-      notice.what);
-}
-
 // Clients coming and going are reported from the feed's own thread, where no window may be
 // touched: they go to the debugger's log.
 void DebugNotice(const FeedNotice& notice) {
-  OutputDebugStringA(("Trailcast: " + ServerNoticeText(notice)).c_str());
+  OutputDebugStringA(("Trailcast: " + NoticeText(notice)).c_str());
 }
 
 }  // namespace
