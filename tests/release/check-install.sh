@@ -8,17 +8,20 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$1
 dest=$(mktemp -d)
 trap 'rm -rf "$dest"' EXIT
-prefix=/usr/local
+prefix=/usr
 status=0
 fail() {
   echo "install: $*" >&2
   status=1
 }
 
-# The same call as `make install`'s: the program stripped of its symbols.
-install_call=$(grep -o 'cmake --install .*' "$root/Makefile")
-[[ $install_call == *" --strip"* ]] || fail "make install does not strip the program"
-DESTDIR=$dest cmake --install "$build" --prefix "$prefix" --strip >/dev/null || fail "cmake --install failed"
+# The README's packaging line, `make install PREFIX=/usr DESTDIR=...`, into a staging folder of
+# our own; a tree built elsewhere is installed with the same call the Makefile makes.
+if [ "$build" -ef "$root/build/linux" ]; then
+  make -s -C "$root" install PREFIX="$prefix" DESTDIR="$dest" >/dev/null || fail "make install failed"
+else
+  DESTDIR=$dest cmake --install "$build" --prefix "$prefix" --strip >/dev/null || fail "cmake --install failed"
+fi
 cli=$dest$prefix/bin/trailcast-cli
 page=$dest$prefix/share/man/man1/trailcast-cli.1
 version=$(sed -n 's/^#define TRAILCAST_VERSION "\(.*\)"$/\1/p' "$root/res/Version.h")
