@@ -33,8 +33,12 @@ TEST(UdpFeed, SentencesDroppedAreCountedAndReportedOnce) {
   udp::socket receiver(context, udp::endpoint(asio::ip::make_address("127.0.0.1"), 0));
   ReportLog log;
   auto feed = OpenUdpFeed({"127.0.0.1", receiver.local_endpoint().port()}, log.Report());
-  constexpr int kCount = 300000;
-  for (int n = 1; n <= kCount; ++n) feed->Send(NumberedSentence(n));
+  // Sentences handed over faster than the socket takes them, until the hand-over is full: how
+  // many that takes depends on the machine's speed, not the count.
+  std::uint64_t sent = 0;
+  while (feed->Dropped() == 0 && sent < 20000000) {
+    feed->Send(NumberedSentence(static_cast<int>(sent++ % 100000) + 1));
+  }
   feed->Close();
   EXPECT_GT(feed->Dropped(), 0u);
   ASSERT_EQ(log.Count(Said<SentencesDropped>()), 1u) << log.All();
@@ -43,7 +47,7 @@ TEST(UdpFeed, SentencesDroppedAreCountedAndReportedOnce) {
   const auto& dropped = std::get<SentencesDropped>(said->what);
   EXPECT_EQ(said->feed, FeedKind::Udp);
   EXPECT_EQ(dropped.dropped, feed->Dropped());
-  EXPECT_EQ(dropped.sent, static_cast<std::uint64_t>(kCount));
+  EXPECT_EQ(dropped.sent, sent);
   EXPECT_EQ(dropped.endpoint, feed->Endpoint());
   EXPECT_FALSE(feed->Failed());
 }
