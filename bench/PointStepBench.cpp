@@ -1,19 +1,24 @@
-// The per-point step: one track line in, two sentences out.
+// The per-point step: one track line read as a point, its cycle of two sentences built.
 #include <benchmark/benchmark.h>
 
 #include <string>
 #include <vector>
 
-#include "replay/PointStep.h"
+#include "nmea/PointCycle.h"
+#include "trackfile/TrackPointLine.h"
 
 namespace {
 
-class CountingSink : public PointHandler {
- public:
-  void Send(const SentenceTexts& s, SentenceKind) override { bytes += s.map.size(); }
-  void BetweenSentences() override {}
+// One line through the step; answers the bytes of the sentences it made.
+size_t Step(const std::string& line, LocalClock& clock, PointCycles& cycles) {
+  SourcePoint point;
+  if (!ReadTrackPoint(line, clock, point)) return 0;
+  cycles.Take(point);
+  const Cycle& cycle = cycles.Build();
   size_t bytes = 0;
-};
+  for (int i = 0; i < cycle.count; ++i) bytes += cycle.sentences[i].texts->map.size();
+  return bytes;
+}
 
 std::vector<std::string> Lines() {
   std::vector<std::string> lines;
@@ -29,28 +34,28 @@ std::vector<std::string> Lines() {
 void BM_PointStep(benchmark::State& state) {
   const std::vector<std::string> lines = Lines();
   FixedLocalClock clock(LocalDateTime{2026, 12, 14, 12, 0, 0, 0});
-  PointStepper stepper(clock);
-  CountingSink sink;
+  PointCycles cycles;
+  size_t bytes = 0;
   size_t i = 0;
   for (auto _ : state) {
-    stepper.Step(lines[i++ & 1023], sink);
+    bytes += Step(lines[i++ & 1023], clock, cycles);
   }
-  benchmark::DoNotOptimize(sink.bytes);
+  benchmark::DoNotOptimize(bytes);
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_PointStep);
 
 void BM_PointStepDateTimeFields(benchmark::State& state) {
   FixedLocalClock clock(LocalDateTime{2026, 12, 14, 12, 0, 0, 0});
-  PointStepper stepper(clock);
-  CountingSink sink;
+  PointCycles cycles;
+  size_t bytes = 0;
   const std::string a = "-34.6038057,-58.3816770,0,24.7,0,120326,100000";
   const std::string b = "-34.6039066,-58.3817240,0,27.5,0,120326,100005";
   bool odd = false;
   for (auto _ : state) {
-    stepper.Step((odd = !odd) ? a : b, sink);
+    bytes += Step((odd = !odd) ? a : b, clock, cycles);
   }
-  benchmark::DoNotOptimize(sink.bytes);
+  benchmark::DoNotOptimize(bytes);
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_PointStepDateTimeFields);

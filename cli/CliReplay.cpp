@@ -6,7 +6,7 @@
 #include "cli/Progress.h"
 #include "platform/Exceptions.h"
 #include "platform/PreciseTime.h"
-#include "replay/CountPoints.h"
+#include "trackfile/CountPoints.h"
 #include "run/AssembledRun.h"
 #include "run/Pacing.h"
 

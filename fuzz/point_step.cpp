@@ -1,4 +1,5 @@
-// The whole per-line step on arbitrary lines, one stepper for the whole input as in a replay.
+// A track line read as a point and its cycle built, on arbitrary lines, one cycle maker for the
+// whole input as in a replay.
 // Every point after the first sends GPRMC, the pause, GPGGA, in that order and complete; each
 // sentence is "$" + body + "*" + two upper-case hex digits of the exclusive-or of the body, with
 // its fixed fields in place and its field texts in their forms. A line that raises (a time piece
@@ -11,23 +12,28 @@
 #include <vector>
 
 #include "fuzz/FuzzSupport.h"
+#include "nmea/PointCycle.h"
 #include "platform/Clock.h"
 #include "platform/Exceptions.h"
-#include "replay/PointStep.h"
+#include "trackfile/TrackPointLine.h"
 
 namespace {
 
 const LocalDateTime kNow{2024, 6, 1, 12, 0, 0, 0};
 
-class RecordingSink : public PointHandler {
- public:
-  void Send(const SentenceTexts& sentence, SentenceKind) override {
-    events.push_back(sentence.map);
+// The line's point and its cycle as the replay sends it: "<pause>" between the two parts.
+bool Step(std::string_view line, LocalClock& clock, PointCycles& cycles,
+          std::vector<std::string>& events) {
+  SourcePoint point;
+  if (!ReadTrackPoint(line, clock, point)) return false;
+  cycles.Take(point);
+  const Cycle& cycle = cycles.Build();
+  for (int i = 0; i < cycle.count; ++i) {
+    if (i == cycle.beforePause) events.push_back("<pause>");
+    events.push_back(cycle.sentences[i].texts->map);
   }
-  void BetweenSentences() override { events.push_back("<pause>"); }
-
-  std::vector<std::string> events;
-};
+  return true;
+}
 
 bool IsDigits(std::string_view text) {
   return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
@@ -109,8 +115,8 @@ void CheckGga(const std::string& sentence) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view rest(reinterpret_cast<const char*>(data), size);
   FixedLocalClock clock(kNow);
-  PointStepper stepper(clock);
-  RecordingSink sink;
+  PointCycles cycles;
+  std::vector<std::string> events;
   bool hadPoint = false;
   while (!rest.empty()) {
     const size_t lf = rest.find('\n');
@@ -118,23 +124,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     rest = lf == std::string_view::npos ? std::string_view() : rest.substr(lf + 1);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
 
-    sink.events.clear();
+    events.clear();
     bool point = false;
     try {
-      point = stepper.Step(line, sink);
+      point = Step(line, clock, cycles, events);
     } catch (const EConvertError&) {
-      FUZZ_CHECK(sink.events.empty(), Printable(line));
+      FUZZ_CHECK(events.empty(), Printable(line));
       return 0;
     } catch (const EMathError&) {
-      FUZZ_CHECK(sink.events.empty(), Printable(line));
+      FUZZ_CHECK(events.empty(), Printable(line));
       return 0;
     }
     if (!point || !hadPoint) {
-      FUZZ_CHECK(sink.events.empty(), Printable(line));
+      FUZZ_CHECK(events.empty(), Printable(line));
     } else {
-      FUZZ_CHECK(sink.events.size() == 3 && sink.events[1] == "<pause>", Printable(line));
-      CheckRmc(sink.events[0]);
-      CheckGga(sink.events[2]);
+      FUZZ_CHECK(events.size() == 3 && events[1] == "<pause>", Printable(line));
+      CheckRmc(events[0]);
+      CheckGga(events[2]);
     }
     hadPoint = hadPoint || point;
   }

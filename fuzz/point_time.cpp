@@ -12,8 +12,8 @@
 #include "platform/Clock.h"
 #include "platform/Exceptions.h"
 #include "track/DayNumber.h"
-#include "replay/PointTime.h"
-#include "replay/TrackFields.h"
+#include "trackfile/PointTime.h"
+#include "trackfile/TrackFields.h"
 
 namespace {
 

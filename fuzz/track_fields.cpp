@@ -13,8 +13,8 @@
 
 #include "fuzz/FuzzSupport.h"
 #include "platform/Exceptions.h"
-#include "replay/ParseDecimal.h"
-#include "replay/TrackFields.h"
+#include "trackfile/ParseDecimal.h"
+#include "trackfile/TrackFields.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "fuzz/FuzzSupport.h"
-#include "replay/TrackLineReader.h"
+#include "trackfile/TrackLineReader.h"
 
 namespace {
 

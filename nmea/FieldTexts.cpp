@@ -25,7 +25,7 @@ void AppendSpeedText(std::string& text, double speed) { AppendPointText(text, sp
 void AppendCourseText(std::string& text, double course) { AppendPointText(text, course, 3, 1); }
 
 void AppendAltitudeText(std::string& text, double altitude) {
-  if (altitude == MISSING_FIELD) return;
+  if (altitude == kMissingField) return;
   AppendPointText(text, altitude * kMetresPerFoot, 20, 1);
 }
 

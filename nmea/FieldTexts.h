@@ -12,6 +12,6 @@ std::string CourseText(double course);
 void AppendCourseText(std::string& text, double course);
 
 // The track file's altitude in feet, written in metres with one decimal; empty when the altitude
-// is MISSING_FIELD, so the moving map gets no made-up height.
+// is kMissingField, so the moving map gets no made-up height.
 std::string AltitudeText(double altitude);
 void AppendAltitudeText(std::string& text, double altitude);

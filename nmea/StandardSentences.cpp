@@ -88,6 +88,6 @@ void WriteStandardGgaSentence(std::string& sentence, std::string_view positionFi
   sentence += positionFields;
   sentence += "1,08,1.0,";
   AppendAltitudeText(sentence, altitude);
-  sentence += altitude == MISSING_FIELD ? ",,,,," : ",M,,,,";
+  sentence += altitude == kMissingField ? ",,,,," : ",M,,,,";
   AppendNmeaChecksum(sentence);
 }

@@ -1,6 +1,7 @@
 #include "run/AssembledRun.h"
 
 #include "run/RecordedPacing.h"
+#include "trackfile/TrackFileSource.h"
 
 namespace {
 
@@ -41,7 +42,11 @@ AssembledRun::AssembledRun(const RunChoice& choice, const RunHost& host)
 }
 
 RunSummary AssembledRun::Replay() {
-  RunParts parts{host_.control, timer_,       *pacing_,         sinks_,
-                 host_.clock,   choice_.plan, choice_.observer, forms_};
-  return ReplayTrackFile(choice_.trackFile, parts);
+  RunParts parts{host_.control, timer_, *pacing_, sinks_, choice_.plan, choice_.observer, forms_};
+  RunControl& control = host_.control;
+  const SourceOpener open = [this, &control]() -> std::unique_ptr<PointSource> {
+    return std::make_unique<TrackFileSource>(choice_.trackFile, host_.clock,
+                                             [&control] { return control.StopRequested(); });
+  };
+  return ReplayPoints(open, parts);
 }

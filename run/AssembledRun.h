@@ -37,7 +37,7 @@ class AssembledRun {
   // The counter the run's waits and schedule are reckoned on.
   TickCounter& Ticks() { return ticks_; }
   RunTimer& Timer() { return timer_; }
-  // Replays the choice's track file on the outputs; see ReplayTrackFile.
+  // Replays the choice's track file on the outputs; see ReplayPoints.
   RunSummary Replay();
 
  private:
@@ -49,5 +49,5 @@ class AssembledRun {
   RunTimer timer_;
   std::unique_ptr<Pacing> pacing_;
   SinkList sinks_;
-  StepForms forms_;
+  CycleForms forms_;
 };

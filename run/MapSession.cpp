@@ -10,8 +10,10 @@ bool MapSession::Find() {
   return map_.FindAqm() == 0;
 }
 
-void MapSession::Restart(RunTimer& timer) {
+bool MapSession::Restart(RunTimer& timer) {
   map_.StopMM();
   timer.Wait(kRestartPause);
+  if (timer.Superseded()) return false;
   map_.StartMMapi();
+  return true;
 }

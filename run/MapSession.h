@@ -16,8 +16,9 @@ class MapSession {
 
   // Whether the map answers, within the API's short time-out.
   bool Find();
-  // Ends the map's API mode, gives it the pause it needs, and starts the mode afresh.
-  void Restart(RunTimer& timer);
+  // Ends the map's API mode, gives it the pause it needs, and starts the mode afresh. False when
+  // a newer run took over in the pause: the mode is then that run's.
+  bool Restart(RunTimer& timer);
   // Leaves the map in its normal mode.
   void Stop() { map_.StopMM(); }
 

@@ -1,7 +1,7 @@
 #include "run/Pacing.h"
 
 #include "platform/Convert.h"
-#include "replay/Blanks.h"
+#include "trackfile/Blanks.h"
 
 namespace {
 constexpr int32_t kBlankDelay = 500;

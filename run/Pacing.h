@@ -16,8 +16,11 @@ class Pacing {
  public:
   virtual ~Pacing() = default;
   // Before the sentences of every point that sends any (the first of these starts a schedule):
-  // may wait until the point is due.
-  virtual void BeforePoint(const TrackPoint& /*point*/, bool /*timeFromClock*/, RunTimer&) {}
+  // may wait until the point is due. False when the run is to end instead (a stop asked for, or
+  // a newer run that took over, while it waited): the point is then not sent.
+  virtual bool BeforePoint(const TrackPoint& /*point*/, bool /*timeFromClock*/, RunTimer&) {
+    return true;
+  }
   // Between the two sentences of a point; `rmcAt` is when the first was handed over.
   virtual void BetweenSentences(uint32_t rmcAt, RunTimer& timer) = 0;
   // After every line of the track; `lastSentAt` is when the line's last sentence was handed

@@ -5,7 +5,6 @@
 
 namespace {
 constexpr double kMsPerDay = 86400000.0;
-constexpr int32_t kPausePoll = 100;
 // The furthest the schedule reaches, about 142,000 years: a factor and a limit far beyond any
 // real replay (--speed 1e-21 --max-gap 1e23) give due times that are clamped here, so that they
 // stay whole numbers of milliseconds a 64-bit counter holds.
@@ -15,7 +14,7 @@ constexpr double kLongestScheduleMs = 0x1p52;
 double Clamped(double ms) { return ms > 0 ? std::min(ms, kLongestScheduleMs) : 0; }
 }  // namespace
 
-void RecordedPacing::BeforePoint(const TrackPoint& point, bool timeFromClock, RunTimer& timer) {
+bool RecordedPacing::BeforePoint(const TrackPoint& point, bool timeFromClock, RunTimer& timer) {
   if (!started_) {
     started_ = true;
     origin_ = timer.Now();
@@ -24,7 +23,7 @@ void RecordedPacing::BeforePoint(const TrackPoint& point, bool timeFromClock, Ru
     haveAnchor_ = !timeFromClock;
     previousTime_ = point.time;
     slotMs_ = kBetweenSentences * 2.0;
-    return;
+    return true;
   }
   const double previousDue = dueMs_;
   const double gapMs = Clamped((point.time - anchorTime_) * kMsPerDay / pace_.factor);
@@ -43,26 +42,22 @@ void RecordedPacing::BeforePoint(const TrackPoint& point, bool timeFromClock, Ru
   haveAnchor_ = !timeFromClock;
   previousTime_ = point.time;
   slotMs_ = dueMs_ - previousDue;
-  WaitUntilDue(timer);
+  return WaitUntilDue(timer);
 }
 
-void RecordedPacing::WaitUntilDue(RunTimer& timer) {
+bool RecordedPacing::WaitUntilDue(RunTimer& timer) {
   const auto interrupted = [this] { return control_.StopRequested() || control_.Paused(); };
   for (;;) {
-    if (control_.StopRequested()) throw RunStopped{};
+    if (control_.StopRequested() || timer.Superseded()) return false;
     if (control_.Paused()) {
       // The schedule stands still while paused.
-      const uint32_t heldFrom = timer.Now();
-      while (control_.Paused() && !control_.StopRequested()) {
-        timer.WaitSinceUnless(timer.Now(), kPausePoll, [this] { return !control_.Paused(); });
-      }
-      origin_ += timer.Now() - heldFrom;
+      origin_ += timer.HoldWhilePaused(control_);
       continue;
     }
     // To the nearest millisecond: the counter counts no finer, and a time stamp's last bits
     // should not make a wait a millisecond longer.
     const int64_t left = std::llround(dueMs_) - static_cast<int64_t>(timer.Now() - origin_);
-    if (left <= 0) return;
+    if (left <= 0) return true;
     timer.WaitSinceUnless(timer.Now(), static_cast<int32_t>(std::min<int64_t>(left, INT32_MAX)),
                           interrupted);
   }

@@ -8,10 +8,6 @@
 #include "run/ReplayHost.h"
 #include "run/RunChoice.h"
 
-// Raised inside a wait of the recorded pace when a stop was asked for: the point it waited for
-// is not sent, and the run ends as cancelled.
-struct RunStopped {};
-
 // Point k is due at start + (t_k - t_first) / factor, reckoned from the schedule and never from
 // when the previous point actually went out, so the time the outputs take never adds up into
 // drift. A gap longer than the limit waits only that long; a point whose time stamp came from
@@ -24,12 +20,13 @@ class RecordedPacing : public Pacing {
   RecordedPacing(RecordedPace pace, RunControl& control, std::function<int32_t()> delayMs)
       : pace_(pace), control_(control), delayMs_(std::move(delayMs)) {}
 
-  void BeforePoint(const TrackPoint& point, bool timeFromClock, RunTimer& timer) override;
+  bool BeforePoint(const TrackPoint& point, bool timeFromClock, RunTimer& timer) override;
   void BetweenSentences(uint32_t rmcAt, RunTimer& timer) override;
   void AfterLine(std::optional<uint32_t>, RunTimer&) override {}
 
  private:
-  void WaitUntilDue(RunTimer& timer);
+  // False when a stop was asked for, or a newer run took over, before the point was due.
+  bool WaitUntilDue(RunTimer& timer);
 
   RecordedPace pace_;
   RunControl& control_;

@@ -1,15 +1,16 @@
 #pragma once
-// The one replay loop, shared by the window and trailcast-cli: a track file's lines through the
-// per-line step, their sentences to the sink, paced, held while paused, stopped when asked.
+// The one replay loop, shared by the window and trailcast-cli: the points of a source, each
+// point's cycle of sentences to the sink, paced, held while paused, ended when asked.
 #include <cstdint>
-#include <string>
+#include <functional>
+#include <memory>
 
-#include "platform/Clock.h"
-#include "replay/PointStep.h"
+#include "nmea/PointCycle.h"
 #include "run/Pacing.h"
 #include "run/ReplayHost.h"
 #include "run/RunTimer.h"
 #include "run/SentenceSink.h"
+#include "track/PointSource.h"
 
 // What a replay covers beyond the plain one: where it starts and how often it goes round.
 struct ReplayPlan {
@@ -29,20 +30,25 @@ struct RunParts {
   RunTimer& timer;
   Pacing& pacing;
   SentenceSink& sink;
-  LocalClock& clock;  // stands in for missing time stamps
   ReplayPlan plan = {};
   ReplayObserver* observer = nullptr;
-  StepForms forms = {};  // the sentence forms the sinks take
+  CycleForms forms = {};  // the sentence forms the sinks take
 };
 
-enum class RunEnd { Finished, Cancelled };
+// How a run ends: every pass done, stopped by the user, or left to a newer run that started
+// inside one of its waits (which then owns the outputs and the map's mode).
+enum class RunEnd { Finished, Cancelled, Superseded };
 
 struct RunSummary {
   RunEnd end = RunEnd::Finished;
-  int64_t pointsInTrack = 0;  // points of the file, counted in the first pass
+  int64_t pointsInTrack = 0;  // points of the source, counted in the first pass
 };
 
-// Opens the track file, reads past its header and replays every line after it, as often as
-// the plan says. Before each line it holds while paused (looking every 100 ms) and stops when a
-// stop was asked for. The file is closed again whatever happens; errors leave it for the caller.
-RunSummary ReplayTrackFile(const std::string& fileName, RunParts& parts);
+// Opens the points for one pass; asked anew for each pass of a loop.
+using SourceOpener = std::function<std::unique_ptr<PointSource>()>;
+
+// Replays every point of the source, as often as the plan says. Before each record it holds
+// while paused and ends when a stop was asked for; a stop asked during the recorded pace's wait
+// for a point ends the run before that point. The source is closed whatever happens; its errors
+// are left to the caller.
+RunSummary ReplayPoints(const SourceOpener& open, RunParts& parts);

@@ -1,6 +1,6 @@
 #include "run/ReplayTrack.h"
 
-#include "replay/Blanks.h"
+#include "trackfile/Blanks.h"
 #include "run/AssembledRun.h"
 #include "run/MapSession.h"
 #include "run/MapSink.h"
@@ -57,13 +57,13 @@ void ReplayTrack(ReplayContext& c) {
   AssembledRun run(choice, host);
   EnterRunningState(c.window);
   try {
-    session.Restart(run.Timer());
+    if (!session.Restart(run.Timer())) return;
     choice.trackFile = c.window.FileNameText();
     const RunEnd end = run.Replay().end;
+    // A newer run owns the status line and the map's mode now; the file is already closed.
+    if (end == RunEnd::Superseded) return;
     c.window.SetStatusText(end == RunEnd::Cancelled ? "Cancelled" : "File finished");
     session.Stop();
-  } catch (const RunSuperseded&) {
-    // The newer run owns the status line and the map's mode now; the file is already closed.
   } catch (...) {
     // The reader has been closed by the unwinding; leave the map in its normal mode too before
     // the error reaches the error box.

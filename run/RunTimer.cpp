@@ -2,16 +2,29 @@
 
 #include "run/WaitPumping.h"
 
+namespace {
+constexpr int32_t kPausePoll = 100;
+}  // namespace
+
 void RunTimer::WaitSinceUnless(uint32_t start, int32_t ms, const std::function<bool()>& unless) {
   WaitPumpingSince(start, ms, ticks_, pump_, unless);
   AfterMessages();
 }
 
 void RunTimer::AfterMessages() {
-  if (superseded_ && superseded_()) throw RunSuperseded{};
+  if (supersededWhen_ && supersededWhen_()) superseded_ = true;
 }
 
 void RunTimer::Dispatch() {
   pump_.ProcessMessages();
   AfterMessages();
+}
+
+uint32_t RunTimer::HoldWhilePaused(RunControl& control) {
+  const uint32_t from = Now();
+  const auto held = [&control] { return control.Paused() && !control.StopRequested(); };
+  while (held() && !superseded_) {
+    WaitSinceUnless(Now(), kPausePoll, [&held] { return !held(); });
+  }
+  return Now() - from;
 }

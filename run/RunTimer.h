@@ -7,10 +7,6 @@
 #include "platform/Clock.h"
 #include "run/ReplayHost.h"
 
-// Raised by a wait or dispatch of a run when a newer run has started and ended inside it: the
-// older run then leaves the outputs and the map's mode alone.
-struct RunSuperseded {};
-
 class RunTimer {
  public:
   RunTimer(TickCounter& ticks, MessagePump& pump) : ticks_(ticks), pump_(pump) {}
@@ -24,13 +20,18 @@ class RunTimer {
   void WaitSinceUnless(uint32_t start, int32_t ms, const std::function<bool()>& unless);
   // Dispatches the messages that are waiting.
   void Dispatch();
+  // Holds while the run is paused, looking every 100 ms and at once after a message that resumes
+  // or stops it; answers how many ticks it held.
+  uint32_t HoldWhilePaused(RunControl& control);
 
   // Every wait ends early once `condition` holds: the command line's Ctrl-C ends a long delay
   // at once, while the window lets a wait in progress run out.
   void EndWaitsWhen(std::function<bool()> condition) { endWaits_ = std::move(condition); }
-  // Asked after every wait and dispatch: when it holds (a Start click of the window handled in
-  // one of the waits), RunSuperseded is raised.
-  void SupersededWhen(std::function<bool()> condition) { superseded_ = std::move(condition); }
+  // Asked after every wait and dispatch: once it holds (a Start click of the window handled in
+  // one of the waits, a newer run that started and ended there), the run is superseded: it
+  // leaves the outputs and the map's mode to the newer one and ends.
+  void SupersededWhen(std::function<bool()> condition) { supersededWhen_ = std::move(condition); }
+  bool Superseded() const { return superseded_; }
 
  private:
   void AfterMessages();
@@ -38,5 +39,6 @@ class RunTimer {
   TickCounter& ticks_;
   MessagePump& pump_;
   std::function<bool()> endWaits_;
-  std::function<bool()> superseded_;
+  std::function<bool()> supersededWhen_;
+  bool superseded_ = false;
 };

@@ -15,13 +15,13 @@ ALLOWED = {
     "platform": set(),
     "track": {"platform"},
     "nmea": {"track", "platform"},
-    "replay": {"nmea", "track", "platform"},
-    "run": {"replay", "nmea", "track", "platform"},
-    "maplink": {"run", "replay", "nmea", "track", "platform"},
+    "trackfile": {"track", "platform"},
+    "run": {"trackfile", "nmea", "track", "platform"},
+    "maplink": {"run", "trackfile", "nmea", "track", "platform"},
     "feeds": {"platform"},
     "winroll": {"platform"},
-    "ui": {"res", "winroll", "maplink", "feeds", "run", "replay", "nmea", "track", "platform"},
-    "cli": {"res", "maplink", "feeds", "run", "replay", "nmea", "track", "platform"},
+    "ui": {"res", "winroll", "maplink", "feeds", "run", "trackfile", "nmea", "track", "platform"},
+    "cli": {"res", "maplink", "feeds", "run", "trackfile", "nmea", "track", "platform"},
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"/]+)/', re.MULTILINE)
 

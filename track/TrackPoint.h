@@ -5,9 +5,9 @@
 using DayNumberTime = double;
 
 // The previous latitude before the first point: there is no previous point yet.
-inline constexpr double NO_PREVIOUS_POINT = -777777.0;
+inline constexpr double kNoPreviousPoint = -777777.0;
 // The value of a missing or empty numeric field of a track line.
-inline constexpr double MISSING_FIELD = -777.0;
+inline constexpr double kMissingField = -777.0;
 
 struct TrackPoint {
   double latitude = 0;   // decimal degrees, north positive

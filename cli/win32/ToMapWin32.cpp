@@ -7,7 +7,7 @@
 #include "cli/win32/InterruptEvent.h"
 #include "cli/ToMap.h"
 #include "maplink/LoadedAqmapiLibrary.h"
-#include "replay/Blanks.h"
+#include "trackfile/Blanks.h"
 #include "run/AssembledRun.h"
 #include "run/MapSession.h"
 #include "run/MapSink.h"
@@ -52,7 +52,7 @@ int ReplayToMap(const CliOptions& options, RunChoice choice, LocalClock& clock) 
   AssembledRun run(choice, cli.host);
   RunEnd end = RunEnd::Finished;
   try {
-    session.Restart(run.Timer());
+    session.Restart(run.Timer());  // no newer run on the command line
     end = run.Replay().end;
     session.Stop();
   } catch (...) {

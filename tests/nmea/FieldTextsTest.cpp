@@ -29,7 +29,7 @@ TEST(FieldTexts, SpeedCourseAndAltitude) {
       {AltitudeText, -0.1, "0.0"},
       {AltitudeText, -777.5, "-237.0"},
       {AltitudeText, 29029, "8848.0"},
-      {AltitudeText, MISSING_FIELD, ""},
+      {AltitudeText, kMissingField, ""},
   };
   for (const char separator : {'.', ','}) {
     RegionalSeparator regional(separator);

@@ -23,14 +23,14 @@ TEST(StandardSentences, ByteForByte) {
        "$GPRMC,235959.99,A,3352.1280,S,15112.5580,W,12.3457,359.0,311224,,,A*5C",
        "$GPGGA,235959.99,3352.1280,S,15112.5580,W,1,08,1.0,304.8,M,,,,*35"},
       // Degrees padded to two digits of latitude and three of longitude.
-      {{48.1173, 11.5, MISSING_FIELD, 0},
+      {{48.1173, 11.5, kMissingField, 0},
        0,
        0,
        leapDay,
        "$GPRMC,000000.00,A,4807.0380,N,01130.0000,E,0.0000,0.0,290224,,,A*62",
        "$GPGGA,000000.00,4807.0380,N,01130.0000,E,1,08,1.0,,,,,,*56"},
       // A course that rounds to a full circle is none.
-      {{5.5, 8.541753, MISSING_FIELD, 0},
+      {{5.5, 8.541753, kMissingField, 0},
        3.5,
        359.7,
        early,

@@ -1,4 +1,4 @@
-#include "replay/Motion.h"
+#include "track/Motion.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/Exceptions.h"
-#include "replay/GreatCircle.h"
+#include "track/GreatCircle.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "replay/ParseDecimal.h"
+#include "trackfile/ParseDecimal.h"
 
 #include <charconv>
 #include <cstdint>

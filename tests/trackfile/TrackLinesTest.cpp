@@ -1,5 +1,5 @@
 // The look ahead to the next point: every line still comes once and in its turn.
-#include "replay/TrackLines.h"
+#include "trackfile/TrackLines.h"
 
 #include <gtest/gtest.h>
 

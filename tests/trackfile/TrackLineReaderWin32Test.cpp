@@ -4,7 +4,7 @@
 
 #include "platform/Exceptions.h"
 #include "platform/win32/HandleOwner.h"
-#include "replay/TrackLineReader.h"
+#include "trackfile/TrackLineReader.h"
 #include "tests/support/TempFiles.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "replay/Blanks.h"
+#include "trackfile/Blanks.h"
 
 std::string TrimLeadingSpaces(std::string_view text) {
   size_t first = text.find_first_not_of(' ');

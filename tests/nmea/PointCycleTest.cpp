@@ -1,6 +1,6 @@
-// The per-line step in both sentence forms: the order of each form's cycle, the first point, the
+// A point's cycle in both sentence forms: the order of each form's cycle, the first point, the
 // points the standard form cannot carry, and the time shift of a later pass.
-#include "replay/PointStep.h"
+#include "nmea/PointCycle.h"
 
 #include <gtest/gtest.h>
 
@@ -9,44 +9,46 @@
 #include <vector>
 
 #include "nmea/StandardSentences.h"
+#include "trackfile/TrackPointLine.h"
 
 namespace {
 
 using Strings = std::vector<std::string>;
 
-// Every call as text: "point" (or "point, sends nothing"), "map <sentence>", "standard
+// Every cycle as text: "point" (or "point, sends nothing"), "map <sentence>", "standard
 // <sentence>", "pause". A sentence with texts in both forms, or in none, is a fault.
-class Recorder : public PointHandler {
+class Recorder {
  public:
-  void OnPoint(const TrackPoint&, bool, bool sends) override {
-    events.push_back(sends ? "point" : "point, sends nothing");
-  }
-  void Send(const SentenceTexts& s, SentenceKind kind) override {
+  void Point(bool sends) { events.push_back(sends ? "point" : "point, sends nothing"); }
+  void Send(const SentenceTexts& s, SentenceKind kind) {
     EXPECT_NE(s.map.empty(), s.standard.empty()) << s.map << s.standard;
     const std::string& text = s.map.empty() ? s.standard : s.map;
     EXPECT_EQ(text.substr(0, 6), kind == SentenceKind::Rmc ? "$GPRMC" : "$GPGGA");
     events.push_back((s.map.empty() ? "standard " : "map ") + text.substr(1, 5));
     sentences.push_back(text);
   }
-  void BetweenSentences() override { events.push_back("pause"); }
+  void Pause() { events.push_back("pause"); }
 
   Strings events, sentences;
 };
 
-class Lines : public LineAhead {
+// Track lines as a source of points.
+class Lines : public PointSource {
  public:
-  explicit Lines(Strings lines) : lines_(std::move(lines)) {}
-  std::optional<std::string_view> NextPointLine() override {
-    ++asked;
-    if (next_ >= lines_.size()) return std::nullopt;
-    return lines_[next_];
+  Lines(Strings lines, LocalClock& clock) : lines_(std::move(lines)), clock_(clock) {}
+  bool AtEnd() override { return next_ >= lines_.size(); }
+  SourceRead Next(SourcePoint& point) override {
+    return ReadTrackPoint(lines_[next_++], clock_, point) ? SourceRead::Point : SourceRead::NoPoint;
   }
-  // The line for the step, and the next one for the look ahead.
-  const std::string& Take() { return lines_[next_++]; }
-  int asked = 0;
+  std::optional<TrackPoint> PointAhead() override {
+    SourcePoint point;
+    if (AtEnd() || !ReadTrackPoint(lines_[next_], clock_, point)) return std::nullopt;
+    return point.point;
+  }
 
  private:
   Strings lines_;
+  LocalClock& clock_;
   size_t next_ = 0;
 };
 
@@ -57,10 +59,10 @@ std::string Field(const std::string& sentence, int n) {
   return sentence.substr(at, sentence.find_first_of(",*", at) - at);
 }
 
-class PointStepTest : public testing::Test {
+class PointCycleTest : public testing::Test {
  protected:
-  StepForms Forms(bool map, bool standard) {
-    StepForms forms;
+  CycleForms Forms(bool map, bool standard) {
+    CycleForms forms;
     forms.map = map;
     forms.standard = standard;
     forms.zone = &utc_;
@@ -68,13 +70,22 @@ class PointStepTest : public testing::Test {
     forms.tooLong = &tooLong;
     return forms;
   }
-  // Steps every line, each with the lines after it to look ahead into.
-  Recorder StepAll(const Strings& lines, StepForms forms, double shift = 0) {
-    PointStepper stepper(clock_, forms);
-    stepper.SetTimeShift(shift);
+  // The cycle of every line's point, each with the lines after it to look ahead into.
+  Recorder CycleAll(const Strings& lines, CycleForms forms, double shift = 0) {
+    PointCycles cycles(forms);
+    cycles.SetTimeShift(shift);
     Recorder recorder;
-    Lines ahead(lines);
-    for (size_t i = 0; i < lines.size(); ++i) stepper.Step(ahead.Take(), recorder, &ahead);
+    Lines source(lines, clock_);
+    SourcePoint point;
+    while (!source.AtEnd()) {
+      if (source.Next(point) != SourceRead::Point) continue;
+      recorder.Point(cycles.Take(point).sends);
+      const Cycle& cycle = cycles.Build(&source);
+      for (int i = 0; i < cycle.count; ++i) {
+        if (i == cycle.beforePause) recorder.Pause();
+        recorder.Send(*cycle.sentences[i].texts, cycle.sentences[i].kind);
+      }
+    }
     return recorder;
   }
 
@@ -87,7 +98,7 @@ class PointStepTest : public testing::Test {
 const Strings kTrack = {"48.1,8.54,0,1000,46000.5,,", "48.2,8.6,0,1000,46000.51,,",
                         "48.3,8.7,0,1000,46000.52,,"};
 
-TEST_F(PointStepTest, EachFormHasItsOwnCycleAndOnlyTheStandardOneSendsTheFirstPoint) {
+TEST_F(PointCycleTest, EachFormHasItsOwnCycleAndOnlyTheStandardOneSendsTheFirstPoint) {
   struct Case {
     bool map, standard;
     Strings events;  // of the first two points
@@ -105,13 +116,13 @@ TEST_F(PointStepTest, EachFormHasItsOwnCycleAndOnlyTheStandardOneSendsTheFirstPo
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.events));
-    const Recorder r = StepAll({kTrack[0], kTrack[1]}, Forms(c.map, c.standard));
+    const Recorder r = CycleAll({kTrack[0], kTrack[1]}, Forms(c.map, c.standard));
     EXPECT_EQ(r.events, c.events);
   }
 }
 
-TEST_F(PointStepTest, TheFirstPointCarriesTheMotionOfItsFirstLeg) {
-  const Recorder r = StepAll(kTrack, Forms(true, true));
+TEST_F(PointCycleTest, TheFirstPointCarriesTheMotionOfItsFirstLeg) {
+  const Recorder r = CycleAll(kTrack, Forms(true, true));
   // The first point's standard GPRMC, then the second point's GPRMC in the map's form: both
   // tell the first leg's speed and course.
   ASSERT_EQ(r.sentences.size(), 10u);
@@ -124,12 +135,12 @@ TEST_F(PointStepTest, TheFirstPointCarriesTheMotionOfItsFirstLeg) {
   EXPECT_NE(Field(first, 7), "0.0000");
 
   // A track of one point: a fix standing still.
-  const Recorder alone = StepAll({kTrack[0]}, Forms(false, true));
+  const Recorder alone = CycleAll({kTrack[0]}, Forms(false, true));
   ASSERT_EQ(alone.sentences.size(), 2u);
   EXPECT_EQ(Field(alone.sentences[1], 7) + " " + Field(alone.sentences[1], 8), "0.0000 0.0");
 }
 
-TEST_F(PointStepTest, APointTheStandardFormCannotCarryIsLeftOutOfItAndCounted) {
+TEST_F(PointCycleTest, APointTheStandardFormCannotCarryIsLeftOutOfItAndCounted) {
   struct Case {
     std::string line;
     bool map, standard;
@@ -145,24 +156,24 @@ TEST_F(PointStepTest, APointTheStandardFormCannotCarryIsLeftOutOfItAndCounted) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
     tooLong = 0;
-    Recorder r = StepAll({kTrack[0], c.line}, Forms(c.map, c.standard));
+    Recorder r = CycleAll({kTrack[0], c.line}, Forms(c.map, c.standard));
     r.events.erase(r.events.begin(), r.events.begin() + 4);  // the first point's
     EXPECT_EQ(r.events, c.events);
     EXPECT_EQ(tooLong, 1);
   }
   // The moving map's form has no such limit, and sends what it always sent.
   tooLong = 0;
-  const Recorder map = StepAll({kTrack[0], wildAltitude}, Forms(true, false));
+  const Recorder map = CycleAll({kTrack[0], wildAltitude}, Forms(true, false));
   EXPECT_EQ(Field(map.sentences[1], 9), "3.04800000000000039E299");
   EXPECT_EQ(tooLong, 0);
   // Wide but within the limit: sent.
-  const Recorder wide = StepAll({"-89.9,-179.9,0,3e14,46000.5,,", "-89.9,179.9,0,3e14,46000.5,,"},
-                                Forms(false, true));
+  const Recorder wide = CycleAll({"-89.9,-179.9,0,3e14,46000.5,,", "-89.9,179.9,0,3e14,46000.5,,"},
+                                 Forms(false, true));
   ASSERT_EQ(wide.sentences.size(), 4u);
   for (const std::string& s : wide.sentences) EXPECT_LE(s.size(), kMaxSentenceLength);
 }
 
-TEST_F(PointStepTest, ALaterPassMovesTheTimeAndNotTheMotion) {
+TEST_F(PointCycleTest, ALaterPassMovesTheTimeAndNotTheMotion) {
   // Millisecond steps: moved stamps would round into other differences and other speeds.
   const Strings track = {"48.100,11.5,0,1000,46000.500000000000,,",
                          "48.101,11.5,0,1000,46000.500000011576,,",
@@ -170,8 +181,8 @@ TEST_F(PointStepTest, ALaterPassMovesTheTimeAndNotTheMotion) {
   // The shift a loop gives them: their span and a mean step.
   const double span = 46000.500000023145 - 46000.5;
   const double shift = span + span / 2;
-  const Recorder first = StepAll(track, Forms(true, true));
-  const Recorder later = StepAll(track, Forms(true, true), shift);
+  const Recorder first = CycleAll(track, Forms(true, true));
+  const Recorder later = CycleAll(track, Forms(true, true), shift);
   ASSERT_EQ(first.sentences.size(), later.sentences.size());
   for (size_t i = 0; i < first.sentences.size(); ++i) {
     SCOPED_TRACE(first.sentences[i]);

@@ -1,4 +1,4 @@
-#include "replay/TrackLineReader.h"
+#include "trackfile/TrackLineReader.h"
 
 #include <gtest/gtest.h>
 

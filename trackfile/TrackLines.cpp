@@ -1,4 +1,6 @@
-#include "replay/TrackLines.h"
+#include "trackfile/TrackLines.h"
+
+#include "trackfile/TrackPointLine.h"
 
 namespace {
 // How many lines without a point the look ahead reads between two looks at a stop request.

@@ -1,4 +1,4 @@
-#include "replay/PointTime.h"
+#include "trackfile/PointTime.h"
 
 #include <cmath>
 #include <cstdint>
@@ -8,8 +8,8 @@
 #include "platform/Convert.h"
 #include "platform/Exceptions.h"
 #include "track/DayNumber.h"
-#include "replay/ParseDecimal.h"
-#include "replay/TrackFields.h"
+#include "trackfile/ParseDecimal.h"
+#include "trackfile/TrackFields.h"
 
 namespace {
 

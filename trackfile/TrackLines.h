@@ -8,10 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "replay/PointStep.h"
-#include "replay/TrackLineReader.h"
+#include "trackfile/TrackLineReader.h"
 
-class TrackLines : public LineAhead {
+class TrackLines {
  public:
   // `stopRequested` is asked now and then while looking ahead over many lines without a point,
   // and before each block of the file is read; when it answers true the look ahead gives up and
@@ -27,7 +26,9 @@ class TrackLines : public LineAhead {
   bool AtEnd();
   void ReadLine(std::string& line);
 
-  std::optional<std::string_view> NextPointLine() override;
+  // The next line that holds a point, read ahead; nothing when the track has none. The line
+  // stays valid until the next call.
+  std::optional<std::string_view> NextPointLine();
 
  private:
   std::function<bool()> stopRequested_;

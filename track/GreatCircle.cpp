@@ -1,4 +1,4 @@
-#include "replay/GreatCircle.h"
+#include "track/GreatCircle.h"
 
 #include <cmath>
 

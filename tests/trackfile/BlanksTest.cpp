@@ -1,4 +1,4 @@
-#include "replay/Blanks.h"
+#include "trackfile/Blanks.h"
 
 #include <gtest/gtest.h>
 

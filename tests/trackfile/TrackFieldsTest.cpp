@@ -1,4 +1,4 @@
-#include "replay/TrackFields.h"
+#include "trackfile/TrackFields.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "replay/CountPoints.h"
+#include "trackfile/CountPoints.h"
 
-#include "replay/PointStep.h"
-#include "replay/TrackLineReader.h"
+#include "trackfile/TrackPointLine.h"
+#include "trackfile/TrackLineReader.h"
 
 int64_t CountTrackPoints(const std::string& path) {
   TrackLineReader reader;

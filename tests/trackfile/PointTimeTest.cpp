@@ -1,4 +1,4 @@
-#include "replay/PointTime.h"
+#include "trackfile/PointTime.h"
 
 #include <gtest/gtest.h>
 

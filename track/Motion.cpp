@@ -1,9 +1,9 @@
-#include "replay/Motion.h"
+#include "track/Motion.h"
 
 #include <cmath>
 
 #include "platform/Exceptions.h"
-#include "replay/GreatCircle.h"
+#include "track/GreatCircle.h"
 
 double ElapsedSeconds(DayNumberTime time1, DayNumberTime time2) {
   double elapsed = (time2 - time1) * 24 * 60 * 60;

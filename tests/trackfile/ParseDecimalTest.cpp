@@ -1,4 +1,4 @@
-#include "replay/ParseDecimal.h"
+#include "trackfile/ParseDecimal.h"
 
 #include <gtest/gtest.h>
 

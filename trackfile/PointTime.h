@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "platform/Clock.h"
-#include "replay/TrackFields.h"
+#include "trackfile/TrackFields.h"
 #include "track/TrackPoint.h"
 
 // Field 5 when it holds a number other than 0; when it holds 0, the date of field 6 (DDMMYY,

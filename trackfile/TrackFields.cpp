@@ -1,8 +1,8 @@
-#include "replay/TrackFields.h"
+#include "trackfile/TrackFields.h"
 
 #include "platform/Exceptions.h"
-#include "replay/Blanks.h"
-#include "replay/ParseDecimal.h"
+#include "trackfile/Blanks.h"
+#include "trackfile/ParseDecimal.h"
 
 namespace {
 

@@ -1,0 +1,88 @@
+#pragma once
+// A point's cycle: its motion from the previous point and its sentences in the forms the outputs
+// want, for the replay to send. The cycle waits for nothing and sends nothing itself.
+#include <array>
+#include <cstdint>
+
+#include "nmea/SentenceTexts.h"
+#include "platform/Clock.h"
+#include "platform/TimeZone.h"
+#include "track/Motion.h"
+#include "track/PointSource.h"
+
+// Which forms the cycle builds. The standard form needs the zone the track's local times were
+// recorded in and a UTC clock for the stamps the clock stands in for.
+struct CycleForms {
+  bool map = true;
+  bool standard = false;
+  const TimeZoneRule* zone = nullptr;
+  UtcClock* utcClock = nullptr;
+  // Counts the points not sent in the standard form because a sentence of theirs would be longer
+  // than NMEA 0183 allows (wild numbers in the track); none: not counted.
+  int64_t* tooLong = nullptr;
+};
+
+// One sentence of a cycle, in the form(s) it is sent in.
+struct CycleSentence {
+  const SentenceTexts* texts = nullptr;
+  SentenceKind kind = SentenceKind::Rmc;
+};
+
+// The sentences of one point, in the order they go out, with a pause after the first part. The
+// moving map's form sends GPRMC then GPGGA, the standard form GPGGA then GPRMC, as receivers
+// order their cycles. When both forms are built each sentence comes on its own, its other form
+// empty; an output takes the texts of its form and passes over the empty ones.
+struct Cycle {
+  std::array<CycleSentence, 4> sentences;
+  int count = 0;        // none: the point sends nothing
+  int beforePause = 0;  // how many of them go before the pause
+};
+
+// A point taken in its turn, as the replay schedules it.
+struct DuePoint {
+  // Its time stamp as the replay schedules and sends it (a later pass of a loop has it moved on)
+  TrackPoint scheduled;
+  bool timeFromClock = false;  // the clock stood in for its stamp, in whole or for its date
+  bool sends = false;          // whether any form sends sentences for it
+};
+
+class PointCycles {
+ public:
+  explicit PointCycles(CycleForms forms = {}) : forms_(forms) {}
+
+  // Takes the next point of the track; Build makes its cycle, after any wait for it is over (a
+  // stamp the clock stands in for is read then).
+  DuePoint Take(const SourcePoint& point);
+
+  // The cycle of the point taken last, which then becomes the previous point. The moving map's
+  // form sends nothing for a track's first point; the standard form sends it too, with the speed
+  // and course of its first leg, to the point `ahead` finds (standing still without one), so
+  // that a receiver has its fix at once.
+  const Cycle& Build(PointSource* ahead = nullptr);
+
+  // Takes the point as the previous one for the next and sends nothing: how a replay that starts
+  // in the middle of a track passes over the points before its start.
+  void Pass(const SourcePoint& point);
+
+  // Days added to the time stamps read from the track (not to the clock's) where the replay
+  // schedules and sends them: later passes of a looped replay go on in time instead of going
+  // back. Speed and course come from the stamps as read, the same in every pass.
+  void SetTimeShift(double days) { timeShift_ = days; }
+
+ private:
+  Motion FirstLeg(const TrackPoint& point, PointSource* ahead);
+  // Builds the standard form's sentences; false when one of them would be too long.
+  bool BuildStandard(const Motion& motion);
+  void Remember(const TrackPoint& point);
+
+  CycleForms forms_;
+  SourcePoint taken_;
+  Cycle cycle_;
+  // Kept from point to point so that their buffers are reused. Each holds one form's sentence.
+  std::string position_;
+  SentenceTexts mapRmc_, mapGga_, standardRmc_, standardGga_;
+  double previousLatitude_ = kNoPreviousPoint;
+  double previousLongitude_ = 0;
+  DayNumberTime previousTime_ = 0;
+  double timeShift_ = 0;
+};

@@ -1,0 +1,34 @@
+#pragma once
+// Where a replay's points come from: a track file today, any format that holds points tomorrow.
+// The replay reads the points one after the other, in their turn, and looks one point ahead only
+// for the first leg of a track.
+#include <optional>
+
+#include "track/TrackPoint.h"
+
+// A point as its source read it, with how its time stamp came about.
+struct SourcePoint {
+  TrackPoint point;
+  bool timeFromClock = false;       // the clock was read, for the whole stamp or its date
+  bool wholeTimeFromClock = false;  // the clock stood in for the whole stamp
+};
+
+// What a read found: a point, a record that holds none (it still takes its turn, and the fixed
+// delay waits after it as after a point), or the end of the points.
+enum class SourceRead { Point, NoPoint, End };
+
+class PointSource {
+ public:
+  virtual ~PointSource() = default;
+  // Whether no record is left.
+  virtual bool AtEnd() = 0;
+  // The next record, a point of it into `point`. Raises on a record that cannot be read.
+  virtual SourceRead Next(SourcePoint& point) = 0;
+  // The point after the one Next answered last, read only for the motion towards it; it still
+  // comes from Next in its turn. Nothing when there is none, or when it cannot be read: its
+  // fault then comes in its turn.
+  virtual std::optional<TrackPoint> PointAhead() = 0;
+  // Lets go of what the source holds, raising when that fails; a source destroyed unclosed lets
+  // go quietly.
+  virtual void Close() {}
+};
