@@ -3,6 +3,8 @@
 // The replay reads the points one after the other, in their turn, and looks one point ahead only
 // for the first leg of a track.
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "track/TrackPoint.h"
 
@@ -11,6 +13,12 @@ struct SourcePoint {
   TrackPoint point;
   bool timeFromClock = false;       // the clock was read, for the whole stamp or its date
   bool wholeTimeFromClock = false;  // the clock stood in for the whole stamp
+  // Speed (knots) and course (degrees) the source recorded with the point, as a receiver's log
+  // does; none: they come from the points, as for the track file.
+  std::optional<double> speedKnots, courseDegrees;
+  // The sentences recorded for the point as they were received (a log's whole epoch, whatever
+  // it holds), for a replay that sends a log as it is; empty for sources of positions only.
+  std::vector<std::string> recordedSentences;
 };
 
 // What a read found: a point, a record that holds none (it still takes its turn, and the fixed

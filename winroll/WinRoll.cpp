@@ -110,14 +110,14 @@ void TWinRoller::SetRoller(bool value) {
     if (onRoller_) onRoller_(this, rmUp);
   } else {
     RECT window{};
-    GetWindowRect(OwnerWindow, &window);
+    GetWindowRect(ownerWindow_, &window);
     const int width = window.right - window.left;
     const int height = window.bottom - window.top;
     // A region that covers nothing first hides the window wholly; removing the region then
     // shows it whole. A region the window takes is the window's to free.
     GdiObject<HRGN> nothing(CreateRectRgn(0, 0, width, -height));
-    if (nothing && SetWindowRgn(OwnerWindow, nothing.Get(), TRUE)) (void)nothing.Release();
-    SetWindowRgn(OwnerWindow, nullptr, TRUE);
+    if (nothing && SetWindowRgn(ownerWindow_, nothing.Get(), TRUE)) (void)nothing.Release();
+    SetWindowRgn(ownerWindow_, nullptr, TRUE);
     if (onRoller_) onRoller_(this, rmDown);
     // Two real resizes, so that the form and its controls are laid out and painted again in
     // full once the region is gone.
@@ -134,32 +134,32 @@ TForm& TWinRoller::OwnerForm() const { return *static_cast<TForm*>(Owner()); }
 void TWinRoller::Hook() {
   auto* form = dynamic_cast<TForm*>(Owner());
   if (!form) throw EOwnerError("Class of the owner is not a TForm!");
-  OwnerWindow = form->Handle();
-  HookedWindowProc = &BoundWindowProc;
-  SetPropA(OwnerWindow, kBinding, this);
-  if (WNDPROC next = NextProc(OwnerWindow)) {
+  ownerWindow_ = form->Handle();
+  hookedWindowProc_ = &BoundWindowProc;
+  SetPropA(ownerWindow_, kBinding, this);
+  if (WNDPROC next = NextProc(ownerWindow_)) {
     // Our procedure is still in this window's chain, passing messages on: bind it again there.
-    OldWindowProc = next;
+    oldWindowProc_ = next;
   } else {
-    OldWindowProc = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(OwnerWindow, GWLP_WNDPROC));
-    SetPropA(OwnerWindow, kNextProc, reinterpret_cast<HANDLE>(OldWindowProc));
-    SetWindowLongPtrA(OwnerWindow, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(HookedWindowProc));
+    oldWindowProc_ = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(ownerWindow_, GWLP_WNDPROC));
+    SetPropA(ownerWindow_, kNextProc, reinterpret_cast<HANDLE>(oldWindowProc_));
+    SetWindowLongPtrA(ownerWindow_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(hookedWindowProc_));
   }
-  Unhooked = false;
+  unhooked_ = false;
   ComputeButtonRect();
 }
 
 void TWinRoller::Unhook() { Unhook(false); }
 
 void TWinRoller::Unhook(bool lastMessage) {
-  if (Unhooked) return;
-  Unhooked = true;
+  if (unhooked_) return;
+  unhooked_ = true;
   // A window that is gone has lost the property, and its handle may since name another window.
-  if (GetPropA(OwnerWindow, kBinding) == this) {
-    RemovePropA(OwnerWindow, kBinding);
-    LeaveChain(OwnerWindow, &BoundWindowProc, lastMessage);
+  if (GetPropA(ownerWindow_, kBinding) == this) {
+    RemovePropA(ownerWindow_, kBinding);
+    LeaveChain(ownerWindow_, &BoundWindowProc, lastMessage);
   }
-  HookedWindowProc = nullptr;
+  hookedWindowProc_ = nullptr;
 }
 
 bool TWinRoller::ApplicationHook(TMessage& message) {
@@ -169,7 +169,7 @@ bool TWinRoller::ApplicationHook(TMessage& message) {
 
 void TWinRoller::ComputeButtonRect() {
   const TForm& form = OwnerForm();
-  ButtonRect = ::ComputeButtonRect(form.BorderStyle(), form.BorderIcons(), ReadCaptionMetrics());
+  buttonRect_ = ::ComputeButtonRect(form.BorderStyle(), form.BorderIcons(), ReadCaptionMetrics());
 }
 
 int TWinRoller::RolledHeight() const {
@@ -178,21 +178,21 @@ int TWinRoller::RolledHeight() const {
 
 void TWinRoller::ApplyRolledRegion() {
   RECT window{};
-  GetWindowRect(OwnerWindow, &window);
+  GetWindowRect(ownerWindow_, &window);
   GdiObject<HRGN> region(CreateRectRgn(0, 0, window.right - window.left, RolledHeight()));
   // A region the window takes is the window's to free.
-  if (region && SetWindowRgn(OwnerWindow, region.Get(), TRUE)) (void)region.Release();
+  if (region && SetWindowRgn(ownerWindow_, region.Get(), TRUE)) (void)region.Release();
 }
 
 RECT TWinRoller::ButtonInWindow() const {
   RECT window{};
-  GetWindowRect(OwnerWindow, &window);
-  return ButtonRectInWindow(ButtonRect, window.right - window.left);
+  GetWindowRect(ownerWindow_, &window);
+  return ButtonRectInWindow(buttonRect_, window.right - window.left);
 }
 
 bool TWinRoller::PointOnButton(const TMessage& message, bool clientCoordinates) const {
   POINT p{static_cast<short>(LOWORD(message.LParam)), static_cast<short>(HIWORD(message.LParam))};
-  if (clientCoordinates) ClientToScreen(OwnerWindow, &p);
+  if (clientCoordinates) ClientToScreen(ownerWindow_, &p);
   const TForm& form = OwnerForm();
   p.x -= form.Left();
   p.y -= form.Top();
@@ -229,7 +229,7 @@ LRESULT CALLBACK TWinRoller::BoundWindowProc(HWND window, UINT msg, WPARAM wPara
 
 void TWinRoller::PassOn(TMessage& message) {
   message.Result =
-      CallWindowProcA(OldWindowProc, OwnerWindow, message.Msg, message.WParam, message.LParam);
+      CallWindowProcA(oldWindowProc_, ownerWindow_, message.Msg, message.WParam, message.LParam);
 }
 
 void TWinRoller::OwnerWindowProc(TMessage& message) {
@@ -278,7 +278,7 @@ void TWinRoller::OwnerWindowProc(TMessage& message) {
     case WM_NCLBUTTONDOWN:
     case WM_NCLBUTTONDBLCLK:
       if (PointOnButton(message, false)) {
-        SendMessageA(OwnerWindow, RM_PRESS, 0, 0);
+        SendMessageA(ownerWindow_, RM_PRESS, 0, 0);
         // The window's own handling never sees a press on the button: on the caption it would
         // start moving the window, in a loop that swallows the release, or maximise it.
         message.Result = message.Msg == WM_NCLBUTTONDBLCLK ? 1 : 0;
@@ -288,10 +288,10 @@ void TWinRoller::OwnerWindowProc(TMessage& message) {
       }
       break;
     case WM_MOUSEMOVE:
-      if (Tracking) {
+      if (tracking_) {
         const bool on = PointOnButton(message, true);
-        if (on != Pressed) {
-          Pressed = on;
+        if (on != pressed_) {
+          pressed_ = on;
           if (enabled_) PaintButton();
         }
         message.Result = 1;
@@ -301,9 +301,9 @@ void TWinRoller::OwnerWindowProc(TMessage& message) {
       break;
     case WM_LBUTTONUP:
     case WM_LBUTTONDBLCLK: {
-      Pressed = false;
-      PressEnd end(Tracking);
-      if (Tracking) {
+      pressed_ = false;
+      PressEnd end(tracking_);
+      if (tracking_) {
         if (PointOnButton(message, true)) {
           SetRoller(!roller_);
         } else if (enabled_) {
@@ -323,9 +323,9 @@ void TWinRoller::OwnerWindowProc(TMessage& message) {
       PaintEdge();
       break;
     case RM_PRESS:
-      SetCapture(OwnerWindow);
-      Pressed = true;
-      Tracking = true;
+      SetCapture(ownerWindow_);
+      pressed_ = true;
+      tracking_ = true;
       if (enabled_) PaintButton();
       message.Result = 1;
       break;

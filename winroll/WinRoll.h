@@ -72,16 +72,16 @@ class TWinRoller : public TComponent, private TApplicationHook {
   void OwnerWindowProc(TMessage& message);
   void PassOn(TMessage& message);
 
-  WNDPROC OldWindowProc = nullptr;
-  WNDPROC HookedWindowProc = nullptr;
+  WNDPROC oldWindowProc_ = nullptr;
+  WNDPROC hookedWindowProc_ = nullptr;
   bool enabled_ = false;
   TRollerNotifyEvent onRoller_;
   bool roller_ = false;
   bool visible_ = true;
   int remainHeight_ = 0;
-  RECT ButtonRect{};
-  bool Pressed = false;
-  bool Tracking = false;
-  bool Unhooked = true;
-  HWND OwnerWindow = nullptr;
+  RECT buttonRect_{};
+  bool pressed_ = false;
+  bool tracking_ = false;
+  bool unhooked_ = true;
+  HWND ownerWindow_ = nullptr;
 };

@@ -13,16 +13,16 @@ void TWinRoller::PaintButton() {
   if (!visible_) {
     // Let the window paint its caption over the place where the button was.
     RECT window{};
-    GetWindowRect(OwnerWindow, &window);
+    GetWindowRect(ownerWindow_, &window);
     RECT place{button.left - GetSystemMetrics(SM_CXFRAME), 0, button.right, button.bottom};
     OffsetRect(&place, window.left, window.top);
     GdiObject<HRGN> region(CreateRectRgnIndirect(&place));
-    if (region) SendMessageA(OwnerWindow, WM_NCPAINT, reinterpret_cast<WPARAM>(region.Get()), 0);
+    if (region) SendMessageA(ownerWindow_, WM_NCPAINT, reinterpret_cast<WPARAM>(region.Get()), 0);
     return;
   }
 
   // Composed off-screen and copied in one piece, so the button never flickers.
-  WindowDC windowDC(OwnerWindow);
+  WindowDC windowDC(ownerWindow_);
   if (!windowDC) return;
   MemoryDC memory(CreateCompatibleDC(windowDC.Get()));
   if (!memory) return;
@@ -31,7 +31,7 @@ void TWinRoller::PaintButton() {
   Selection selected(memory.Get(), bitmap.Get());
 
   RECT face{0, 0, width, height};
-  DrawFrameControl(memory.Get(), &face, DFC_BUTTON, DFCS_BUTTONPUSH | (Pressed ? DFCS_PUSHED : 0));
+  DrawFrameControl(memory.Get(), &face, DFC_BUTTON, DFCS_BUTTONPUSH | (pressed_ ? DFCS_PUSHED : 0));
   if (enabled_) {
     DrawArrow(memory, width, height, ArrowDirection::Up, 0, Ink::Black);
     DrawArrow(memory, width, height, ArrowDirection::Down, 0, Ink::Black);
@@ -47,7 +47,7 @@ void TWinRoller::PaintButton() {
 
 void TWinRoller::DrawArrow(HandleView<HDC> dc, int width, int height, ArrowDirection direction,
                            int offset, Ink ink) const {
-  const ArrowShape shape = ArrowGeometry(direction, width, height, offset, Pressed, roller_);
+  const ArrowShape shape = ArrowGeometry(direction, width, height, offset, pressed_, roller_);
   GdiObject<HPEN> shadowPen;
   HGDIOBJ pen = nullptr;
   HGDIOBJ brush = nullptr;
@@ -79,10 +79,10 @@ void TWinRoller::DrawArrow(HandleView<HDC> dc, int width, int height, ArrowDirec
 }
 
 void TWinRoller::PaintEdge() {
-  WindowDC dc(OwnerWindow);
+  WindowDC dc(ownerWindow_);
   if (!dc) return;
   RECT window{};
-  GetWindowRect(OwnerWindow, &window);
+  GetWindowRect(ownerWindow_, &window);
   const int width = window.right - window.left;
   const int height = RolledHeight();
   if (GdiObject<HPEN> face{CreatePen(PS_SOLID, 0, GetSysColor(COLOR_BTNFACE))}) {
@@ -97,10 +97,10 @@ void TWinRoller::PaintEdge() {
 void TWinRoller::PaintNonClient(TMessage& message) {
   PaintButton();
   {
-    WindowDC dc(OwnerWindow);
+    WindowDC dc(ownerWindow_);
     RECT window{};
-    GetWindowRect(OwnerWindow, &window);
-    const RECT button = ButtonRectInWindow(ButtonRect, window.right - window.left);
+    GetWindowRect(ownerWindow_, &window);
+    const RECT button = ButtonRectInWindow(buttonRect_, window.right - window.left);
     GdiObject<HRGN> clip(CreateRectRgnIndirect(&window));
     WPARAM update = message.WParam;
     if (dc && clip) {
@@ -117,12 +117,12 @@ void TWinRoller::PaintNonClient(TMessage& message) {
       update = reinterpret_cast<WPARAM>(clip.Get());
     }
     message.Result =
-        CallWindowProcA(OldWindowProc, OwnerWindow, WM_NCPAINT, update, message.LParam);
+        CallWindowProcA(oldWindowProc_, ownerWindow_, WM_NCPAINT, update, message.LParam);
   }
   // Painting an MDI child's caption does not end with this message; drawing the button once
   // more when the queue reaches it keeps it on top.
   if (OwnerForm().FormStyle() == TFormStyle::fsMDIChild) {
-    PostMessageA(OwnerWindow, RM_PAINTBUTTON, 0, 0);
+    PostMessageA(ownerWindow_, RM_PAINTBUTTON, 0, 0);
   }
-  if (roller_) PostMessageA(OwnerWindow, RM_PAINTEDGE, 0, 0);
+  if (roller_) PostMessageA(ownerWindow_, RM_PAINTEDGE, 0, 0);
 }
