@@ -27,7 +27,10 @@ const Cycle& PointCycles::Build(PointSource* ahead) {
   }
 
   Motion motion;
-  if (first) {
+  if (taken_.speedKnots && taken_.courseDegrees) {
+    motion.speed = *taken_.speedKnots;
+    motion.course = *taken_.courseDegrees;
+  } else if (first) {
     motion = FirstLeg(point, ahead);
   } else {
     TrackPoint previous;

@@ -54,7 +54,9 @@ class PointCycles {
   // stamp the clock stands in for is read then).
   DuePoint Take(const SourcePoint& point);
 
-  // The cycle of the point taken last, which then becomes the previous point. The moving map's
+  // The cycle of the point taken last, which then becomes the previous point. Its speed and
+  // course are those its source recorded, if it did; else they are reckoned from the previous
+  // point. The moving map's
   // form sends nothing for a track's first point; the standard form sends it too, with the speed
   // and course of its first leg, to the point `ahead` finds (standing still without one), so
   // that a receiver has its fix at once.

@@ -99,3 +99,24 @@ GreatCircleLeg GreatCircle(double latitude1, double longitude1, double latitude2
   result.distance = leg.Distance();
   return result;
 }
+
+LatLon GreatCirclePoint(double latitude1, double longitude1, double latitude2, double longitude2,
+                        double fraction) {
+  // On unit vectors: the point between them on their plane, at its share of the angle.
+  const double phi1 = latitude1 / kDegreesPerRadian, lambda1 = longitude1 / kDegreesPerRadian;
+  const double phi2 = latitude2 / kDegreesPerRadian, lambda2 = longitude2 / kDegreesPerRadian;
+  const double a[3] = {std::cos(phi1) * std::cos(lambda1), std::cos(phi1) * std::sin(lambda1),
+                       std::sin(phi1)};
+  const double b[3] = {std::cos(phi2) * std::cos(lambda2), std::cos(phi2) * std::sin(lambda2),
+                       std::sin(phi2)};
+  const double cross[3] = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2],
+                           a[0] * b[1] - a[1] * b[0]};
+  const double sinAngle = std::sqrt(Square(cross[0]) + Square(cross[1]) + Square(cross[2]));
+  const double angle = std::atan2(sinAngle, a[0] * b[0] + a[1] * b[1] + a[2] * b[2]);
+  if (sinAngle < 1e-15) return {latitude1, longitude1};
+  const double wa = std::sin((1 - fraction) * angle) / sinAngle;
+  const double wb = std::sin(fraction * angle) / sinAngle;
+  const double p[3] = {wa * a[0] + wb * b[0], wa * a[1] + wb * b[1], wa * a[2] + wb * b[2]};
+  return {std::atan2(p[2], std::hypot(p[0], p[1])) * kDegreesPerRadian,
+          std::atan2(p[1], p[0]) * kDegreesPerRadian};
+}

@@ -20,3 +20,13 @@ struct GreatCircleLeg {
 // Both of the above at once; they share most of their sines and cosines.
 GreatCircleLeg GreatCircle(double latitude1, double longitude1, double latitude2,
                            double longitude2);
+
+struct LatLon {
+  double latitude = 0;   // decimal degrees
+  double longitude = 0;  // decimal degrees, -180 to 180
+};
+
+// The point `fraction` (0 to 1) of the way from the first point to the second along the shorter
+// great circle between them; the first point for points that coincide or lie opposite each other.
+LatLon GreatCirclePoint(double latitude1, double longitude1, double latitude2, double longitude2,
+                        double fraction);

@@ -1,0 +1,39 @@
+#include "track/SpeedTimedSource.h"
+
+#include "track/GreatCircle.h"
+
+namespace {
+constexpr double kMetresPerNauticalMile = 1852.0;
+constexpr double kHoursPerDay = 24.0;
+}  // namespace
+
+SpeedTimedSource::SpeedTimedSource(std::unique_ptr<PointSource> inner, double knots,
+                                   DayNumberTime start)
+    : inner_(std::move(inner)), metresPerDay_(knots * kMetresPerNauticalMile * kHoursPerDay) {
+  previous_.time = start;
+}
+
+DayNumberTime SpeedTimedSource::ReachedAt(const TrackPoint& point) const {
+  if (!havePrevious_) return previous_.time;
+  const double metres =
+      GreatCircleDistance(previous_.latitude, previous_.longitude, point.latitude, point.longitude);
+  return previous_.time + metres / metresPerDay_;
+}
+
+SourceRead SpeedTimedSource::Next(SourcePoint& point) {
+  const SourceRead result = inner_->Next(point);
+  if (result != SourceRead::Point) return result;
+  point.point.time = ReachedAt(point.point);
+  point.timeFromClock = point.wholeTimeFromClock = false;
+  point.speedKnots.reset();
+  point.courseDegrees.reset();
+  previous_ = point.point;
+  havePrevious_ = true;
+  return result;
+}
+
+std::optional<TrackPoint> SpeedTimedSource::PointAhead() {
+  std::optional<TrackPoint> ahead = inner_->PointAhead();
+  if (ahead) ahead->time = ReachedAt(*ahead);
+  return ahead;
+}

@@ -1,0 +1,27 @@
+#pragma once
+// A path driven at a steady speed: every point's time stamp is when a vehicle at that speed
+// would reach it, from a start time on; what the file says of times is not used. For routes and
+// lines that have no times.
+#include <memory>
+
+#include "track/PointSource.h"
+
+class SpeedTimedSource : public PointSource {
+ public:
+  // `knots` above 0; `start` the first point's time.
+  SpeedTimedSource(std::unique_ptr<PointSource> inner, double knots, DayNumberTime start);
+
+  bool AtEnd() override { return inner_->AtEnd(); }
+  SourceRead Next(SourcePoint& point) override;
+  std::optional<TrackPoint> PointAhead() override;
+  void Close() override { inner_->Close(); }
+
+ private:
+  // When the point is reached coming from the previous one.
+  DayNumberTime ReachedAt(const TrackPoint& point) const;
+
+  std::unique_ptr<PointSource> inner_;
+  double metresPerDay_;
+  bool havePrevious_ = false;
+  TrackPoint previous_;  // as sent, its time included
+};
