@@ -42,6 +42,7 @@ RunChoice CliChoice(const CliOptions& options) {
   RunChoice choice;
   choice.trackFile = options.trackFile;
   choice.plan = {options.fromPoint, options.passes};
+  choice.points = {options.groundSpeedKnots, options.startTime, options.rateHz};
   const int32_t delay = options.speed && !options.delay ? kRecordedFallbackDelayMs
                                                         : ReplayDelay(options.delay.value_or(""));
   choice.delayMs = [delay] { return delay; };

@@ -4,11 +4,13 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <string_view>
 
 #include "platform/Exceptions.h"
 #include "run/Pacing.h"
 #include "track/DayNumber.h"
+#include "track/IsoTime.h"
 
 const char kUsage[] = "usage: trailcast-cli [OPTIONS] TRACKFILE (trailcast-cli --help lists them)";
 
@@ -31,6 +33,10 @@ const char kHelp[] =
     "  --from N                     start sending at the N-th point of the file\n"
     "  --loop [N]                   start over at the end, N passes in all (default: until "
     "Ctrl-C)\n"
+    "  --ground-speed SPEED         drive the path at SPEED knots (or 12kmh, 8mph, 5ms), from now\n"
+    "  --start-time ISO8601         with --ground-speed, the first point's UTC time\n"
+    "  --rate HZ                    a fix every 1/HZ s of track time, on the great circle (0.1 to "
+    "50)\n"
     "Outputs (standard output when none is named):\n"
     "  --to-map                     into the running moving map through its API library (Windows)\n"
     "  --tcp [ADDRESS:]PORT         serve TCP clients (address 127.0.0.1 unless given; port 0: "
@@ -89,20 +95,65 @@ std::string Wants(const std::string& what, const std::string& text) {
   return "wants " + what + ", not \"" + text + "\"";
 }
 
-// A decimal number above `least` (or at least it, when `orEqual`), written back as a hexadecimal
-// floating-point text, which CLI11 reads to the bit.
-CLI::Validator DecimalFrom(double least, bool orEqual, const std::string& what) {
+// A number as a hexadecimal floating-point text, which CLI11 reads to the bit.
+std::string Exact(double value) {
+  char exact[64];
+  std::snprintf(exact, sizeof exact, "%a", value);
+  return exact;
+}
+
+// A decimal number that `fits`, written back exactly.
+CLI::Validator DecimalWhere(std::function<bool(double)> fits, const std::string& what) {
   return CLI::Validator(
       [=](std::string& text) {
         const std::optional<double> value = Decimal(text);
-        if (!value || *value < least || (!orEqual && *value == least)) return Wants(what, text);
-        char exact[64];
-        std::snprintf(exact, sizeof exact, "%a", *value);
-        text = exact;
+        if (!value || !fits(*value)) return Wants(what, text);
+        text = Exact(*value);
         return std::string();
       },
       "");
 }
+
+// A decimal number above `least`, or at least it when `orEqual`.
+CLI::Validator DecimalFrom(double least, bool orEqual, const std::string& what) {
+  return DecimalWhere([=](double v) { return v > least || (orEqual && v == least); }, what);
+}
+
+// A speed above 0 in knots, or with a unit: "10", "10kn", "18.5kmh", "12mph", "5ms"; written
+// back in knots.
+const CLI::Validator kGroundSpeed(
+    [](std::string& text) {
+      static const std::pair<const char*, double> kUnits[] = {
+          {"kmh", 1000 / 1852.0}, {"mph", 1609.344 / 1852.0}, {"ms", 3600 / 1852.0}, {"kn", 1}};
+      std::string_view number = text;
+      double knotsPerUnit = 1;
+      for (const auto& [unit, factor] : kUnits) {
+        const std::string_view suffix = unit;
+        if (number.size() > suffix.size() &&
+            number.substr(number.size() - suffix.size()) == suffix) {
+          number.remove_suffix(suffix.size());
+          knotsPerUnit = factor;
+          break;
+        }
+      }
+      const std::optional<double> value = Decimal(number);
+      if (!value || !(*value > 0)) {
+        return Wants("a speed above 0 in kn, kmh, mph or ms (10kn, 18.5kmh)", text);
+      }
+      text = Exact(*value * knotsPerUnit);
+      return std::string();
+    },
+    "");
+
+// An ISO 8601 moment; one without a zone is UTC. Written back as its day number.
+const CLI::Validator kStartTime(
+    [](std::string& text) {
+      const std::optional<IsoMoment> moment = ParseIsoMoment(text);
+      if (!moment) return Wants("a time such as 2024-06-15T08:00:00Z", text);
+      text = Exact(moment->time);
+      return std::string();
+    },
+    "");
 
 // A whole number from 1 to `most`, written back in decimal digits alone.
 CLI::Validator Count(int64_t most) {
@@ -296,7 +347,19 @@ CliOptions ParseOptions(int argc, char** argv) {
                           ->transform(Once(singles, Count(1000000000)));
   CLI::Option* from =
       app.add_option("--from", options.fromPoint)->transform(Once(singles, Count(INT64_MAX)));
-  singles = {delay, now, speed, maxGap, sentences, utcOffset, loop, from};
+  CLI::Option* groundSpeed =
+      app.add_option_function<double>("--ground-speed",
+                                      [&](double v) { options.groundSpeedKnots = v; })
+          ->transform(Once(singles, kGroundSpeed));
+  CLI::Option* startTime =
+      app.add_option_function<double>("--start-time", [&](double v) { options.startTime = v; })
+          ->transform(Once(singles, kStartTime));
+  CLI::Option* rate =
+      app.add_option_function<double>("--rate", [&](double v) { options.rateHz = v; })
+          ->transform(Once(singles, DecimalWhere([](double hz) { return hz >= 0.1 && hz <= 50; },
+                                                 "a rate from 0.1 to 50 per second")));
+  singles = {delay, now,  speed,       maxGap,    sentences, utcOffset,
+             loop,  from, groundSpeed, startTime, rate};
   app.add_flag("--quiet", options.quiet);
   app.add_flag("--stdout", options.toStdout);
   // A feed option takes exactly one value, never the track file after it; each may be repeated.
@@ -324,6 +387,9 @@ CliOptions ParseOptions(int argc, char** argv) {
     Bad(Sentence(e));
   }
 
+  if (options.startTime && !options.groundSpeedKnots) {
+    Bad("--start-time times a path driven at --ground-speed; name a speed as well");
+  }
   if (files.empty()) Bad("no track file named");
   if (files.size() > 1) Bad("only one track file, please (\"" + files[1] + "\" is a second)");
   options.trackFile = files[0];

@@ -8,6 +8,7 @@
 #include "platform/Clock.h"
 #include "nmea/SentenceTexts.h"
 #include "run/RunChoice.h"
+#include "track/TrackPoint.h"
 
 struct CliOptions {
   std::string trackFile;
@@ -21,6 +22,9 @@ struct CliOptions {
   std::optional<int> utcOffsetMinutes;           // the fixed zone the track was recorded in
   int passes = 1;                                // 0: until Ctrl-C
   int64_t fromPoint = 1;
+  std::optional<double> groundSpeedKnots;  // drive the path at this speed
+  std::optional<DayNumberTime> startTime;  // with it: the first point's UTC time
+  std::optional<double> rateHz;            // a fix every 1/HZ seconds of track time
   bool quiet = false;
 
   bool toStdout = false;  // standard output besides other outputs

@@ -1,6 +1,10 @@
 #include "run/AssembledRun.h"
 
+#include "nmea/UtcTime.h"
 #include "run/RecordedPacing.h"
+#include "track/DayNumber.h"
+#include "track/ResampledSource.h"
+#include "track/SpeedTimedSource.h"
 #include "trackfile/TrackFileSource.h"
 
 namespace {
@@ -39,14 +43,35 @@ AssembledRun::AssembledRun(const RunChoice& choice, const RunHost& host)
   forms_.zone = choice.zone;
   forms_.utcClock = choice.utcClock;
   forms_.tooLong = choice.tooLong;
+  if (choice.points.groundSpeedKnots) {
+    // Times a speed gives are UTC: the standard form sends them as they are.
+    utcZone_ = std::make_unique<FixedOffsetZone>(0);
+    forms_.zone = utcZone_.get();
+  }
+}
+
+std::unique_ptr<PointSource> AssembledRun::OpenPoints() {
+  RunControl& control = host_.control;
+  std::unique_ptr<PointSource> points = std::make_unique<TrackFileSource>(
+      choice_.trackFile, host_.clock, [&control] { return control.StopRequested(); });
+  const PointsChoice& moved = choice_.points;
+  if (moved.groundSpeedKnots) {
+    if (!startTime_) {
+      // The moment the run starts, once for every pass.
+      UtcClock& clock = choice_.utcClock ? *choice_.utcClock : SystemUtcClock();
+      const UtcDateTime now = clock.Now();
+      startTime_ =
+          moved.startTime.value_or(EncodeDate(now.year, now.month, now.day) +
+                                   EncodeTime(now.hour, now.minute, now.second, now.millisecond));
+    }
+    points =
+        std::make_unique<SpeedTimedSource>(std::move(points), *moved.groundSpeedKnots, *startTime_);
+  }
+  if (moved.rateHz) points = std::make_unique<ResampledSource>(std::move(points), *moved.rateHz);
+  return points;
 }
 
 RunSummary AssembledRun::Replay() {
   RunParts parts{host_.control, timer_, *pacing_, sinks_, choice_.plan, choice_.observer, forms_};
-  RunControl& control = host_.control;
-  const SourceOpener open = [this, &control]() -> std::unique_ptr<PointSource> {
-    return std::make_unique<TrackFileSource>(choice_.trackFile, host_.clock,
-                                             [&control] { return control.StopRequested(); });
-  };
-  return ReplayPoints(open, parts);
+  return ReplayPoints([this] { return OpenPoints(); }, parts);
 }

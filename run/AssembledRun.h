@@ -41,6 +41,9 @@ class AssembledRun {
   RunSummary Replay();
 
  private:
+  // The points of one pass: the file's, then moved as the choice says.
+  std::unique_ptr<PointSource> OpenPoints();
+
   const RunChoice& choice_;
   RunHost host_;
   TickCounter& ticks_;
@@ -50,4 +53,7 @@ class AssembledRun {
   std::unique_ptr<Pacing> pacing_;
   SinkList sinks_;
   CycleForms forms_;
+  // The zone of times that are UTC already (a route driven at a ground speed).
+  std::unique_ptr<TimeZoneRule> utcZone_;
+  std::optional<DayNumberTime> startTime_;  // when a route driven at a ground speed starts
 };

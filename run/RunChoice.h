@@ -3,6 +3,7 @@
 // window, trailcast-cli and --to-map only fill this in; AssembledRun makes the run of it.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "platform/TimeZone.h"
 #include "run/ReplayEngine.h"
 #include "run/SentenceSink.h"
+#include "track/TrackPoint.h"
 
 // The longest wait between two points at the recorded pace, unless chosen otherwise.
 inline constexpr double kDefaultMaxGapSeconds = 10;
@@ -25,8 +27,19 @@ struct RecordedPace {
   double maxGapSeconds = kDefaultMaxGapSeconds;  // the longest wait between two points
 };
 
+// How the points are moved before they are sent; nothing of it by default.
+struct PointsChoice {
+  // Drive the path at this speed (knots), each point reached when the speed says; the times are
+  // then UTC, from `startTime` (a UTC day number) or the moment the run starts.
+  std::optional<double> groundSpeedKnots;
+  std::optional<DayNumberTime> startTime;
+  // A fix every 1/rateHz seconds of the track's time, on the great circle between the points.
+  std::optional<double> rateHz;
+};
+
 struct RunChoice {
   std::string trackFile;
+  PointsChoice points;
   PaceKind pace = PaceKind::FixedDelay;
   // The fixed delay after each line in milliseconds, asked anew for every line so a change
   // takes effect at the next one; at the recorded pace what a point whose time stamp cannot be

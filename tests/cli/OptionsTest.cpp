@@ -39,6 +39,9 @@ std::string Parsed(const Arguments& arguments) {
     if (o.utcOffsetMinutes) add("utc-offset=" + std::to_string(*o.utcOffsetMinutes));
     if (o.passes != 1) add("passes=" + std::to_string(o.passes));
     if (o.fromPoint != 1) add("from=" + std::to_string(o.fromPoint));
+    if (o.groundSpeedKnots) add("ground-speed=" + std::to_string(*o.groundSpeedKnots));
+    if (o.startTime) add("start-time=" + std::to_string(*o.startTime));
+    if (o.rateHz) add("rate=" + std::to_string(*o.rateHz));
     if (o.quiet) add("quiet");
     if (o.toStdout) add("stdout");
     for (const std::string& t : o.tcp) add("tcp=" + t);
@@ -88,6 +91,40 @@ TEST(ParseOptions, TakesEveryOptionsValue) {
       {{"/data/t.plt"}, "track=/data/t.plt"},  // a path, on Windows too
       {{"--", "--t.plt"}, "track=--t.plt"},
       {{"-"}, "track=-"},
+  });
+}
+
+// A path driven at a speed, from a time, and fixes between the points: speeds in knots.
+TEST(ParseOptions, MovesThePointsAsAsked) {
+  Check({
+      {{"--ground-speed", "10", "t.plt"}, "track=t.plt ground-speed=10.000000"},
+      {{"--ground-speed", "10kn", "t.plt"}, "track=t.plt ground-speed=10.000000"},
+      {{"--ground-speed", "18.52kmh", "t.plt"}, "track=t.plt ground-speed=10.000000"},
+      {{"--ground-speed", "12mph", "t.plt"}, "track=t.plt ground-speed=10.427715"},
+      {{"--ground-speed", "5ms", "t.plt"}, "track=t.plt ground-speed=9.719222"},
+      {{"--ground-speed", "10", "--start-time", "2000-01-01T06:00:00Z", "t.plt"},
+       "track=t.plt ground-speed=10.000000 start-time=36526.250000"},
+      {{"--ground-speed", "10", "--start-time", "2000-01-01T08:00:00+02:00", "t.plt"},
+       "track=t.plt ground-speed=10.000000 start-time=36526.250000"},
+      {{"--rate", "0.1", "t.plt"}, "track=t.plt rate=0.100000"},
+      {{"--rate", "50", "t.plt"}, "track=t.plt rate=50.000000"},
+      {{"--ground-speed", "0", "t.plt"},
+       "error: --ground-speed wants a speed above 0 in kn, kmh, mph or ms (10kn, 18.5kmh), not "
+       "\"0\""},
+      {{"--ground-speed", "10knots", "t.plt"},
+       "error: --ground-speed wants a speed above 0 in kn, kmh, mph or ms (10kn, 18.5kmh), not "
+       "\"10knots\""},
+      {{"--ground-speed", "kn", "t.plt"},
+       "error: --ground-speed wants a speed above 0 in kn, kmh, mph or ms (10kn, 18.5kmh), not "
+       "\"kn\""},
+      {{"--ground-speed", "10", "--start-time", "2000-01-01", "t.plt"},
+       "error: --start-time wants a time such as 2024-06-15T08:00:00Z, not \"2000-01-01\""},
+      {{"--start-time", "2000-01-01T06:00:00Z", "t.plt"},
+       "error: --start-time times a path driven at --ground-speed; name a speed as well"},
+      {{"--rate", "0.09", "t.plt"},
+       "error: --rate wants a rate from 0.1 to 50 per second, not \"0.09\""},
+      {{"--rate", "51", "t.plt"},
+       "error: --rate wants a rate from 0.1 to 50 per second, not \"51\""},
   });
 }
 

@@ -26,13 +26,14 @@ class RecordingSink : public SentenceSink {
   RecordingSink(SentenceForm form, VirtualTime& time) : form_(form), time_(time) {}
   void Send(const SentenceTexts& sentence, SentenceKind) override {
     const std::string& text = sentence.In(form_);
-    if (!text.empty()) sent.push_back({text.substr(0, 6), time_.Elapsed()});
+    if (!text.empty()) sent.push_back({text.substr(0, 6), time_.Elapsed(), text});
   }
   bool Wants(SentenceForm form) const override { return form == form_; }
 
   struct Sent {
     std::string head;
     uint32_t at;
+    std::string text;
   };
   std::vector<Sent> sent;
 
@@ -96,6 +97,64 @@ TEST(AssembledRunTest, ThePaceAndTheFormsComeFromTheChoice) {
     }
     EXPECT_EQ(heads, c.heads);
     EXPECT_EQ(at, c.at);
+  }
+}
+
+// Field n of a sentence (0: its name).
+std::string Field(const std::string& sentence, int n) {
+  size_t at = 0;
+  for (int i = 0; i < n; ++i) at = sentence.find(',', at) + 1;
+  return sentence.substr(at, sentence.find_first_of(",*", at) - at);
+}
+
+TEST(AssembledRunTest, AGroundSpeedTimesThePathInUtcAndARateAddsFixesBetween) {
+  // One nautical mile north, without times: at 10 kn, six minutes.
+  const char route[] =
+      "h1\r\nh2\r\nh3\r\nh4\r\nh5\r\nh6\r\n"
+      "48.1,11.5,0,-777\r\n"
+      "48.11666666666667,11.5,0,-777\r\n";
+  TempDir dir;
+  const std::string path = dir.File("route.plt");
+  WriteFileBytes(path, route);
+  struct Case {
+    const char* what;
+    PointsChoice points;
+    std::vector<std::string> times;  // of the GGA sentences
+  };
+  const Case cases[] = {
+      {"from now", {10.0, std::nullopt, std::nullopt}, {"120000.00", "120600.00"}},
+      {"from a start time", {10.0, 46000.25, std::nullopt}, {"060000.00", "060600.00"}},
+      {"every minute",
+       {10.0, std::nullopt, 1 / 60.0},
+       {"120000.00", "120100.00", "120200.00", "120300.00", "120400.00", "120500.00", "120600.00"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FakeWindow window;
+    VirtualTime time;
+    FixedLocalClock clock{LocalDateTime{2026, 12, 14, 17, 0, 0, 0}};
+    FixedOffsetZone zone{5 * 3600};  // the track's zone: not asked, the times are UTC
+    FixedUtcClock utcClock{UtcDateTime{2026, 12, 14, 12, 0, 0, 0}};
+    RecordingSink sink(SentenceForm::Standard, time);
+    RunChoice choice;
+    choice.trackFile = path;
+    choice.pace = PaceKind::None;
+    choice.points = c.points;
+    choice.outputs = {&sink};
+    choice.zone = &zone;
+    choice.utcClock = &utcClock;
+    RunHost host{window, time, time, clock, nullptr, {}, {}};
+    AssembledRun run(choice, host);
+    EXPECT_EQ(run.Replay().end, RunEnd::Finished);
+    std::vector<std::string> times;
+    for (const auto& sent : sink.sent) {
+      if (sent.head == "$GPGGA") times.push_back(Field(sent.text, 1));
+      if (sent.head == "$GPRMC") {
+        EXPECT_EQ(Field(sent.text, 7), "10.0000") << sent.text;  // knots
+        EXPECT_EQ(Field(sent.text, 8), "0.0") << sent.text;      // due north
+      }
+    }
+    EXPECT_EQ(times, c.times);
   }
 }
 
