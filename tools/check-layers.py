@@ -22,6 +22,7 @@ ALLOWED = {
     "winroll": {"platform"},
     "ui": {"res", "winroll", "maplink", "feeds", "run", "replay", "nmea", "track", "platform"},
     "cli": {"res", "maplink", "feeds", "run", "replay", "nmea", "track", "platform"},
+    "standin": {"maplink", "platform"},
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"/]+)/', re.MULTILINE)
 

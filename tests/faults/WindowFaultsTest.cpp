@@ -6,7 +6,7 @@
 
 #include "maplink/AqmapiLibrary.h"
 #include "tests/faults/FaultSupport.h"
-#include "tests/maplink/StandinMapProcess.h"
+#include "tests/standin/StandinMapProcess.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/RecordingMap.h"
 #include "tests/support/TempFiles.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "maplink/standin/EventLog.h"
-#include "maplink/standin/MapState.h"
+#include "standin/EventLog.h"
+#include "standin/MapState.h"
 
 class MapWindow {
  public:

@@ -1,8 +1,8 @@
-#include "StandinMapProcess.h"
+#include "tests/standin/StandinMapProcess.h"
 
 #include <chrono>
 
-#include "maplink/standin/StandinProtocol.h"
+#include "standin/StandinProtocol.h"
 #include "tests/support/Paths.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "maplink/standin/ReceivedTrack.h"
+#include "standin/ReceivedTrack.h"
 
 #include <gtest/gtest.h>
 

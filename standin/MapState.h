@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "maplink/standin/MapSentence.h"
-#include "maplink/standin/ReceivedTrack.h"
+#include "standin/MapSentence.h"
+#include "standin/ReceivedTrack.h"
 
 struct StatusLine {
   std::string text;

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "maplink/standin/MapSentence.h"
+#include "standin/MapSentence.h"
 
 struct PixelPoint {
   int32_t x = 0;

@@ -1,11 +1,11 @@
-#include "maplink/standin/MapWindow.h"
+#include "standin/MapWindow.h"
 
 #include <exception>
 #include <vector>
 
 #include "platform/win32/HandleOwner.h"
-#include "maplink/standin/StandinProtocol.h"
-#include "maplink/standin/TimedEvent.h"
+#include "standin/StandinProtocol.h"
+#include "standin/TimedEvent.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "maplink/standin/TimedEvent.h"
+#include "standin/TimedEvent.h"
 
 std::string TimedEvent(int64_t counts, int64_t countsPerSecond, std::string_view event) {
   // Whole seconds and the rest apart: counts * 1000000 would overflow after a few days of uptime.

@@ -7,7 +7,7 @@
 #include <atomic>
 #include <cstring>
 
-#include "maplink/standin/StandinProtocol.h"
+#include "standin/StandinProtocol.h"
 
 namespace {
 

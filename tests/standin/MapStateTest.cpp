@@ -1,4 +1,4 @@
-#include "maplink/standin/MapState.h"
+#include "standin/MapState.h"
 
 #include <gtest/gtest.h>
 

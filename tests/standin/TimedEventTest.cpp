@@ -1,4 +1,4 @@
-#include "maplink/standin/TimedEvent.h"
+#include "standin/TimedEvent.h"
 
 #include <gtest/gtest.h>
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "maplink/standin/EventLog.h"
-#include "maplink/standin/MapWindow.h"
-#include "maplink/standin/StandinOptions.h"
+#include "standin/EventLog.h"
+#include "standin/MapWindow.h"
+#include "standin/StandinOptions.h"
 #include "platform/ProgramPath.h"
 
 namespace {

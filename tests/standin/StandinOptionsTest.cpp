@@ -1,4 +1,4 @@
-#include "maplink/standin/StandinOptions.h"
+#include "standin/StandinOptions.h"
 
 #include <gtest/gtest.h>
 

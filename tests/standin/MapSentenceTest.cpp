@@ -1,4 +1,4 @@
-#include "maplink/standin/MapSentence.h"
+#include "standin/MapSentence.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "maplink/standin/EventLog.h"
+#include "standin/EventLog.h"
 
 EventLog::EventLog(const std::string& path) : path_(path) {
   // Append-only access puts every write at the end, even with a second map appending to the
