@@ -13,14 +13,15 @@ import sys
 ALLOWED = {
     "res": set(),
     "platform": set(),
+    "forms": {"platform"},
     "track": {"platform"},
     "nmea": {"track", "platform"},
     "replay": {"nmea", "track", "platform"},
     "run": {"replay", "nmea", "track", "platform"},
     "maplink": {"run", "replay", "nmea", "track", "platform"},
     "feeds": {"platform"},
-    "winroll": {"platform"},
-    "ui": {"res", "winroll", "maplink", "feeds", "run", "replay", "nmea", "track", "platform"},
+    "winroll": {"forms", "platform"},
+    "ui": {"res", "winroll", "forms", "maplink", "feeds", "run", "replay", "nmea", "track", "platform"},
     "cli": {"res", "maplink", "feeds", "run", "replay", "nmea", "track", "platform"},
     "standin": {"maplink", "platform"},
 }

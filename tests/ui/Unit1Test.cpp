@@ -8,13 +8,13 @@
 #include <algorithm>
 
 #include "platform/Regional.h"
-#include "platform/ui/OpenDialog.h"
+#include "forms/OpenDialog.h"
 #include "platform/win32/HandleOwner.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/RecordingMap.h"
 #include "tests/support/TempFiles.h"
 #include "tests/ui/LoopbackSocket.h"
-#include "tests/ui/UiTestSupport.h"
+#include "tests/forms/FormsTestSupport.h"
 #include "ui/ReplayMenu.h"
 #include "ui/Settings.h"
 #include "winroll/CaptionMetrics.h"

@@ -1,4 +1,4 @@
-#include "platform/ui/IniFiles.h"
+#include "forms/IniFiles.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "platform/ui/Component.h"
+#include "forms/Component.h"
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/ui/Component.h"
+#include "forms/Component.h"
 #include "platform/win32/HandleOwner.h"
 
 enum class TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };

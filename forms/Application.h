@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/ui/Component.h"
+#include "forms/Component.h"
 
 struct TMessage {
   UINT Msg;

@@ -2,7 +2,7 @@
 // Labels and single-line edit boxes.
 #include <string>
 
-#include "platform/ui/Controls.h"
+#include "forms/Controls.h"
 
 // A label sizes itself to its caption in the form's font, so that a font wider than the
 // layout's never cuts its text short.

@@ -1,4 +1,4 @@
-#include "platform/ui/Buttons.h"
+#include "forms/Buttons.h"
 
 TBitBtn::TBitBtn(TForm* parent, int left, int top, int width, int height,
                  const std::string& caption)

@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/ui/Controls.h"
+#include "forms/Controls.h"
 
 class TBitBtn : public TControl {
  public:

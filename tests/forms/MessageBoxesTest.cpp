@@ -1,11 +1,11 @@
-#include "platform/ui/MessageBoxes.h"
+#include "forms/MessageBoxes.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/ui/Forms.h"
-#include "platform/ui/OpenDialog.h"
-#include "platform/ui/Screen.h"
-#include "tests/ui/UiTestSupport.h"
+#include "forms/Forms.h"
+#include "forms/OpenDialog.h"
+#include "forms/Screen.h"
+#include "tests/forms/FormsTestSupport.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "platform/ui/StdCtrls.h"
+#include "forms/StdCtrls.h"
 
-#include "platform/ui/Forms.h"
+#include "forms/Forms.h"
 #include "platform/win32/HandleOwner.h"
 
 TLabel::TLabel(TForm* parent, int left, int top, int width, int height, const std::string& caption)

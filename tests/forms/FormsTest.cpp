@@ -1,11 +1,11 @@
-#include "platform/ui/Forms.h"
+#include "forms/Forms.h"
 
 #include <gtest/gtest.h>
 
 #include "platform/Exceptions.h"
-#include "platform/ui/Buttons.h"
-#include "platform/ui/StdCtrls.h"
-#include "tests/ui/UiTestSupport.h"
+#include "forms/Buttons.h"
+#include "forms/StdCtrls.h"
+#include "tests/forms/FormsTestSupport.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "platform/ui/MessageBoxes.h"
+#include "forms/MessageBoxes.h"
 
-#include "platform/ui/Application.h"
-#include "platform/ui/Screen.h"
+#include "forms/Application.h"
+#include "forms/Screen.h"
 
 namespace {
 

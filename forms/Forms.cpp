@@ -1,8 +1,8 @@
-#include "platform/ui/Forms.h"
+#include "forms/Forms.h"
 
 #include "platform/Exceptions.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/Controls.h"
+#include "forms/Application.h"
+#include "forms/Controls.h"
 
 namespace {
 

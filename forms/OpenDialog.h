@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/ui/Component.h"
+#include "forms/Component.h"
 
 enum TOpenOption : unsigned {
   ofHideReadOnly = 1,  // no read-only check box

@@ -1,11 +1,11 @@
-#include "platform/ui/Application.h"
+#include "forms/Application.h"
 
 #include <gtest/gtest.h>
 
 #include "platform/Exceptions.h"
 #include "platform/Regional.h"
-#include "platform/ui/Forms.h"
-#include "tests/ui/UiTestSupport.h"
+#include "forms/Forms.h"
+#include "tests/forms/FormsTestSupport.h"
 
 namespace {
 

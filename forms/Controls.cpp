@@ -1,7 +1,7 @@
-#include "platform/ui/Controls.h"
+#include "forms/Controls.h"
 
 #include "platform/Exceptions.h"
-#include "platform/ui/Forms.h"
+#include "forms/Forms.h"
 
 TControl::TControl(TForm* parent, TControlParams params)
     : TComponent(parent), parent_(parent), params_(std::move(params)) {

@@ -1,10 +1,10 @@
-#include "platform/ui/IniFiles.h"
+#include "forms/IniFiles.h"
 
 #include <gtest/gtest.h>
 
 #include "tests/support/FileBytes.h"
 #include "tests/support/TempFiles.h"
-#include "tests/ui/UiTestSupport.h"
+#include "tests/forms/FormsTestSupport.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/ui/Screen.h"
+#include "forms/Screen.h"
 
 #include <windows.h>
 

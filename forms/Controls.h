@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/ui/Component.h"
+#include "forms/Component.h"
 
 class TForm;
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/Application.h"
-#include "platform/ui/MessageBoxes.h"
+#include "forms/Application.h"
+#include "forms/MessageBoxes.h"
 
 // A fresh application object for one test, put in the global's place and taken out again.
 // Messages a test left behind (timers, a quit message) are drained so the next test starts clean.

@@ -1,9 +1,9 @@
-#include "platform/ui/OpenDialog.h"
+#include "forms/OpenDialog.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "platform/ui/Application.h"
+#include "forms/Application.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/ui/Application.h"
+#include "forms/Application.h"
 
 #include <algorithm>
 #include <exception>
@@ -6,8 +6,8 @@
 #include "platform/Exceptions.h"
 #include "platform/ProgramPath.h"
 #include "platform/Regional.h"
-#include "platform/ui/Forms.h"
-#include "platform/ui/MessageBoxes.h"
+#include "forms/Forms.h"
+#include "forms/MessageBoxes.h"
 
 namespace {
 
