@@ -1,7 +1,6 @@
 #pragma once
-// The component base: an owner that frees what it owns, a name, and the destroying state that
-// components read.
-#include <string>
+// The component base: an owner that frees what it owns, and the destroying state that components
+// read.
 #include <vector>
 
 // The base of every object that can be an event's Sender.
@@ -23,8 +22,6 @@ class TComponent : public TObject {
 
   TComponent* Owner() const { return owner_; }
   const std::vector<TComponent*>& Components() const { return components_; }
-  const std::string& Name() const { return name_; }
-  void SetName(std::string name) { name_ = std::move(name); }
 
   // The component, or its owner, is being freed; set on it and everything it owns before any
   // of them is torn down.
@@ -45,6 +42,5 @@ class TComponent : public TObject {
 
   TComponent* owner_;
   std::vector<TComponent*> components_;
-  std::string name_;
   bool destroying_ = false;
 };

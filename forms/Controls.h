@@ -39,7 +39,6 @@ class TControl : public TComponent {
  protected:
   std::string ControlText() const;
   void SetControlText(const std::string& text);
-  bool HasStyle(DWORD bit) const { return (params_.style & bit) != 0; }
   // Keeps a style bit for the next creation; the caller changes a live window itself.
   void SetStyleBit(DWORD bit, bool on);
   // A notification the control sent its form with WM_COMMAND.

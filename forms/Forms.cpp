@@ -8,8 +8,6 @@ namespace {
 
 constexpr char kWindowClass[] = "TrailcastForm";
 constexpr char kFormProperty[] = "TrailcastForm";
-// Posted to a form that asked to be freed once the message it is handling is done.
-constexpr UINT kReleaseMessage = WM_APP + 1;
 constexpr UINT kFirstMDIChildId = 0xFF00;
 
 // The form whose window is being created: its first messages arrive before CreateWindowEx
@@ -225,7 +223,6 @@ int TForm::Height() const {
 void TForm::SetLeft(int left) { SetBounds(left, Top(), Width(), Height()); }
 void TForm::SetTop(int top) { SetBounds(Left(), top, Width(), Height()); }
 void TForm::SetWidth(int width) { SetBounds(Left(), Top(), width, Height()); }
-void TForm::SetHeight(int height) { SetBounds(Left(), Top(), Width(), height); }
 
 void TForm::SetBounds(int left, int top, int width, int height) {
   bounds_ = {left, top, left + width, top + height};
@@ -295,13 +292,7 @@ void TForm::Close() {
     Hide();
   } else if (action == TCloseAction::caMinimize) {
     if (handle_) ShowWindow(handle_, SW_MINIMIZE);
-  } else {
-    Release();
   }
-}
-
-void TForm::Release() {
-  if (handle_) PostMessageA(handle_, kReleaseMessage, 0, 0);
 }
 
 HWND TForm::ClientHandle() const { return clientHandle_; }
@@ -395,9 +386,6 @@ LRESULT TForm::WindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
       }
       break;
     }
-    case kReleaseMessage:
-      Free(this);
-      return 0;
     default:
       break;
   }

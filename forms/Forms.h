@@ -16,7 +16,7 @@ using TBorderIcons = unsigned;  // a set of TBorderIcon bits
 
 enum class TFormStyle { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop };
 
-enum class TCloseAction { caNone, caHide, caFree, caMinimize };
+enum class TCloseAction { caNone, caHide, caMinimize };
 
 // The window styles (style, extended style) a form's window is created with.
 struct FormWindowStyles {
@@ -55,7 +55,6 @@ class TForm : public TComponent {
   void SetLeft(int left);
   void SetTop(int top);
   void SetWidth(int width);
-  void SetHeight(int height);
   void SetBounds(int left, int top, int width, int height);
   void SetClientSize(int width, int height);
   int ClientWidth() const;
@@ -101,7 +100,6 @@ class TForm : public TComponent {
   LRESULT WindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
   LRESULT DefaultProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
   TControl* FindControl(HWND window) const;
-  void Release();           // frees the form once its current message is done
   RECT WindowRect() const;  // in the coordinates Left and Top use
 
   HWND handle_ = nullptr;

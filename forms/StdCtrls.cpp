@@ -32,8 +32,6 @@ TEdit::TEdit(TForm* parent, int left, int top, int width, int height, const std:
     : TControl(parent, {"EDIT", WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, left,
                         top, width, height, text}) {}
 
-bool TEdit::ReadOnly() const { return HasStyle(ES_READONLY); }
-
 void TEdit::SetReadOnly(bool readOnly) {
   SetStyleBit(ES_READONLY, readOnly);
   if (HandleAllocated()) SendMessageA(Handle(), EM_SETREADONLY, readOnly, 0);

@@ -27,7 +27,6 @@ class TEdit : public TControl {
   std::string Text() const { return ControlText(); }
   void SetText(const std::string& text) { SetControlText(text); }
   // Read-only: the text can be selected and copied but not typed into.
-  bool ReadOnly() const;
   void SetReadOnly(bool readOnly);
 
  protected:
