@@ -5,7 +5,6 @@
 
 #include "platform/Exceptions.h"
 #include "platform/ProgramPath.h"
-#include "platform/Regional.h"
 #include "forms/Forms.h"
 #include "forms/MessageBoxes.h"
 
@@ -42,10 +41,7 @@ TApplication::~TApplication() {
   if (handle_) DestroyWindow(handle_);
 }
 
-void TApplication::Initialize() {
-  ReadRegionalSettings();
-  Handle();
-}
+void TApplication::Initialize() { Handle(); }
 
 void TApplication::AdoptForm(TForm* form) {
   if (mainForm_) return;
@@ -117,8 +113,8 @@ void TApplication::ShowException(const std::string& message) {
 HWND TApplication::Handle() {
   if (!handle_) {
     RegisterWindowClass(&WindowProc);
-    // A hidden top-level window rather than a message-only one: only top-level windows hear
-    // the broadcast of a change of the regional settings.
+    // A hidden top-level window rather than a message-only one: the hooks see the system's
+    // broadcasts too, which reach top-level windows only.
     handle_ = CreateWindowExA(0, kWindowClass, Title().c_str(), WS_POPUP, 0, 0, 0, 0, nullptr,
                               nullptr, GetModuleHandleA(nullptr), this);
   }
@@ -153,7 +149,6 @@ LRESULT TApplication::HandleWindowMessage(HWND window, UINT msg, WPARAM wParam, 
     if (std::find(hooks_.begin(), hooks_.end(), hook) == hooks_.end()) continue;
     if (hook->ApplicationHook(message)) return message.Result;
   }
-  if (msg == WM_SETTINGCHANGE) ReadRegionalSettings();
   return DefWindowProcA(window, msg, wParam, lParam);
 }
 

@@ -33,7 +33,7 @@ class TApplication : public TComponent {
   TApplication();
   ~TApplication() override;
 
-  // Reads the regional settings and creates the application's own window.
+  // Creates the application's own window.
   void Initialize();
 
   // Creates a form owned by the application, passing `args` after the owner. The first form

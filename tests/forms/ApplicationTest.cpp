@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "platform/Exceptions.h"
-#include "platform/Regional.h"
 #include "forms/Forms.h"
 #include "tests/forms/FormsTestSupport.h"
 
@@ -71,20 +70,6 @@ TEST(Application, HooksSeeTheWindowsMessagesFirstAndMayTakeThem) {
   SendMessageA(app->Handle(), WM_USER + 7, 0, 0);
   EXPECT_EQ(passes.seen, (std::vector<UINT>{WM_USER + 7, WM_USER + 7}));
   EXPECT_EQ(takes.seen, (std::vector<UINT>{WM_USER + 7}));
-}
-
-TEST(Application, RereadsTheDecimalSeparatorWhenTheRegionalSettingsChange) {
-  ApplicationScope app;
-  char saved[8] = {};
-  GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, saved, sizeof saved);
-  for (const char* separator : {",", "."}) {
-    SCOPED_TRACE(separator);
-    ASSERT_TRUE(SetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, separator));
-    SendMessageA(app->Handle(), WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>("intl"));
-    EXPECT_EQ(DecimalSeparator(), separator[0]);
-  }
-  SetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, saved);
-  ReadRegionalSettings();
 }
 
 TEST(Application, AnErrorLeavingAGuardedActionIsShownInTheErrorBox) {
