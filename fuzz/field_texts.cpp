@@ -1,10 +1,10 @@
-// Fixed-point and coordinate texts of arbitrary doubles, under arbitrary regional separators,
-// against their documented properties: the alphabet, no sign on a zero, exactly `decimals`
-// digits after the separator, a value that reads back within the rounding, and after
-// CommaToPoint a point wherever a separator was. CoordinateText gives whole degrees and
-// "mm.mmmm" minutes below 60, and raises EInvalidOp exactly for |x| >= 2^63 and not-a-number.
+// Fixed-point and coordinate texts of arbitrary doubles against their documented properties:
+// the alphabet, no sign on a zero, exactly `decimals` digits after the point, a value that reads
+// back within the rounding, and the text before it in the buffer left as it was. A coordinate
+// field is whole degrees (padded as asked) and "mm.mmmm" minutes below 60, and raises EInvalidOp
+// exactly for |x| >= 2^63 and not-a-number.
 //
-// Bytes: the value (8), the precision (4), decimals (1, taken modulo 25), the separator (1).
+// Bytes: the value (8), the precision (4), decimals (1, taken modulo 25).
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -16,13 +16,12 @@
 #include "nmea/FieldTexts.h"
 #include "nmea/FixedText.h"
 #include "platform/Exceptions.h"
-#include "platform/Regional.h"
 
 namespace {
 
-// Separators a regional setting may plausibly hold; none of them can be mistaken for a digit,
-// a sign, an exponent letter or a letter of INF and NAN.
-constexpr char kSeparators[] = {'.', ',', ' ', '\'', '/', ':', ';', '_', '\xB7'};
+// What a buffer holds before a text is appended to it: a sentence's fields so far.
+constexpr std::string_view kBefore = "$GPRMC,000000,A,";
+constexpr char kPoint = '.';
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -40,15 +39,14 @@ bool IsSpecialText(std::string_view text, double value) {
   return false;
 }
 
-// The fixed text as written with the separator `separator`, before CommaToPoint.
 void CheckFixedForm(std::string_view text, double value, int precision, int decimals,
-                    char separator, const std::string& what) {
+                    const std::string& what) {
   const bool negative = !text.empty() && text[0] == '-';
   const std::string_view body = text.substr(negative ? 1 : 0);
   FUZZ_CHECK(!body.empty(), what);
   const size_t exponent = body.find('E');
   const std::string_view mantissa = body.substr(0, exponent);
-  for (char c : mantissa) FUZZ_CHECK(IsDigit(c) || c == separator, what + " " + Printable(text));
+  for (char c : mantissa) FUZZ_CHECK(IsDigit(c) || c == kPoint, what + " " + Printable(text));
   const bool zero = mantissa.find_first_of("123456789") == std::string_view::npos;
   FUZZ_CHECK(!(zero && negative), what + " " + Printable(text));
   FUZZ_CHECK(!negative || value < 0, what + " " + Printable(text));
@@ -58,7 +56,7 @@ void CheckFixedForm(std::string_view text, double value, int precision, int deci
     // d[.ddd]E<n>: a first digit that is not 0, no trailing zero, an exponent without sign.
     FUZZ_CHECK(!zero && mantissa[0] != '0', what + " " + Printable(text));
     if (mantissa.size() > 1) {
-      FUZZ_CHECK(mantissa[1] == separator && mantissa.size() > 2 && mantissa.back() != '0',
+      FUZZ_CHECK(mantissa[1] == kPoint && mantissa.size() > 2 && mantissa.back() != '0',
                  what + " " + Printable(text));
     }
     // Only values of 10^p or more take this form.
@@ -69,7 +67,7 @@ void CheckFixedForm(std::string_view text, double value, int precision, int deci
                what + " " + Printable(text));
     return;
   }
-  const size_t point = mantissa.find(separator);
+  const size_t point = mantissa.find(kPoint);
   if (decimals > 0) {
     FUZZ_CHECK(point != std::string_view::npos && mantissa.size() - point - 1 == size_t(decimals),
                what + " " + Printable(text));
@@ -79,7 +77,7 @@ void CheckFixedForm(std::string_view text, double value, int precision, int deci
   // Values of 10^p or more take the scientific form.
   const std::string_view integer = mantissa.substr(0, point);
   FUZZ_CHECK(!integer.empty() && integer.size() <= size_t(ClampedPrecision(precision)) &&
-                 integer.find(separator) == std::string_view::npos &&
+                 integer.find(kPoint) == std::string_view::npos &&
                  (integer.size() == 1 || integer[0] != '0'),
              what + " " + Printable(text));
 }
@@ -98,26 +96,32 @@ void CheckReadsBack(const std::string& pointText, double value, int precision, i
              what + " " + Printable(pointText));
 }
 
-void CheckFixedText(double value, int precision, int decimals, char separator) {
-  const std::string what = Describe(value, precision, decimals);
-  const std::string text = FixedText(value, precision, decimals);
-  const std::string pointText = CommaToPoint(text);
-  FUZZ_CHECK(pointText.size() == text.size(), what + " " + Printable(pointText));
-  if (!std::isfinite(value)) {
-    FUZZ_CHECK(IsSpecialText(text, value), what + " " + Printable(text));
-    FUZZ_CHECK(pointText == text, what + " " + Printable(pointText));
-    return;
-  }
-  CheckFixedForm(text, value, precision, decimals, separator, what);
-  for (size_t i = 0; i < text.size(); ++i) {
-    const bool separatorHere = text[i] == separator || text[i] == ',';
-    FUZZ_CHECK(pointText[i] == (separatorHere ? '.' : text[i]), what + " " + Printable(pointText));
-  }
-  CheckReadsBack(pointText, value, precision, decimals, what);
+// The text `append` added after kBefore, which it must leave as it was.
+template <class Append>
+std::string Appended(Append append, const std::string& what) {
+  std::string buffer(kBefore);
+  append(buffer);
+  FUZZ_CHECK(std::string_view(buffer).substr(0, kBefore.size()) == kBefore,
+             what + " " + Printable(buffer));
+  return buffer.substr(kBefore.size());
 }
 
-// The sentence fields: a point, never the regional separator.
-void CheckFieldText(const std::string& text, double value) {
+void CheckFixedText(double value, int precision, int decimals) {
+  const std::string what = Describe(value, precision, decimals);
+  const std::string text = Appended(
+      [&](std::string& buffer) { AppendFixedText(buffer, value, precision, decimals); }, what);
+  if (!std::isfinite(value)) {
+    FUZZ_CHECK(IsSpecialText(text, value), what + " " + Printable(text));
+    return;
+  }
+  CheckFixedForm(text, value, precision, decimals, what);
+  CheckReadsBack(text, value, precision, decimals, what);
+}
+
+// The sentence fields: digits, a sign, a point and an exponent letter only.
+void CheckFieldText(void (*append)(std::string&, double), double value) {
+  const std::string text =
+      Appended([&](std::string& buffer) { append(buffer, value); }, Describe(value, 0, 0));
   const std::string what = Describe(value, 0, 0) + " " + Printable(text);
   if (text == "NAN" || text == "INF" || text == "-INF") {
     FUZZ_CHECK(!std::isfinite(value), what);
@@ -126,25 +130,31 @@ void CheckFieldText(const std::string& text, double value) {
   for (char c : text) FUZZ_CHECK(IsDigit(c) || c == '-' || c == '.' || c == 'E', what);
 }
 
+// The field with its degrees padded to `degreeDigits`, checked against the unpadded one.
+void CheckPaddedField(double value, int degreeDigits, const std::string& field,
+                      const std::string& what) {
+  const std::string padded = Appended(
+      [&](std::string& buffer) { AppendCoordinateFieldText(buffer, value, degreeDigits); }, what);
+  const size_t degrees = field.size() - 7;
+  const size_t zeros = degrees < size_t(degreeDigits) ? size_t(degreeDigits) - degrees : 0;
+  FUZZ_CHECK(padded == std::string(zeros, '0') + field, what + " padded " + Printable(padded));
+}
+
 void CheckCoordinateText(double value) {
   const std::string what = Describe(value, 7, 4);
   const bool representable = std::fabs(value) < 0x1p63;
-  CoordinateTexts texts;
+  std::string field;
   try {
-    texts = CoordinateText(value);
+    field = Appended([&](std::string& buffer) { AppendCoordinateFieldText(buffer, value); }, what);
   } catch (const EInvalidOp&) {
     FUZZ_CHECK(!representable, what + " raises the invalid-operation error");
-    try {
-      CoordinateFieldText(value);
-    } catch (const EInvalidOp&) {
-      return;
-    }
-    FUZZ_CHECK(false, what + " has a field text but no coordinate text");
+    return;
   }
   FUZZ_CHECK(representable, what + " has a coordinate text");
+  FUZZ_CHECK(field.size() > 7, what + " field " + Printable(field));
 
-  const std::string& degrees = texts.degrees;
-  const std::string& minutes = texts.minutes;
+  const std::string degrees = field.substr(0, field.size() - 7);
+  const std::string minutes = field.substr(field.size() - 7);
   FUZZ_CHECK(!degrees.empty() && degrees.find_first_not_of("0123456789") == std::string::npos &&
                  (degrees.size() == 1 || degrees[0] != '0'),
              what + " degrees " + Printable(degrees));
@@ -152,8 +162,8 @@ void CheckCoordinateText(double value) {
                  minutes[2] == '.' &&
                  minutes.find_first_not_of("0123456789", 3) == std::string::npos,
              what + " minutes " + Printable(minutes));
-  const std::string field = CoordinateFieldText(value);
-  FUZZ_CHECK(field == degrees + minutes, what + " field " + Printable(field));
+  CheckPaddedField(value, 2, field, what);
+  CheckPaddedField(value, 3, field, what);
 
   unsigned long long whole = 0;
   std::from_chars(degrees.data(), degrees.data() + degrees.size(), whole);
@@ -171,16 +181,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto value = input.Take<double>();
   const auto precision = input.Take<int32_t>();
   const int decimals = input.Take<uint8_t>() % 25;
-  const char separator = kSeparators[input.Take<uint8_t>() % sizeof kSeparators];
-  SetDecimalSeparator(separator);
 
-  CheckFixedText(value, precision, decimals, separator);
-  CheckFixedText(value, 9, 4, separator);
-  CheckFixedText(value, 3, 1, separator);
-  CheckFixedText(value, 20, 1, separator);
+  CheckFixedText(value, precision, decimals);
+  CheckFixedText(value, 9, 4);
+  CheckFixedText(value, 3, 1);
+  CheckFixedText(value, 20, 1);
   CheckCoordinateText(value);
-  CheckFieldText(SpeedText(value), value);
-  CheckFieldText(CourseText(value), value);
-  CheckFieldText(AltitudeText(value), value);
+  CheckFieldText(AppendSpeedText, value);
+  CheckFieldText(AppendCourseText, value);
+  CheckFieldText(AppendAltitudeText, value);
   return 0;
 }

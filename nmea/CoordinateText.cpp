@@ -20,9 +20,9 @@ struct DegreesMinutes {
   char minutes[kMinutesLength];
 };
 
-// Minutes from 0 to below 60, times 10^4 and rounded as FixedText rounds them to four decimals
-// (half away from zero, judged on the 18-digit form): the digits of "mm.mmmm" as one number,
-// without building the text through the general fixed-point writer.
+// Minutes from 0 to below 60, times 10^4 and rounded as AppendFixedText rounds them to four
+// decimals (half away from zero, judged on the 18-digit form): the digits of "mm.mmmm" as one
+// number, without building the text through the general fixed-point writer.
 uint64_t TenThousandths(double minutes) {
   if (minutes == 0) return 0;
   const DecimalDigits x = DigitsOf(minutes);
@@ -56,20 +56,7 @@ DegreesMinutes Split(double value) {
   return result;
 }
 
-void AppendDegrees(std::string& text, int64_t degrees) {
-  char digits[20];
-  text.append(digits, std::to_chars(digits, digits + sizeof digits, degrees).ptr);
-}
-
 }  // namespace
-
-CoordinateTexts CoordinateText(double value) {
-  const DegreesMinutes split = Split(value);
-  CoordinateTexts texts;
-  AppendDegrees(texts.degrees, split.degrees);
-  texts.minutes.assign(split.minutes, kMinutesLength);
-  return texts;
-}
 
 void AppendCoordinateFieldText(std::string& text, double value, int degreeDigits) {
   const DegreesMinutes split = Split(value);
@@ -84,12 +71,6 @@ void AppendCoordinateFieldText(std::string& text, double value, int degreeDigits
   end = std::copy(static_cast<const char*>(digits), digitsEnd, end);
   end = std::copy_n(split.minutes, kMinutesLength, end);
   text.append(field, end);
-}
-
-std::string CoordinateFieldText(double value, int degreeDigits) {
-  std::string text;
-  AppendCoordinateFieldText(text, value, degreeDigits);
-  return text;
 }
 
 char NorthSouth(double latitude) { return latitude >= 0 ? 'N' : 'S'; }

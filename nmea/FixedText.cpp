@@ -6,9 +6,10 @@
 #include <cstdint>
 
 #include "nmea/DecimalDigits.h"
-#include "platform/Regional.h"
 
 namespace {
+
+constexpr char kPoint = '.';
 
 // The digits left after rounding: the value is the integer `digits` (of `count` digits, no
 // trailing zero) times 10^(e - count).
@@ -48,29 +49,29 @@ void WriteDigits(char* digits, const Rounded& r) {
   }
 }
 
-// "0", then the separator and `decimals` zeros: never a sign.
-void AppendZero(std::string& text, int decimals, char separator) {
+// "0", then the point and `decimals` zeros: never a sign.
+void AppendZero(std::string& text, int decimals) {
   text += '0';
   if (decimals > 0) {
-    text += separator;
+    text += kPoint;
     text.append(static_cast<size_t>(decimals), '0');
   }
 }
 
-void AppendFixed(std::string& text, bool negative, const Rounded& r, int decimals, char separator) {
+void AppendFixed(std::string& text, bool negative, const Rounded& r, int decimals) {
   const size_t sign = negative ? 1 : 0;
   const size_t integerLength = r.e >= 1 ? static_cast<size_t>(r.e) : 1;
   const size_t fractionStart = sign + integerLength + 1;
   const size_t start = text.size();
   // Every place not given a digit below is a zero: the integer places beyond the digits, the
-  // "0" before the separator, the zeros after it and the padding.
+  // "0" before the point, the zeros after it and the padding.
   text.append(decimals > 0 ? fractionStart + static_cast<size_t>(decimals) : sign + integerLength,
               '0');
   char* out = text.data() + start;
   if (negative) out[0] = '-';
-  if (decimals > 0) out[fractionStart - 1] = separator;
+  if (decimals > 0) out[fractionStart - 1] = kPoint;
   // Straight into their places, from the last digit back: a digit of place 10^p with p >= 0
-  // lies in the integer part, one of 10^-j the j-th after the separator (a value below 0.1 has
+  // lies in the integer part, one of 10^-j the j-th after the point (a value below 0.1 has
   // zeros before its first one). The rounding left no digit beyond the decimals.
   char* const units = out + sign + integerLength - 1;
   char* const tenths = out + fractionStart;
@@ -86,8 +87,8 @@ void AppendFixed(std::string& text, bool negative, const Rounded& r, int decimal
   }
 }
 
-void AppendScientific(std::string& text, bool negative, const Rounded& r, char separator) {
-  // At most sign, 18 digits, separator, "E" and a three-digit exponent.
+void AppendScientific(std::string& text, bool negative, const Rounded& r) {
+  // At most sign, 18 digits, point, "E" and a three-digit exponent.
   char buffer[32];
   char* out = buffer;
   if (negative) *out++ = '-';
@@ -95,7 +96,7 @@ void AppendScientific(std::string& text, bool negative, const Rounded& r, char s
   WriteDigits(digits, r);
   *out++ = digits[0];
   if (r.count > 1) {
-    *out++ = separator;
+    *out++ = kPoint;
     out = std::copy(digits + 1, digits + r.count, out);
   }
   *out++ = 'E';
@@ -106,10 +107,6 @@ void AppendScientific(std::string& text, bool negative, const Rounded& r, char s
 }  // namespace
 
 void AppendFixedText(std::string& text, double value, int precision, int decimals) {
-  AppendFixedText(text, value, precision, decimals, DecimalSeparator());
-}
-
-void AppendFixedText(std::string& text, double value, int precision, int decimals, char separator) {
   if (std::isnan(value)) {
     text += "NAN";
     return;
@@ -118,33 +115,14 @@ void AppendFixedText(std::string& text, double value, int precision, int decimal
     text += value < 0 ? "-INF" : "INF";
     return;
   }
-  if (value == 0) return AppendZero(text, decimals, separator);
+  if (value == 0) return AppendZero(text, decimals);
 
   const int p = std::clamp(precision, 2, kMaxDigits);
   const DecimalDigits x = DigitsOf(std::fabs(value));
   const int64_t lastPlace = int64_t{x.e} + decimals;
-  if (lastPlace < 0) return AppendZero(text, decimals, separator);
+  if (lastPlace < 0) return AppendZero(text, decimals);
   const Rounded r = RoundTo(x, static_cast<int>(std::min<int64_t>(lastPlace, p)));
-  if (r.count == 0) return AppendZero(text, decimals, separator);
-  if (r.e > p) return AppendScientific(text, value < 0, r, separator);
-  AppendFixed(text, value < 0, r, decimals, separator);
-}
-
-std::string FixedText(double value, int precision, int decimals) {
-  std::string text;
-  AppendFixedText(text, value, precision, decimals);
-  return text;
-}
-
-void CommaToPointFrom(std::string& text, size_t first) {
-  const char separator = DecimalSeparator();
-  char* const end = text.data() + text.size();
-  for (char* c = text.data() + first; c != end; ++c) {
-    if (*c == ',' || *c == separator) *c = '.';
-  }
-}
-
-std::string CommaToPoint(std::string text) {
-  CommaToPointFrom(text, 0);
-  return text;
+  if (r.count == 0) return AppendZero(text, decimals);
+  if (r.e > p) return AppendScientific(text, value < 0, r);
+  AppendFixed(text, value < 0, r, decimals);
 }

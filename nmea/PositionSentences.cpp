@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "nmea/CoordinateText.h"
-#include "platform/Convert.h"
 #include "nmea/FieldTexts.h"
 
 namespace {
@@ -43,8 +42,6 @@ unsigned ChecksumOf(std::string_view body) {
 
 }  // namespace
 
-std::string NmeaChecksum(std::string_view body) { return IntToHex(ChecksumOf(body), 2); }
-
 void AppendNmeaChecksum(std::string& sentence) {
   constexpr char kHexDigits[] = "0123456789ABCDEF";
   const unsigned sum = ChecksumOf(std::string_view(sentence).substr(1));
@@ -52,36 +49,10 @@ void AppendNmeaChecksum(std::string& sentence) {
   sentence.append(text, sizeof text);
 }
 
-std::string PositionFields(const TrackPoint& point) {
-  std::string fields;
-  WritePositionFields(fields, point);
-  return fields;
-}
-
 void WritePositionFields(std::string& fields, const TrackPoint& point) {
   fields.clear();
   fields.reserve(kSentenceCapacity / 2);
   AppendPosition(fields, point);
-}
-
-std::string RmcSentence(const TrackPoint& point, double speed, double course) {
-  return RmcSentence(PositionFields(point), speed, course);
-}
-
-std::string GgaSentence(const TrackPoint& point) {
-  return GgaSentence(PositionFields(point), point.altitude);
-}
-
-std::string RmcSentence(const std::string& positionFields, double speed, double course) {
-  std::string sentence;
-  WriteRmcSentence(sentence, positionFields, speed, course);
-  return sentence;
-}
-
-std::string GgaSentence(const std::string& positionFields, double altitude) {
-  std::string sentence;
-  WriteGgaSentence(sentence, positionFields, altitude);
-  return sentence;
 }
 
 void WriteRmcSentence(std::string& sentence, std::string_view positionFields, double speed,

@@ -16,12 +16,6 @@ constexpr std::string_view kFullCircle = "360.0";
 
 }  // namespace
 
-std::string StandardPositionFields(const TrackPoint& point) {
-  std::string fields;
-  WriteStandardPositionFields(fields, point);
-  return fields;
-}
-
 void WriteStandardPositionFields(std::string& fields, const TrackPoint& point) {
   fields.clear();
   fields.reserve(kSentenceCapacity / 2);
@@ -35,30 +29,10 @@ void WriteStandardPositionFields(std::string& fields, const TrackPoint& point) {
   fields += ',';
 }
 
-std::string StandardCourseText(double course) {
-  std::string text;
-  AppendStandardCourseText(text, course);
-  return text;
-}
-
 void AppendStandardCourseText(std::string& text, double course) {
   const size_t start = text.size();
   AppendCourseText(text, course);
   if (std::string_view(text).substr(start) == kFullCircle) text.replace(start, text.npos, "0.0");
-}
-
-std::string StandardRmcSentence(const std::string& positionFields, double speed, double course,
-                                const UtcTime& utc) {
-  std::string sentence;
-  WriteStandardRmcSentence(sentence, positionFields, speed, course, utc);
-  return sentence;
-}
-
-std::string StandardGgaSentence(const std::string& positionFields, double altitude,
-                                const UtcTime& utc) {
-  std::string sentence;
-  WriteStandardGgaSentence(sentence, positionFields, altitude, utc);
-  return sentence;
 }
 
 void WriteStandardRmcSentence(std::string& sentence, std::string_view positionFields, double speed,

@@ -2,7 +2,8 @@
 // The position sentences in their standard form, with the UTC time and date of the fix, for
 // receivers other than the moving map. The speed and altitude texts are those of the moving
 // map's form (FieldTexts.h); the degrees are padded as NMEA 0183 lays them out, and a course
-// stays below 360. "$" + body + "*" + checksum, no line end.
+// stays below 360. "$" + body + "*" + checksum, no line end, written into a buffer the caller
+// keeps, replacing what it held.
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -17,29 +18,21 @@ inline constexpr size_t kMaxSentenceLength = 82;
 // "<ddmm.mmmm>,<N|S>,<dddmm.mmmm>,<E|W>,": the position fields with their commas, the latitude's
 // degrees padded to two digits and the longitude's to three (8.54 degrees east is
 // "00832.5052,E"), as receivers that read the fields by position expect. Raises EInvalidOp as
-// PositionFields does.
-std::string StandardPositionFields(const TrackPoint& point);
+// WritePositionFields does.
 void WriteStandardPositionFields(std::string& fields, const TrackPoint& point);
 
 // The course text of the standard form: the moving map's (FieldTexts.h), except that a course
 // that rounds to "360.0" is "0.0": NMEA's course runs from 0 up to, not including, 360.
-std::string StandardCourseText(double course);
 void AppendStandardCourseText(std::string& text, double course);
 
 // "$GPRMC,hhmmss.ss,A,<lat>,<N|S>,<lon>,<E|W>,<speed>,<course>,ddmmyy,,,A*HH": the two empty
 // fields are the magnetic variation, the last is the mode (autonomous). `positionFields` as
-// StandardPositionFields gives them.
-std::string StandardRmcSentence(const std::string& positionFields, double speed, double course,
-                                const UtcTime& utc);
+// WriteStandardPositionFields gives them.
+void WriteStandardRmcSentence(std::string& sentence, std::string_view positionFields, double speed,
+                              double course, const UtcTime& utc);
 
 // "$GPGGA,hhmmss.ss,<lat>,<N|S>,<lon>,<E|W>,1,08,1.0,<altitude>,M,,,,*HH": a GPS fix from eight
 // satellites at a dilution of 1.0, the altitude in metres. A missing altitude leaves both the
 // altitude and its unit empty, ",,,,,,": a unit with no value would describe nothing.
-std::string StandardGgaSentence(const std::string& positionFields, double altitude,
-                                const UtcTime& utc);
-
-// The same written into a buffer the caller keeps, replacing what it held.
-void WriteStandardRmcSentence(std::string& sentence, std::string_view positionFields, double speed,
-                              double course, const UtcTime& utc);
 void WriteStandardGgaSentence(std::string& sentence, std::string_view positionFields,
                               double altitude, const UtcTime& utc);

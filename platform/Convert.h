@@ -14,6 +14,3 @@ bool TryStrToInt(std::string_view text, int32_t& value);
 
 // Plain decimal text, "-" in front when negative.
 std::string IntToStr(int64_t value);
-
-// Upper-case hexadecimal text with at least `digits` digits.
-std::string IntToHex(uint64_t value, int digits);

@@ -2,48 +2,83 @@
 """Fails when a source folder includes a header of a folder it may not use.
 
 The folders are layers; each may include its own headers and those of the folders below it
-in the table, never one above it or beside it. Tests, benchmarks and fuzz targets are not
-layers and may include anything.
+in the table, never one above it or beside it. A row may also name a single header
+("maplink/aqmapi.h") where a folder needs that one and nothing else of its neighbour. The
+stand-in moving map is a program outside the product's layers: it has a row of its own, and
+no product folder may include it. Tests, benchmarks and fuzz targets are not layers and may
+include anything.
 """
 import pathlib
 import re
 import sys
 
-# folder: the folders it may include besides itself.
+# folder: the folders (or single headers) it may include besides itself.
 ALLOWED = {
     "res": set(),
     "platform": set(),
+    "forms": {"platform"},
     "track": {"platform"},
     "nmea": {"track", "platform"},
     "trackfile": {"track", "platform"},
     "run": {"trackfile", "nmea", "track", "platform"},
     "maplink": {"run", "trackfile", "nmea", "track", "platform"},
     "feeds": {"platform"},
-    "winroll": {"platform"},
-    "ui": {"res", "winroll", "maplink", "feeds", "run", "trackfile", "nmea", "track", "platform"},
+    "winroll": {"forms", "platform"},
+    "ui": {"res", "winroll", "forms", "maplink", "feeds", "run", "trackfile", "nmea", "track",
+           "platform"},
     "cli": {"res", "maplink", "feeds", "run", "trackfile", "nmea", "track", "platform"},
+    # Our stand-in moving map: the API it implements and the platform, nothing of the product.
+    "standin": {"maplink/aqmapi.h", "platform"},
 }
-INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"/]+)/', re.MULTILINE)
+# Programs beside the product: they have a row, but appear in no product folder's row.
+OUTSIDE = {"standin"}
+# Folders of sources that are no layer.
+NOT_LAYERS = {"tests", "bench", "fuzz", "build", "dist"}
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
 
 
-def main() -> int:
-    root = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else ".").resolve()
+def may_include(folder: str, header: str) -> bool:
+    """Whether `folder` may include `header`, a path below the source root ("nmea/X.h")."""
+    used = header.split("/", 1)[0]
+    if used == folder:
+        return True
+    allowed = ALLOWED[folder]
+    return used in allowed or header in allowed
+
+
+def check(root: pathlib.Path) -> list[str]:
     wrong = []
     for folder, allowed in ALLOWED.items():
+        for outside in sorted(OUTSIDE & {a.split("/", 1)[0] for a in allowed}):
+            if folder not in OUTSIDE:
+                wrong.append(f"tools/check-layers.py: {folder} may not use {outside}/, "
+                             "a program outside the product")
+    folders = {d.name for d in root.iterdir() if d.is_dir()}
+    for folder in ALLOWED:
         for path in sorted((root / folder).rglob("*")):
             if path.suffix not in {".h", ".cpp", ".rc"}:
                 continue
             text = path.read_text(encoding="utf-8", errors="replace")
             for match in INCLUDE.finditer(text):
-                used = match.group(1)
-                if used != folder and used in ALLOWED and used not in allowed:
+                header = match.group(1)
+                # A header beside the file ("Local.h") is the folder's own.
+                if "/" not in header or header.split("/", 1)[0] not in folders | set(ALLOWED):
+                    continue
+                if not may_include(folder, header):
                     line = text.count("\n", 0, match.start()) + 1
-                    wrong.append(f"{path.relative_to(root)}:{line}: {folder} may not include {used}/")
-    unknown = [d.name for d in root.iterdir()
-               if d.is_dir() and d.name not in ALLOWED and any(d.rglob("*.cpp"))
-               and d.name not in {"tests", "bench", "fuzz", "build", "dist"}]
+                    wrong.append(f"{path.relative_to(root)}:{line}: {folder} may not include "
+                                 f"{header}")
+    unknown = sorted(d for d in folders
+                     if d not in ALLOWED and d not in NOT_LAYERS and not d.startswith(".")
+                     and any((root / d).rglob("*.cpp")))
     for name in unknown:
         wrong.append(f"{name}/: a source folder with no row in tools/check-layers.py")
+    return wrong
+
+
+def main() -> int:
+    root = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else ".").resolve()
+    wrong = check(root)
     for line in wrong:
         print(line)
     if not wrong:

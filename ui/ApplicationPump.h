@@ -1,6 +1,6 @@
 #pragma once
 // The application's message queue as the replay run waits on it.
-#include "platform/ui/Application.h"
+#include "forms/Application.h"
 #include "run/ReplayHost.h"
 
 class ApplicationPump : public MessagePump {

@@ -1,9 +1,9 @@
 #include "ui/Settings.h"
 
 #include "platform/Convert.h"
-#include "platform/ui/Forms.h"
-#include "platform/ui/IniFiles.h"
-#include "platform/ui/Screen.h"
+#include "forms/Forms.h"
+#include "forms/IniFiles.h"
+#include "forms/Screen.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <windows.h>
 
 #include "maplink/AqmapiLibrary.h"
-#include "platform/ui/Application.h"
+#include "forms/Application.h"
 #include "ui/Unit1.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {

@@ -4,10 +4,10 @@
 #include <memory>
 
 #include "platform/TimeZone.h"
-#include "platform/ui/Buttons.h"
-#include "platform/ui/Forms.h"
-#include "platform/ui/OpenDialog.h"
-#include "platform/ui/StdCtrls.h"
+#include "forms/Buttons.h"
+#include "forms/Forms.h"
+#include "forms/OpenDialog.h"
+#include "forms/StdCtrls.h"
 #include "run/MovingMapApi.h"
 #include "run/ReplayTrack.h"
 #include "ui/ApplicationPump.h"

@@ -1,6 +1,6 @@
 #include "ui/WindowReplayHost.h"
 
-#include "platform/ui/MessageBoxes.h"
+#include "forms/MessageBoxes.h"
 #include "run/Pacing.h"
 #include "ui/Unit1.h"
 

@@ -3,7 +3,7 @@
 // functions of the form's styles and the system metrics.
 #include <windows.h>
 
-#include "platform/ui/Forms.h"
+#include "forms/Forms.h"
 #include "winroll/CaptionMetrics.h"
 
 // The button's place beside the caption buttons: x counted from the window's right edge (Left

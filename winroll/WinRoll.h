@@ -7,9 +7,9 @@
 #include <functional>
 
 #include "platform/Exceptions.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/Component.h"
-#include "platform/ui/Forms.h"
+#include "forms/Application.h"
+#include "forms/Component.h"
+#include "forms/Forms.h"
 #include "platform/win32/HandleOwner.h"
 #include "winroll/RollerArrows.h"
 

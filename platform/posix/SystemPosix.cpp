@@ -2,7 +2,6 @@
 #include <time.h>
 
 #include "platform/Clock.h"
-#include "platform/Regional.h"
 
 namespace {
 
@@ -69,7 +68,3 @@ UtcClock& SystemUtcClock() {
   static PosixUtcClock clock;
   return clock;
 }
-
-// The moving map is fed with points whatever the locale; natively there is no regional setting
-// to follow, so the separator stays as set.
-void ReadRegionalSettings() {}

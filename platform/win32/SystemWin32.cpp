@@ -1,7 +1,6 @@
 #include <windows.h>
 
 #include "platform/Clock.h"
-#include "platform/Regional.h"
 
 namespace {
 
@@ -43,11 +42,4 @@ LocalClock& SystemLocalClock() {
 UtcClock& SystemUtcClock() {
   static Win32UtcClock clock;
   return clock;
-}
-
-void ReadRegionalSettings() {
-  char text[8] = {};
-  if (GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, text, sizeof text) > 0 && text[0]) {
-    SetDecimalSeparator(text[0]);
-  }
 }

@@ -3,7 +3,7 @@
 
 #include "maplink/AqmapiLibrary.h"
 #include "tests/cli/CliProcess.h"
-#include "tests/maplink/StandinMapProcess.h"
+#include "tests/standin/StandinMapProcess.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/Paths.h"
 #include "tests/support/TempFiles.h"

@@ -6,7 +6,7 @@
 #include "tests/support/FileBytes.h"
 #include "tests/support/RecordingMap.h"
 #include "tests/support/TempFiles.h"
-#include "tests/ui/UiTestSupport.h"
+#include "tests/forms/FormsTestSupport.h"
 #include "ui/Settings.h"
 #include "ui/Unit1.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "StandinMapProcess.h"
+#include "tests/standin/StandinMapProcess.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/TempFiles.h"
 

@@ -4,8 +4,6 @@
 
 #include <limits>
 
-#include "tests/nmea/RegionalSeparator.h"
-
 namespace {
 
 struct Case {
@@ -58,42 +56,9 @@ TEST(FixedText, WritesEveryFormExactly) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.value << " " << c.precision << " " << c.decimals);
-    EXPECT_EQ(FixedText(c.value, c.precision, c.decimals), c.text);
+    // After the fields before it in the sentence, which stay as they are.
+    std::string sentence = "$GPRMC,0,";
+    AppendFixedText(sentence, c.value, c.precision, c.decimals);
+    EXPECT_EQ(sentence, std::string("$GPRMC,0,") + c.text);
   }
-}
-
-TEST(FixedText, WritesTheRegionalSeparatorThatCommaToPointUndoes) {
-  struct SeparatorCase {
-    char separator;
-    double value;
-    int precision, decimals;
-    const char* regional;
-    const char* point;
-  };
-  const SeparatorCase cases[] = {
-      {',', 12.34567, 9, 4, "12,3457", "12.3457"},
-      {',', 0, 3, 1, "0,0", "0.0"},
-      {',', 1234567890.5, 9, 4, "1,23456789E9", "1.23456789E9"},
-      {';', -3.25, 9, 4, "-3;2500", "-3.2500"},
-      {'.', 5.67, 3, 1, "5.7", "5.7"},
-  };
-  for (const SeparatorCase& c : cases) {
-    SCOPED_TRACE(testing::Message() << "'" << c.separator << "' " << c.value);
-    RegionalSeparator regional(c.separator);
-    const std::string text = FixedText(c.value, c.precision, c.decimals);
-    EXPECT_EQ(text, c.regional);
-    EXPECT_EQ(CommaToPoint(text), c.point);
-  }
-}
-
-TEST(CommaToPoint, ReplacesCommasAndTheRegionalSeparatorOnly) {
-  {
-    RegionalSeparator regional('.');
-    EXPECT_EQ(CommaToPoint("1,5;2 E-"), "1.5;2 E-");
-  }
-  {
-    RegionalSeparator regional(';');
-    EXPECT_EQ(CommaToPoint("1,5;2 E-"), "1.5.2 E-");
-  }
-  EXPECT_EQ(CommaToPoint(""), "");
 }

@@ -5,7 +5,6 @@
 #include <cstdio>
 
 #include "platform/Exceptions.h"
-#include "tests/nmea/RegionalSeparator.h"
 
 namespace {
 
@@ -34,7 +33,9 @@ TEST(NmeaChecksum, TwoUpperCaseDigits) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.body);
-    EXPECT_EQ(NmeaChecksum(c.body), c.checksum);
+    std::string sentence = std::string("$") + c.body;
+    AppendNmeaChecksum(sentence);
+    EXPECT_EQ(sentence, std::string("$") + c.body + "*" + c.checksum);
   }
 }
 
@@ -62,18 +63,20 @@ TEST(PositionSentences, ByteForByte) {
        "GPRMC,000000,A,000.0000,N,100.0000,W,-3.2500,360.0,000000,,",
        "GPGGA,000000,000.0000,N,100.0000,W,1,0,0,0.0,,,,,"},
   };
-  for (const char separator : {'.', ','}) {
-    RegionalSeparator regional(separator);
-    for (const Case& c : cases) {
-      SCOPED_TRACE(testing::Message() << "'" << separator << "' " << c.rmcBody);
-      EXPECT_EQ(RmcSentence(c.point, c.speed, c.course), Sealed(c.rmcBody));
-      EXPECT_EQ(GgaSentence(c.point), Sealed(c.ggaBody));
-    }
+  // One set of buffers for all points, as a replay keeps them: each text replaces the last.
+  std::string fields, rmc, gga;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rmcBody);
+    WritePositionFields(fields, c.point);
+    WriteRmcSentence(rmc, fields, c.speed, c.course);
+    WriteGgaSentence(gga, fields, c.point.altitude);
+    EXPECT_EQ(rmc, Sealed(c.rmcBody));
+    EXPECT_EQ(gga, Sealed(c.ggaBody));
   }
 }
 
 TEST(PositionSentences, ACoordinateWithoutIntegerPartRaises) {
   const TrackPoint point{48.0, 1e300, 0, 0};
-  EXPECT_THROW(RmcSentence(point, 0, 0), EInvalidOp);
-  EXPECT_THROW(GgaSentence(point), EInvalidOp);
+  std::string fields;
+  EXPECT_THROW(WritePositionFields(fields, point), EInvalidOp);
 }

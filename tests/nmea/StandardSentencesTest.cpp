@@ -43,11 +43,15 @@ TEST(StandardSentences, ByteForByte) {
        "$GPRMC,,A,3352.1280,S,15112.5580,W,12.3457,359.0,,,,A*74",
        "$GPGGA,,3352.1280,S,15112.5580,W,1,08,1.0,304.8,M,,,,*1A"},
   };
+  // One set of buffers for all points, as a replay keeps them: each text replaces the last.
+  std::string position, rmc, gga;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.rmc);
-    const std::string position = StandardPositionFields(c.point);
-    EXPECT_EQ(StandardRmcSentence(position, c.speed, c.course, c.utc), c.rmc);
-    EXPECT_EQ(StandardGgaSentence(position, c.point.altitude, c.utc), c.gga);
+    WriteStandardPositionFields(position, c.point);
+    WriteStandardRmcSentence(rmc, position, c.speed, c.course, c.utc);
+    WriteStandardGgaSentence(gga, position, c.point.altitude, c.utc);
+    EXPECT_EQ(rmc, c.rmc);
+    EXPECT_EQ(gga, c.gga);
   }
 }
 
@@ -64,9 +68,11 @@ TEST(StandardSentences, PositionFieldsAsReceiversReadThemByPlace) {
       {-89.999999999, 179.999999999, "9000.0000,S,18000.0000,E,"},  // minutes carried
       {123.5, -1234.5, "12330.0000,N,123430.0000,W,"},  // beyond the range: all the degrees
   };
+  std::string fields;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fields);
-    EXPECT_EQ(StandardPositionFields({c.latitude, c.longitude, 0, 0}), c.fields);
+    WriteStandardPositionFields(fields, {c.latitude, c.longitude, 0, 0});
+    EXPECT_EQ(fields, c.fields);
   }
 }
 
@@ -79,6 +85,9 @@ TEST(StandardSentences, CourseStaysBelowAFullCircle) {
                         {359.5, "0.0"}, {359.99999, "0.0"}, {360, "0.0"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.course);
-    EXPECT_EQ(StandardCourseText(c.course), c.text);
+    // After the fields before it in the sentence, which stay as they are.
+    std::string sentence = "$GPRMC,,A,";
+    AppendStandardCourseText(sentence, c.course);
+    EXPECT_EQ(sentence, std::string("$GPRMC,,A,") + c.text);
   }
 }

@@ -51,9 +51,3 @@ TEST(IntToStr, WritesPlainDecimal) {
   EXPECT_EQ(IntToStr(-20), "-20");
   EXPECT_EQ(IntToStr(INT64_MIN), "-9223372036854775808");
 }
-
-TEST(IntToHex, PadsToMinimumDigits) {
-  EXPECT_EQ(IntToHex(0x60, 2), "60");
-  EXPECT_EQ(IntToHex(0x0A, 2), "0A");
-  EXPECT_EQ(IntToHex(0x1ABC, 2), "1ABC");
-}

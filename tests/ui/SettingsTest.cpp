@@ -4,12 +4,12 @@
 
 #include <memory>
 
-#include "platform/ui/Screen.h"
+#include "forms/Screen.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/RecordingMap.h"
 #include "tests/support/TempFiles.h"
 #include "tests/ui/LoopbackSocket.h"
-#include "tests/ui/UiTestSupport.h"
+#include "tests/forms/FormsTestSupport.h"
 #include "ui/ReplayMenu.h"
 #include "ui/Unit1.h"
 

@@ -7,14 +7,13 @@
 
 #include <algorithm>
 
-#include "platform/Regional.h"
-#include "platform/ui/OpenDialog.h"
+#include "forms/OpenDialog.h"
 #include "platform/win32/HandleOwner.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/RecordingMap.h"
 #include "tests/support/TempFiles.h"
 #include "tests/ui/LoopbackSocket.h"
-#include "tests/ui/UiTestSupport.h"
+#include "tests/forms/FormsTestSupport.h"
 #include "ui/ReplayMenu.h"
 #include "ui/Settings.h"
 #include "winroll/CaptionMetrics.h"
@@ -268,7 +267,9 @@ TEST_F(MainWindow, SentencesCarryPointsWhenTheRegionalSeparatorIsAComma) {
   for (int i = 0; i < 2; ++i) {
     SetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, separators[i]);
     SendMessageA(app_->Handle(), WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>("intl"));
-    ASSERT_EQ(DecimalSeparator(), separators[i][0]);
+    char now[8] = {};
+    GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, now, sizeof now);
+    ASSERT_STREQ(now, separators[i]);
     map_.calls.clear();
     Prepare(3, "0");
     Click(Form1->bStart);
@@ -276,7 +277,6 @@ TEST_F(MainWindow, SentencesCarryPointsWhenTheRegionalSeparatorIsAComma) {
     sentences[i] = map_.SentenceTexts();
   }
   SetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, saved);
-  ReadRegionalSettings();
   ASSERT_EQ(sentences[0].size(), 4u);
   EXPECT_EQ(sentences[1], sentences[0]);
 }

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/ui/Application.h"
+#include "forms/Application.h"
 #include "platform/win32/HandleOwner.h"
 #include "winroll/RollerGeometry.h"
 

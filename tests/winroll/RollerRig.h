@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/Forms.h"
+#include "forms/Forms.h"
 #include "winroll/WinRoll.h"
 
 struct RigOptions {

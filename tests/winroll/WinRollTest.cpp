@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/Application.h"
-#include "platform/ui/StdCtrls.h"
+#include "forms/Application.h"
+#include "forms/StdCtrls.h"
 #include "tests/winroll/PlainSubclass.h"
 #include "tests/winroll/RollerRig.h"
 #include "winroll/RollerGeometry.h"

@@ -1,0 +1,42 @@
+#pragma once
+// The system's file-open dialog as a component, and a seam through which tests answer it.
+#include <windows.h>
+
+#include <commdlg.h>
+
+#include <functional>
+#include <string>
+
+#include "forms/Component.h"
+
+enum TOpenOption : unsigned {
+  ofHideReadOnly = 1,  // no read-only check box
+  ofEnableSizing = 2,  // the dialog can be resized
+  ofPathMustExist = 4,
+  ofFileMustExist = 8,
+};
+using TOpenOptions = unsigned;  // a set of TOpenOption bits
+
+// Shows the dialog described by `request` and answers whether a file was confirmed; the chosen
+// path goes into request.lpstrFile.
+using FileDialogHandler = std::function<bool(OPENFILENAMEA& request)>;
+
+// Puts a handler in the system dialog's place; an empty one restores the system's. Answers the
+// handler that was in place.
+FileDialogHandler SetFileDialogHandler(FileDialogHandler handler);
+
+class TOpenDialog : public TComponent {
+ public:
+  explicit TOpenDialog(TComponent* owner) : TComponent(owner) {}
+
+  std::string Title;
+  // Pairs of description and pattern separated by "|": "Text files|*.txt|All|*.*".
+  std::string Filter;
+  TOpenOptions Options = ofHideReadOnly | ofEnableSizing;
+  // The initial file name, and after a confirmed dialog the chosen file's full path.
+  std::string FileName;
+
+  // Shows the dialog modally; true when the user confirmed a file. A dialog that is cancelled
+  // or cannot be shown answers false and leaves FileName as it was.
+  bool Execute();
+};

@@ -1,0 +1,7 @@
+#include "forms/Screen.h"
+
+#include <windows.h>
+
+int ScreenWidth() { return GetSystemMetrics(SM_CXSCREEN); }
+
+int ScreenHeight() { return GetSystemMetrics(SM_CYSCREEN); }

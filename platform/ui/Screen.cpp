@@ -1,7 +1,0 @@
-#include "platform/ui/Screen.h"
-
-#include <windows.h>
-
-int ScreenWidth() { return GetSystemMetrics(SM_CXSCREEN); }
-
-int ScreenHeight() { return GetSystemMetrics(SM_CYSCREEN); }

@@ -1,0 +1,42 @@
+#pragma once
+// What the stand-in moving map knows: its mode, the last fix, what it has received, and the
+// status lines it shows.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "standin/MapSentence.h"
+#include "standin/ReceivedTrack.h"
+
+struct StatusLine {
+  std::string text;
+  bool fault = false;  // shown so that it catches the eye
+};
+
+class MapState {
+ public:
+  void StartApi();
+  void StopApi();
+  // Only an API-fed map follows sentences; one with a wrong checksum is counted and dropped.
+  void Receive(std::string_view sentence);
+
+  bool ApiMode() const { return apiMode_; }
+  const ReceivedTrack& Track() const { return track_; }
+  std::vector<StatusLine> StatusLines() const;
+
+ private:
+  bool apiMode_ = false;
+  std::optional<MapPosition> position_;
+  std::string speedText_;
+  std::string courseText_;
+  std::string altitudeText_;
+  std::string utcText_;  // of the last fix that carried its time and date
+  uint64_t sentences_ = 0;
+  uint64_t checksumErrors_ = 0;
+  uint64_t ignored_ = 0;
+  std::string lastSentence_;
+  bool lastChecksumOk_ = true;
+  ReceivedTrack track_;
+};
