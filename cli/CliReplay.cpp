@@ -6,9 +6,9 @@
 #include "cli/Progress.h"
 #include "platform/Exceptions.h"
 #include "platform/PreciseTime.h"
-#include "trackfile/CountPoints.h"
 #include "run/AssembledRun.h"
 #include "run/Pacing.h"
+#include "trackfile/CountPoints.h"
 
 #ifdef _WIN32
 #include <io.h>

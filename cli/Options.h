@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Clock.h"
 #include "nmea/SentenceTexts.h"
+#include "platform/Clock.h"
 #include "run/RunChoice.h"
 #include "track/TrackPoint.h"
 

@@ -17,8 +17,8 @@
 #include "nmea/UtcTime.h"
 #include "platform/Exceptions.h"
 #include "platform/TimeZone.h"
-#include "track/DayNumber.h"
 #include "res/Version.h"
+#include "track/DayNumber.h"
 
 #ifdef _WIN32
 #include <fcntl.h>

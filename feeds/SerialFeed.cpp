@@ -3,8 +3,8 @@
 // queued, and counted. A device that fails (unplugged) is said once and gets nothing more.
 #include <algorithm>
 
-#include "feeds/FeedBase.h"
 #include "feeds/FeedAddress.h"
+#include "feeds/FeedBase.h"
 #include "feeds/OutputQueue.h"
 #include "feeds/SerialDevice.h"
 

@@ -4,8 +4,8 @@
 #include <array>
 #include <list>
 
-#include "feeds/FeedBase.h"
 #include "feeds/FeedAddress.h"
+#include "feeds/FeedBase.h"
 #include "feeds/SentenceLog.h"
 
 namespace {

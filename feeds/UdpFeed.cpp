@@ -1,6 +1,6 @@
 // UDP: one datagram per sentence to one destination.
-#include "feeds/FeedBase.h"
 #include "feeds/FeedAddress.h"
+#include "feeds/FeedBase.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <exception>
 
-#include "platform/Exceptions.h"
-#include "platform/ProgramPath.h"
 #include "forms/Forms.h"
 #include "forms/MessageBoxes.h"
+#include "platform/Exceptions.h"
+#include "platform/ProgramPath.h"
 
 namespace {
 

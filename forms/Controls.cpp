@@ -1,7 +1,7 @@
 #include "forms/Controls.h"
 
-#include "platform/Exceptions.h"
 #include "forms/Forms.h"
+#include "platform/Exceptions.h"
 
 TControl::TControl(TForm* parent, TControlParams params)
     : TComponent(parent), parent_(parent), params_(std::move(params)) {

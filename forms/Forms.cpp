@@ -1,8 +1,8 @@
 #include "forms/Forms.h"
 
-#include "platform/Exceptions.h"
 #include "forms/Application.h"
 #include "forms/Controls.h"
+#include "platform/Exceptions.h"
 
 namespace {
 

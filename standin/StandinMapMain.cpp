@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/ProgramPath.h"
 #include "standin/EventLog.h"
 #include "standin/MapWindow.h"
 #include "standin/StandinOptions.h"
-#include "platform/ProgramPath.h"
 
 namespace {
 

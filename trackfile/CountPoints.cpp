@@ -1,7 +1,7 @@
 #include "trackfile/CountPoints.h"
 
-#include "trackfile/TrackPointLine.h"
 #include "trackfile/TrackLineReader.h"
+#include "trackfile/TrackPointLine.h"
 
 int64_t CountTrackPoints(const std::string& path) {
   TrackLineReader reader;

@@ -3,8 +3,8 @@
 #include <string_view>
 
 #include "platform/Clock.h"
-#include "trackfile/TrackFields.h"
 #include "track/TrackPoint.h"
+#include "trackfile/TrackFields.h"
 
 // Field 5 when it holds a number other than 0; when it holds 0, the date of field 6 (DDMMYY,
 // years 00-49 meaning 2000-2049) plus the time of day of field 7 (HHMMSS, seconds possibly with

@@ -1,9 +1,9 @@
 #include "ui/Settings.h"
 
-#include "platform/Convert.h"
 #include "forms/Forms.h"
 #include "forms/IniFiles.h"
 #include "forms/Screen.h"
+#include "platform/Convert.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Trailcast.exe: the tool window that replays a track file into the moving map.
 #include <windows.h>
 
-#include "maplink/AqmapiLibrary.h"
 #include "forms/Application.h"
+#include "maplink/AqmapiLibrary.h"
 #include "ui/Unit1.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {

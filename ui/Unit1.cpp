@@ -1,10 +1,10 @@
 #include "ui/Unit1.h"
 
+#include "forms/Application.h"
+#include "forms/MessageBoxes.h"
 #include "platform/Clock.h"
 #include "platform/Exceptions.h"
 #include "platform/PreciseTime.h"
-#include "forms/Application.h"
-#include "forms/MessageBoxes.h"
 #include "res/Version.h"
 #include "run/RunControls.h"
 #include "ui/ReplayMenu.h"

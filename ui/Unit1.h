@@ -3,11 +3,11 @@
 // line with the last GPRMC sentence, the delay, and the buttons that drive the replay.
 #include <memory>
 
-#include "platform/TimeZone.h"
 #include "forms/Buttons.h"
 #include "forms/Forms.h"
 #include "forms/OpenDialog.h"
 #include "forms/StdCtrls.h"
+#include "platform/TimeZone.h"
 #include "run/MovingMapApi.h"
 #include "run/ReplayTrack.h"
 #include "ui/ApplicationPump.h"

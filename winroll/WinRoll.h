@@ -6,10 +6,10 @@
 
 #include <functional>
 
-#include "platform/Exceptions.h"
 #include "forms/Application.h"
 #include "forms/Component.h"
 #include "forms/Forms.h"
+#include "platform/Exceptions.h"
 #include "platform/win32/HandleOwner.h"
 #include "winroll/RollerArrows.h"
 

@@ -4,13 +4,13 @@
 
 #include "cli/CliReplay.h"
 #include "cli/Interrupt.h"
-#include "cli/win32/InterruptEvent.h"
 #include "cli/ToMap.h"
+#include "cli/win32/InterruptEvent.h"
 #include "maplink/LoadedAqmapiLibrary.h"
-#include "trackfile/Blanks.h"
 #include "run/AssembledRun.h"
 #include "run/MapSession.h"
 #include "run/MapSink.h"
+#include "trackfile/Blanks.h"
 
 namespace {
 

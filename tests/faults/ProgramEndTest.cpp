@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "tests/faults/FaultSupport.h"
+#include "tests/forms/FormsTestSupport.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/Paths.h"
 #include "tests/support/TempFiles.h"
-#include "tests/forms/FormsTestSupport.h"
 
 namespace {
 

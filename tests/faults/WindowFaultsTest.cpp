@@ -6,11 +6,11 @@
 
 #include "maplink/AqmapiLibrary.h"
 #include "tests/faults/FaultSupport.h"
+#include "tests/forms/FormsTestSupport.h"
 #include "tests/standin/StandinMapProcess.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/RecordingMap.h"
 #include "tests/support/TempFiles.h"
-#include "tests/forms/FormsTestSupport.h"
 #include "ui/Settings.h"
 #include "ui/Unit1.h"
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Exceptions.h"
 #include "forms/Forms.h"
+#include "platform/Exceptions.h"
 #include "tests/forms/FormsTestSupport.h"
 
 namespace {

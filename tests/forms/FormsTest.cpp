@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Exceptions.h"
 #include "forms/Buttons.h"
 #include "forms/StdCtrls.h"
+#include "platform/Exceptions.h"
 #include "tests/forms/FormsTestSupport.h"
 
 namespace {

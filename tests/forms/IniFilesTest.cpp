@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/forms/FormsTestSupport.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/TempFiles.h"
-#include "tests/forms/FormsTestSupport.h"
 
 namespace {
 

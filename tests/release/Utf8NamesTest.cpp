@@ -8,10 +8,10 @@
 #include <gtest/gtest.h>
 
 #include "tests/cli/CliProcess.h"
+#include "tests/forms/FormsTestSupport.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/RecordingMap.h"
 #include "tests/support/TempFiles.h"
-#include "tests/forms/FormsTestSupport.h"
 #include "ui/Settings.h"
 #include "ui/Unit1.h"
 

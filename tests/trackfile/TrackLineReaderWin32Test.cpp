@@ -4,8 +4,8 @@
 
 #include "platform/Exceptions.h"
 #include "platform/win32/HandleOwner.h"
-#include "trackfile/TrackLineReader.h"
 #include "tests/support/TempFiles.h"
+#include "trackfile/TrackLineReader.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <memory>
 
 #include "forms/Screen.h"
+#include "tests/forms/FormsTestSupport.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/RecordingMap.h"
 #include "tests/support/TempFiles.h"
 #include "tests/ui/LoopbackSocket.h"
-#include "tests/forms/FormsTestSupport.h"
 #include "ui/ReplayMenu.h"
 #include "ui/Unit1.h"
 

@@ -9,11 +9,11 @@
 
 #include "forms/OpenDialog.h"
 #include "platform/win32/HandleOwner.h"
+#include "tests/forms/FormsTestSupport.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/RecordingMap.h"
 #include "tests/support/TempFiles.h"
 #include "tests/ui/LoopbackSocket.h"
-#include "tests/forms/FormsTestSupport.h"
 #include "ui/ReplayMenu.h"
 #include "ui/Settings.h"
 #include "winroll/CaptionMetrics.h"

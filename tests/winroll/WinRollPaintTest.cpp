@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "tests/winroll/RollerRig.h"
 #include "platform/win32/HandleOwner.h"
+#include "tests/winroll/RollerRig.h"
 #include "winroll/RollerArrows.h"
 #include "winroll/RollerGeometry.h"
 #include "winroll/WinRoll.h"
