@@ -84,12 +84,16 @@ TEST(TcpFeed, ALateClientStartsAtASentence) {
     }
   });
   client.connect(server.Where());
+  // The client reads all along: one that stopped reading would be let go, mid-sentence, once
+  // its socket's buffers are full, which on a slow machine they can be before the feed closes.
+  std::string received;
+  std::thread reader([&] { received = ReadToEnd(client); });
   EXPECT_TRUE(server.log.WaitFor(Said<ClientConnected>()));
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   stop = true;
   sender.join();
   server.feed->Close();
-  const std::string received = ReadToEnd(client);
+  reader.join();
   ASSERT_FALSE(received.empty());
   ASSERT_EQ(received.front(), '$');
   const int first = std::stoi(received.substr(7));
