@@ -55,17 +55,20 @@ SentenceSplit SplitSentence(std::string_view line, NmeaSentence& sentence) {
     if (Upper(given[0]) != computed[0] || Upper(given[1]) != computed[1])
       return SentenceSplit::BadChecksum;
   }
-  size_t comma = body.find(',');
-  sentence.address = body.substr(0, comma);
+  // One pass over the body: the address up to the first comma, then the fields.
+  const char* p = body.data();
+  const char* const end = p + body.size();
+  const char* start = p;
+  while (p < end && *p != ',') ++p;
+  sentence.address = std::string_view(start, p - start);
   if (sentence.address.empty()) return SentenceSplit::NotASentence;
   for (char c : sentence.address)
     if (!IsDigit(c) && !(c >= 'A' && c <= 'Z')) return SentenceSplit::NotASentence;
   sentence.fieldCount = 0;
-  while (comma != std::string_view::npos && sentence.fieldCount < kMaxNmeaFields) {
-    const size_t next = body.find(',', comma + 1);
-    sentence.fields[sentence.fieldCount++] =
-        body.substr(comma + 1, next == std::string_view::npos ? next : next - comma - 1);
-    comma = next;
+  while (p < end && sentence.fieldCount < kMaxNmeaFields) {
+    start = ++p;  // past the comma
+    while (p < end && *p != ',') ++p;
+    sentence.fields[sentence.fieldCount++] = std::string_view(start, p - start);
   }
   return SentenceSplit::Ok;
 }
@@ -114,9 +117,31 @@ bool ParseNmeaNumber(std::string_view field, double& value) {
   const char* first = field.data();
   const char* last = first + field.size();
   if (*first == '+') ++first;
-  // Digits, one point and a sign only: no exponents, no "inf" or "nan".
-  for (const char* p = first; p < last; ++p)
-    if (!IsDigit(*p) && *p != '.' && !(p == first && *p == '-')) return false;
+  const bool negative = first < last && *first == '-';
+  // Digits and one point only: no exponents, no "inf" or "nan". Up to 15 digits the number is
+  // exact as an integer and a power of ten, and one division rounds it correctly; longer ones
+  // go to the library.
+  uint64_t mantissa = 0;
+  int digits = 0, fraction = -1;
+  for (const char* p = negative ? first + 1 : first; p < last; ++p) {
+    if (IsDigit(*p)) {
+      mantissa = mantissa * 10 + (*p - '0');
+      ++digits;
+      if (fraction >= 0) ++fraction;
+    } else if (*p == '.' && fraction < 0) {
+      fraction = 0;
+    } else {
+      return false;
+    }
+  }
+  if (digits == 0) return false;
+  if (digits <= 15) {
+    static constexpr double kPowers[] = {1,   1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const double magnitude = static_cast<double>(mantissa) / kPowers[fraction < 0 ? 0 : fraction];
+    value = negative ? -magnitude : magnitude;
+    return true;
+  }
   const auto [end, error] = std::from_chars(first, last, value);
   return error == std::errc() && end == last && std::isfinite(value);
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "track/DayNumber.h"
@@ -93,8 +94,15 @@ TEST(NmeaFields, Numbers) {
   EXPECT_EQ(value, -12.5);
   ASSERT_TRUE(ParseNmeaNumber("+3", value));
   EXPECT_EQ(value, 3);
-  for (const char* text : {"", "1e3", "inf", "nan", "1-2", "--1", "1.2.3", " 1", "0x10"})
+  for (const char* text : {"", "1e3", "inf", "nan", "1-2", "--1", "1.2.3", " 1", "0x10", ".", "-"})
     EXPECT_FALSE(ParseNmeaNumber(text, value)) << text;
+  // Correctly rounded, short or long, as the C library reads them.
+  for (const char* text :
+       {"0.1", "4706.123456", "-0.000001", "12.", ".5", "999999999999999", "0.300000000000000004",
+        "1234567890123456789.25", "00830.00000000000000001"}) {
+    ASSERT_TRUE(ParseNmeaNumber(text, value)) << text;
+    EXPECT_EQ(value, std::strtod(text, nullptr)) << text;
+  }
 }
 
 TEST(NmeaFields, SentencesSplitAtTheirChecksumAndCommas) {
