@@ -113,14 +113,16 @@ void CsvSource::ParseRow(std::string_view line, Row& row) {
   }
 }
 
-bool CsvSource::AtEnd() { return rows_.empty() && !ReadRow(); }
+bool CsvSource::AtEnd() { return failed_ || (rows_.empty() && !ReadRow()); }
 
 SourceRead CsvSource::Next(SourcePoint& point) {
-  if (rows_.empty() && !ReadRow()) return SourceRead::End;
+  if (failed_ || (rows_.empty() && !ReadRow())) return SourceRead::End;
   Row& row = rows_.front();
   if (!row.error.empty()) {
+    // The reading ends at its fault.
     const std::string error = std::move(row.error);
-    rows_.pop_front();
+    rows_.clear();
+    failed_ = true;
     throw Exception(error);
   }
   point.point = row.point;
@@ -140,6 +142,7 @@ SourceRead CsvSource::Next(SourcePoint& point) {
 }
 
 std::optional<TrackPoint> CsvSource::PointAhead() {
+  if (failed_) return std::nullopt;
   for (size_t i = 0; i < kMaxRowsAhead; ++i) {
     if (i == rows_.size() && !ReadRow()) return std::nullopt;
     const Row& row = rows_[i];

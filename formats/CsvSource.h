@@ -8,7 +8,7 @@
 //
 // A line with an invalid or missing latitude or longitude is a record without a point, counted;
 // a blank line is passed over. A time or an altitude that cannot be read stops the reading
-// ("FILE:LINE:COLUMN: ..."), in its turn.
+// ("FILE:LINE:COLUMN: ..."), in its turn: nothing comes after it.
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -62,6 +62,7 @@ class CsvSource : public PointSource {
   std::string moment_;    // a date and a time of day put together
   std::deque<Row> rows_;  // read ahead, in order
   std::optional<bool> zoned_;
+  bool failed_ = false;  // a fault was raised: nothing comes after it
   bool hasTimes_ = true;
   int64_t skippedPoints_ = 0;
 };

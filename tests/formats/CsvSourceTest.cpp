@@ -148,7 +148,7 @@ TEST(CsvSource, AValueThatCannotBeReadStopsTheReadingInItsTurnWithItsLineAndColu
     int pointsBefore = 1;
   };
   const Case cases[] = {
-      {"lat,lon,time\n1,2,2024-05-01T10:00:00Z\n1,2,yesterday\n",
+      {"lat,lon,time\n1,2,2024-05-01T10:00:00Z\n1,2,yesterday\n1,2,2024-05-01T10:00:02Z\n",
        ":3:5: not an ISO 8601 time: \"yesterday\""},
       {"lat;lon;ele\n1;2;3\n1;2; high\n", ":3:6: not an altitude: \"high\""},
       {"lat,lon,time\n1,2,2024-05-01T10:00:00Z\n1,2,2024-05-01T10:00:01\n",
@@ -171,6 +171,7 @@ TEST(CsvSource, AValueThatCannotBeReadStopsTheReadingInItsTurnWithItsLineAndColu
     } catch (const Exception& error) {
       EXPECT_EQ(error.Message(), file.Path() + c.message);
     }
+    EXPECT_TRUE(source.AtEnd());  // nothing after the fault
     EXPECT_EQ(source.Next(point), SourceRead::End);
   }
 }
