@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -212,6 +214,31 @@ TEST(NmeaLogSource, FixesWithoutAnyDateHaveNoTime) {
   EXPECT_TRUE(source.HasTimes());
   ASSERT_EQ(source.Next(point), SourceRead::Point);
   EXPECT_EQ(point.point.time, kMissingField);
+  EXPECT_FALSE(source.HasTimes());
+}
+
+TEST(NmeaLogSource, FixesAreHeldForAFirstDateOnlyWithinBoundedMemory) {
+  // GGA epochs of 70 bytes, a second apart, far more than are held, then a date.
+  std::vector<std::string> lines;
+  const int epochs = 2 * NmeaLogSource::kMaxHeldBytes / 70;
+  char time[16];
+  for (int i = 0; i < epochs; ++i) {
+    std::snprintf(time, sizeof time, "%02d%02d%02d", i / 3600, i / 60 % 60, i % 60);
+    lines.push_back(S(std::string("GPGGA,") + time + ",4706.000,N,00830.000,E,1,08,0.9,,M,,M,,"));
+  }
+  lines.push_back(S(std::string("GPRMC,") + time + ",A,4706.000,N,00830.000,E,,,010524,,"));
+  TempFile file(Log(lines), ".nmea");
+  NmeaLogSource source(file.Path());
+  const std::vector<SourcePoint> points = PointsOf(ReadAll(source));
+  ASSERT_EQ(points.size(), static_cast<size_t>(epochs));
+  EXPECT_EQ(points.front().point.time, kMissingField);
+  EXPECT_NEAR(points.back().point.time, Moment(2024, 5, 1, 0, 0, 0) + (epochs - 1) / 86400.0, 1e-9);
+  // The last held megabyte of epochs takes the date that came after it.
+  const size_t dated = std::count_if(points.begin(), points.end(), [](const SourcePoint& point) {
+    return point.point.time != kMissingField;
+  });
+  EXPECT_GT(dated, NmeaLogSource::kMaxHeldBytes / 2 / 70);
+  EXPECT_LT(dated, points.size());
   EXPECT_FALSE(source.HasTimes());
 }
 
