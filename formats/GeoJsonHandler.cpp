@@ -50,7 +50,7 @@ bool GeoJsonHandler::start_object(size_t) {
     return true;
   }
   if (parent.role == Role::Coordinates) frames_[depth_ - 1].broken = true;
-  if (parent.role == Role::Times) times_.push_back(kMissingField);
+  if (parent.role == Role::Times && !Hold(times_.push_back(kMissingField))) return false;
   return Push(Role::Other, true);
 }
 
@@ -90,7 +90,7 @@ bool GeoJsonHandler::Number(double value) {
     if (frame.numbers < 3) frame.values[frame.numbers] = value;
     ++frame.numbers;
   } else if (frame.role == Role::Times) {
-    times_.push_back(kMissingField);  // only ISO 8601 texts are times
+    return Hold(times_.push_back(kMissingField));  // only ISO 8601 texts are times
   }
   return true;
 }
@@ -99,8 +99,13 @@ bool GeoJsonHandler::Other() {
   if (depth_ == 0) return true;
   Frame& frame = frames_[depth_ - 1];
   if (frame.role == Role::Coordinates) frame.broken = true;
-  if (frame.role == Role::Times) times_.push_back(kMissingField);
+  if (frame.role == Role::Times) return Hold(times_.push_back(kMissingField));
   return true;
+}
+
+bool GeoJsonHandler::Hold(bool written) {
+  if (!written) problem_ = "no temporary file for what a Feature holds before its end";
+  return written;
 }
 
 bool GeoJsonHandler::null() { return Other(); }
@@ -115,13 +120,8 @@ bool GeoJsonHandler::string(std::string& value) {
     return true;
   }
   if (frame.role == Role::Times) {
-    if (times_.size() >= kMaxHeldTimes) {
-      problem_ = "more than " + std::to_string(kMaxHeldTimes) + " times held for one Feature";
-      return false;
-    }
     const std::optional<IsoMoment> moment = ParseIsoMoment(value);
-    times_.push_back(moment ? moment->time : kMissingField);
-    return true;
+    return Hold(times_.push_back(moment ? moment->time : kMissingField));
   }
   return Other();
 }
@@ -129,7 +129,9 @@ bool GeoJsonHandler::string(std::string& value) {
 bool GeoJsonHandler::Send(const TrackPoint& point, bool valid) {
   GeoJsonPoint out;
   out.point = point;
-  out.point.time = sent_ < times_.size() ? times_[sent_] : kMissingField;
+  if (sent_ == 0) times_.Rewind();
+  double time = kMissingField;
+  out.point.time = times_.Next(time) ? time : kMissingField;
   out.valid = valid;
   ++sent_;
   return emit_(out);
@@ -150,17 +152,12 @@ bool GeoJsonHandler::Position(const Frame& frame) {
     point.altitude = altitude;
     return Send(point, valid);
   }
-  if (held_.size() >= kMaxHeldPoints) {
-    problem_ = "more than " + std::to_string(kMaxHeldPoints) +
-               " positions before their Feature's \"type\" and \"properties\" (write those first)";
-    return false;
-  }
-  held_.push_back(Held{longitude, latitude, altitude, valid});
-  return true;
+  return Hold(held_.push_back(Held{longitude, latitude, altitude, valid}));
 }
 
 bool GeoJsonHandler::Flush() {
-  for (const Held& held : held_) {
+  held_.Rewind();
+  for (Held held; held_.Next(held);) {
     TrackPoint point;
     point.latitude = held.latitude;
     point.longitude = held.longitude;

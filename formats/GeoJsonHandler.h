@@ -7,14 +7,16 @@
 //
 // Members may come in any order. A line whose geometry type, and for a Feature whose
 // properties, are known before its coordinates streams out point by point; otherwise the
-// Feature's positions are held (kMaxHeldPoints at most) until the Feature ends. Times are held
-// until their positions come (kMaxHeldTimes at most).
+// Feature's positions are held until the Feature ends, as are times until their positions come:
+// in memory up to kHeldPointsInMemory positions and kHeldTimesInMemory times, in a temporary
+// file beyond (a Feature of any size, as writers that put "type" and "properties" last make).
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "formats/SpillVector.h"
 #include "track/TrackPoint.h"
 
 struct GeoJsonPoint {
@@ -24,14 +26,14 @@ struct GeoJsonPoint {
 
 class GeoJsonHandler {
  public:
-  static constexpr size_t kMaxHeldPoints = 256 * 1024;
-  static constexpr size_t kMaxHeldTimes = 1024 * 1024;
+  static constexpr size_t kHeldPointsInMemory = 64 * 1024;
+  static constexpr size_t kHeldTimesInMemory = 128 * 1024;
 
   // `emit` takes each point in turn and answers false to stop the parse.
   explicit GeoJsonHandler(std::function<bool(const GeoJsonPoint&)> emit) : emit_(std::move(emit)) {}
 
-  // What stopped the parse when a handler call answered false for a reason of the file's (too
-  // much held), else empty.
+  // What stopped the parse when a handler call answered false for a reason of its own (no
+  // temporary file for what is held), else empty.
   const std::string& Problem() const { return problem_; }
 
   // The parser's events; false stops it.
@@ -78,6 +80,7 @@ class GeoJsonHandler {
   // A position read: held, or sent at once when its line streams.
   bool Position(const Frame& frame);
   bool Send(const TrackPoint& point, bool valid);
+  bool Hold(bool written);
   // The held positions with their times go out; then nothing is held.
   bool Flush();
   bool IsLineType(const std::string& type) const;
@@ -89,9 +92,9 @@ class GeoJsonHandler {
     double longitude, latitude, altitude;  // altitude in feet or kMissingField
     bool valid;
   };
-  std::vector<Held> held_;
-  std::vector<double> times_;  // kMissingField where a time is missing or unreadable
-  size_t sent_ = 0;            // positions of the flushing object sent so far
-  bool streaming_ = false;     // the coordinates being read go out at once
+  SpillVector<Held> held_{kHeldPointsInMemory};
+  SpillVector<double> times_{kHeldTimesInMemory};  // kMissingField where missing or unreadable
+  size_t sent_ = 0;                                // positions of the flushing object sent so far
+  bool streaming_ = false;                         // the coordinates being read go out at once
   std::string problem_;
 };

@@ -159,22 +159,27 @@ std::string LongLine(size_t count, bool typeLast) {
   return text + (typeLast ? R"(], "type": "LineString"})" : "]}");
 }
 
-TEST(GeoJsonSource, ALineTooLongToHoldBeforeItsTypeIsRefusedWithAClearMessage) {
-  TempFile file(LongLine(GeoJsonHandler::kMaxHeldPoints + 1, true), ".geojson");
+TEST(GeoJsonSource, ALineLongerThanIsHeldInMemoryBeforeItsTypeAndTimesIsReadInFull) {
+  // Positions and times beyond what is held in memory go to a temporary file and come back.
+  const size_t count = 2 * GeoJsonHandler::kHeldTimesInMemory + 5;
+  std::string text = R"({"geometry": )" + LongLine(count, true) + R"(, "properties": {"times": [)";
+  for (size_t i = 0; i < count; ++i)
+    text += std::string(i > 0 ? "," : "") + (i % 7 == 3 ? "null" : "\"2024-05-01T10:00:00Z\"");
+  text += R"(]}, "type": "Feature"})";
+  TempFile file(text, ".geojson");
   GeoJsonSource source(file.Path());
   SourcePoint point;
-  try {
-    source.Next(point);
-    ADD_FAILURE() << "no exception";
-  } catch (const Exception& error) {
-    EXPECT_NE(error.Message().find("positions before their Feature's \"type\" and \"properties\""),
-              std::string::npos)
-        << error.Message();
+  size_t points = 0;
+  while (source.Next(point) == SourceRead::Point) {
+    ASSERT_EQ(point.point.longitude, static_cast<double>(points % 180)) << points;
+    ASSERT_EQ(point.point.time == kMissingField, points % 7 == 3) << points;
+    ++points;
   }
+  EXPECT_EQ(points, count);
 }
 
 TEST(GeoJsonSource, ALongLineWhoseTypeComesFirstStreamsAndTheSourceClosesHalfWay) {
-  TempFile file(LongLine(GeoJsonHandler::kMaxHeldPoints + 1, false), ".geojson");
+  TempFile file(LongLine(2 * GeoJsonHandler::kHeldPointsInMemory + 1, false), ".geojson");
   {
     GeoJsonSource source(file.Path());
     SourcePoint point;
@@ -185,7 +190,7 @@ TEST(GeoJsonSource, ALongLineWhoseTypeComesFirstStreamsAndTheSourceClosesHalfWay
   SourcePoint point;
   size_t points = 0;
   while (source.Next(point) == SourceRead::Point) ++points;
-  EXPECT_EQ(points, GeoJsonHandler::kMaxHeldPoints + 1);
+  EXPECT_EQ(points, 2 * GeoJsonHandler::kHeldPointsInMemory + 1);
   source.Close();
 }
 
