@@ -6,7 +6,8 @@
 set -euo pipefail
 tree=${1:-all}
 # Both trees compile the same sources and tests.
-common=(cmake make g++ ccache googletest libgtest-dev libcli11-dev libasio-dev python3)
+common=(cmake make g++ ccache googletest libgtest-dev libcli11-dev libasio-dev nlohmann-json3-dev
+        python3)
 # The native tree: the manual page, the format check, benchmarks and the real consumers of the
 # sentences (gpsd, GPSBabel, pynmea2, a serial-line pair).
 linux=(libbenchmark-dev help2man groff-base clang-format

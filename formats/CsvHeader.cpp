@@ -1,0 +1,121 @@
+#include "formats/CsvHeader.h"
+
+#include <algorithm>
+
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view Trim(std::string_view text, char delimiter) {
+  while (!text.empty() && IsBlank(text.front()) && text.front() != delimiter) text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back()) && text.back() != delimiter) text.remove_suffix(1);
+  return text;
+}
+
+// A header name as compared: lower case, trimmed, without a unit in brackets at its end.
+std::string NormalName(std::string_view name) {
+  const size_t bracket = name.find_first_of("([");
+  if (bracket != std::string_view::npos && bracket > 0) name = name.substr(0, bracket);
+  name = Trim(name, 0);
+  std::string normal(name);
+  for (char& c : normal)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return normal;
+}
+
+bool IsOneOf(const std::string& name, std::initializer_list<std::string_view> names) {
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+}  // namespace
+
+size_t SplitCsvLine(std::string_view line, char delimiter, std::vector<std::string>& fields,
+                    std::vector<size_t>& columns) {
+  size_t count = 0;
+  size_t i = 0;
+  while (true) {
+    if (count == fields.size()) {
+      fields.emplace_back();
+      columns.emplace_back();
+    }
+    std::string& field = fields[count];
+    field.clear();
+    while (i < line.size() && IsBlank(line[i]) && line[i] != delimiter) ++i;
+    columns[count] = i + 1;
+    if (i < line.size() && line[i] == '"') {
+      // Quoted: up to the closing quote, "" standing for one; then anything up to the delimiter
+      // is passed over.
+      ++i;
+      while (i < line.size()) {
+        if (line[i] == '"') {
+          if (i + 1 < line.size() && line[i + 1] == '"') {
+            field += '"';
+            i += 2;
+            continue;
+          }
+          ++i;
+          break;
+        }
+        field += line[i++];
+      }
+      while (i < line.size() && line[i] != delimiter) ++i;
+    } else {
+      const size_t start = i;
+      while (i < line.size() && line[i] != delimiter) ++i;
+      field.assign(Trim(line.substr(start, i - start), delimiter));
+    }
+    ++count;
+    if (i >= line.size()) return count;
+    ++i;  // the delimiter
+  }
+}
+
+char DetectCsvDelimiter(std::string_view header) {
+  size_t commas = 0, semicolons = 0, tabs = 0;
+  bool quoted = false;
+  for (char c : header) {
+    if (c == '"') quoted = !quoted;
+    if (quoted) continue;
+    commas += c == ',';
+    semicolons += c == ';';
+    tabs += c == '\t';
+  }
+  if (commas >= semicolons && commas >= tabs) return ',';
+  return semicolons >= tabs ? ';' : '\t';
+}
+
+CsvColumns FindCsvColumns(const std::vector<std::string>& names, size_t count) {
+  CsvColumns columns;
+  for (size_t i = 0; i < count; ++i) {
+    const std::string name = NormalName(names[i]);
+    const int index = static_cast<int>(i);
+    int* column = nullptr;
+    if (IsOneOf(name, {"lat", "latitude"})) {
+      column = &columns.latitude;
+    } else if (IsOneOf(name, {"lon", "lng", "long", "longitude"})) {
+      column = &columns.longitude;
+    } else if (IsOneOf(name, {"ele", "alt", "altitude", "elevation"})) {
+      column = &columns.altitude;
+    } else if (IsOneOf(name, {"time", "timestamp", "datetime", "date_time", "date time", "utc",
+                              "time_utc", "utc_time"})) {
+      column = &columns.time;
+    } else if (name == "date") {
+      column = &columns.date;
+    }
+    if (column && *column < 0) *column = index;  // the first of two columns of one kind
+  }
+  return columns;
+}
+
+bool LooksLikeCsv(std::string_view head) {
+  if (head.substr(0, 3) == "\xEF\xBB\xBF") head.remove_prefix(3);
+  const size_t start = head.find_first_not_of("\r\n");
+  if (start == std::string_view::npos) return false;
+  head.remove_prefix(start);
+  const std::string_view line = head.substr(0, head.find_first_of("\r\n"));
+  std::vector<std::string> fields;
+  std::vector<size_t> columns;
+  const size_t count = SplitCsvLine(line, DetectCsvDelimiter(line), fields, columns);
+  const CsvColumns found = FindCsvColumns(fields, count);
+  return found.latitude >= 0 && found.longitude >= 0;
+}

@@ -1,0 +1,36 @@
+#pragma once
+// The pieces of a CSV track: fields of a line, the delimiter its header uses, and the columns
+// the header names.
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The fields of one line: quotes taken off ("" inside quotes is one "), blanks around a field
+// trimmed. `fields` and `columns` (where each field begins in the line, from 1) keep their
+// buffers from line to line; the count of fields is returned.
+size_t SplitCsvLine(std::string_view line, char delimiter, std::vector<std::string>& fields,
+                    std::vector<size_t>& columns);
+
+// The delimiter of a header line: the most frequent of comma, semicolon and tab outside quotes
+// (a comma when none is there, or on a tie).
+char DetectCsvDelimiter(std::string_view header);
+
+// Which field holds what; -1 for none.
+struct CsvColumns {
+  int latitude = -1;
+  int longitude = -1;
+  int altitude = -1;  // metres
+  int time = -1;      // an ISO 8601 moment, or a time of day beside a date column
+  int date = -1;
+};
+
+// The columns named by a header's fields, case and blanks aside, and a unit in brackets after
+// the name ("Altitude (m)"): latitude "lat", "latitude"; longitude "lon", "lng", "long",
+// "longitude"; altitude "ele", "alt", "altitude", "elevation"; time "time", "timestamp",
+// "datetime", "date_time", "date time", "utc", "time_utc", "utc_time"; date "date".
+CsvColumns FindCsvColumns(const std::vector<std::string>& names, size_t count);
+
+// Whether the first bytes of a file look like a CSV track: its first line names a latitude and
+// a longitude column.
+bool LooksLikeCsv(std::string_view head);

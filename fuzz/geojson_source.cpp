@@ -1,0 +1,39 @@
+// The GeoJSON reader on arbitrary bytes against the JSON parser's own verdict: a text that is not
+// JSON raises Exception with the file's name, line and column, a text that is JSON raises nothing
+// (as long as no Feature holds too much); every point is within range; PointAhead gives the point
+// Next gives next.
+//
+// Control byte: bit 0 asks PointAhead before every record.
+#include <cctype>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "formats/GeoJsonSource.h"
+#include "fuzz/ScratchFile.h"
+#include "fuzz/SourceChecks.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static ScratchFile file(".geojson");
+  FuzzBytes input(data, size);
+  const auto control = input.Take<uint8_t>();
+  const std::string_view bytes = input.Rest();
+  file.Write(bytes);
+  const bool json = nlohmann::json::accept(bytes.begin(), bytes.end());
+  GeoJsonSource source(file.Path());
+  const std::optional<std::string> fault =
+      CheckSource(source, control & 1, [](SourceRead, const SourcePoint&) {});
+  FUZZ_CHECK(fault.has_value() == !json,
+             json ? "valid JSON refused: " + *fault : std::string("invalid JSON accepted"));
+  if (fault) {
+    // "FILE:LINE:COLUMN: what"
+    const std::string where = fault->substr(file.Path().size());
+    size_t digits = 0;
+    FUZZ_CHECK(fault->rfind(file.Path() + ":", 0) == 0 && where.size() > 1 &&
+                   (digits = where.find_first_not_of("0123456789", 1)) > 1 &&
+                   where[digits] == ':' &&
+                   std::isdigit(static_cast<unsigned char>(where[digits + 1])),
+               *fault);
+  }
+  source.Close();
+  return 0;
+}

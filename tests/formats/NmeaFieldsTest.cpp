@@ -1,0 +1,132 @@
+// The field texts of NMEA sentences: times, dates, positions and numbers, and the split of a
+// sentence at its checksum and commas.
+#include "formats/NmeaFields.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "track/DayNumber.h"
+
+namespace {
+
+TEST(NmeaFields, TimesOfDay) {
+  struct Case {
+    const char* text;
+    bool ok;
+    int32_t millisecond;
+  };
+  const Case cases[] = {
+      {"000000", true, 0},          {"235959", true, 86399000},
+      {"123456.7", true, 45296700}, {"123456.789123", true, 45296789},
+      {"123456.", true, 45296000},  {"240000", false, 0},
+      {"126000", false, 0},         {"120060", false, 0},
+      {"12000", false, 0},          {"1200a0", false, 0},
+      {"120000,5", false, 0},       {"120000.5x", false, 0},
+  };
+  for (const Case& c : cases) {
+    int32_t millisecond = -1;
+    EXPECT_EQ(ParseTimeOfDay(c.text, millisecond), c.ok) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(millisecond, c.millisecond) << c.text;
+    }
+  }
+}
+
+TEST(NmeaFields, ShortDates) {
+  int32_t day = 0;
+  ASSERT_TRUE(ParseShortDate("290224", day));
+  EXPECT_EQ(day, EncodeDate(2024, 2, 29));
+  ASSERT_TRUE(ParseShortDate("311279", day));
+  EXPECT_EQ(day, EncodeDate(2079, 12, 31));
+  ASSERT_TRUE(ParseShortDate("010180", day));
+  EXPECT_EQ(day, EncodeDate(1980, 1, 1));
+  for (const char* text : {"290223", "000124", "011324", "01012", "0101245", "01a124", ""})
+    EXPECT_FALSE(ParseShortDate(text, day)) << text;
+}
+
+TEST(NmeaFields, Positions) {
+  struct Case {
+    const char* value;
+    const char* hemisphere;
+    bool latitude;
+    bool ok;
+    double degrees;
+  };
+  const Case cases[] = {
+      {"4706.000", "N", true, true, 47.1},
+      {"4706.000", "S", true, true, -47.1},
+      {"0000.0000", "N", true, true, 0},
+      {"9000.000", "S", true, true, -90},
+      {"9000.001", "N", true, false, 0},
+      {"4760.000", "N", true, false, 0},
+      {"706.000", "N", true, true, 7.1},  // leading zero left out
+      {"14706.000", "N", true, false, 0},
+      {"4706.000", "E", true, false, 0},
+      {"4706.000", "", true, false, 0},
+      {"", "N", true, false, 0},
+      {"47O6.000", "N", true, false, 0},
+      {"4706.0-1", "N", true, false, 0},
+      {"4706", "N", true, true, 47.1},
+      {"00830.000", "E", false, true, 8.5},
+      {"17959.999", "W", false, true, -(179 + 59.999 / 60)},
+      {"18000.000", "W", false, true, -180},
+      {"18000.001", "W", false, false, 0},
+      {"00830.000", "N", false, false, 0},
+      {"0830.5", "E", false, true, 8.5 + 0.5 / 60},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.value) + "," + c.hemisphere);
+    double degrees = 12345;
+    const bool ok = c.latitude ? ParseLatitude(c.value, c.hemisphere, degrees)
+                               : ParseLongitude(c.value, c.hemisphere, degrees);
+    EXPECT_EQ(ok, c.ok);
+    if (c.ok) {
+      EXPECT_NEAR(degrees, c.degrees, 1e-12);
+    }
+  }
+}
+
+TEST(NmeaFields, Numbers) {
+  double value = 0;
+  ASSERT_TRUE(ParseNmeaNumber("-12.5", value));
+  EXPECT_EQ(value, -12.5);
+  ASSERT_TRUE(ParseNmeaNumber("+3", value));
+  EXPECT_EQ(value, 3);
+  for (const char* text : {"", "1e3", "inf", "nan", "1-2", "--1", "1.2.3", " 1", "0x10", ".", "-"})
+    EXPECT_FALSE(ParseNmeaNumber(text, value)) << text;
+  // Correctly rounded, short or long, as the C library reads them.
+  for (const char* text :
+       {"0.1", "4706.123456", "-0.000001", "12.", ".5", "999999999999999", "0.300000000000000004",
+        "1234567890123456789.25", "00830.00000000000000001"}) {
+    ASSERT_TRUE(ParseNmeaNumber(text, value)) << text;
+    EXPECT_EQ(value, std::strtod(text, nullptr)) << text;
+  }
+}
+
+TEST(NmeaFields, SentencesSplitAtTheirChecksumAndCommas) {
+  NmeaSentence sentence;
+  ASSERT_EQ(SplitSentence("$GPGLL,4916.45,N,12311.12,W,225444,A*1D  ", sentence),
+            SentenceSplit::BadChecksum);
+  ASSERT_EQ(SplitSentence("$GPGLL,4916.45,N,12311.12,W,225444,A*31  ", sentence),
+            SentenceSplit::Ok);
+  EXPECT_EQ(sentence.address, "GPGLL");
+  EXPECT_EQ(sentence.Formatter(), "GLL");
+  EXPECT_EQ(sentence.fieldCount, 6);
+  EXPECT_EQ(sentence.Field(0), "4916.45");
+  EXPECT_EQ(sentence.Field(5), "A");
+  EXPECT_EQ(sentence.Field(6), "");
+  ASSERT_EQ(SplitSentence("!AIVDM,1,1,,B,x,0*5c", sentence), SentenceSplit::BadChecksum);
+  ASSERT_EQ(SplitSentence("$GPTXT,a,,b", sentence), SentenceSplit::Ok);
+  EXPECT_EQ(sentence.fieldCount, 3);
+  EXPECT_EQ(sentence.Field(1), "");
+  ASSERT_EQ(SplitSentence("$GPZDA", sentence), SentenceSplit::Ok);
+  EXPECT_EQ(sentence.fieldCount, 0);
+  for (const char* text : {"GPGLL,1", "$", "$,1,2", "$gpgll,1", "$GP GLL,1", ""})
+    EXPECT_EQ(SplitSentence(text, sentence), SentenceSplit::NotASentence) << text;
+  EXPECT_EQ(SplitSentence("$GPGLL,1*3", sentence), SentenceSplit::BadChecksum);
+  EXPECT_EQ(SplitSentence("$GPGLL,1*", sentence), SentenceSplit::BadChecksum);
+}
+
+}  // namespace

@@ -1,0 +1,269 @@
+// NMEA logs: an epoch per time of fix whatever the talker, the position, altitude, speed and
+// course of each, dates from RMC and ZDA carried across epochs and midnight, every line of an
+// epoch recorded as read, and lines that cannot be trusted skipped and counted.
+#include "formats/NmeaLogSource.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "nmea/PositionSentences.h"
+#include "platform/Exceptions.h"
+#include "tests/formats/FormatTestSupport.h"
+#include "tests/support/TempFiles.h"
+
+namespace {
+
+// "$" + body + "*HH".
+std::string S(const std::string& body) { return "$" + body + "*" + NmeaChecksum(body); }
+std::string A(const std::string& body) { return "!" + body + "*" + NmeaChecksum(body); }
+
+std::string Log(const std::vector<std::string>& lines, const std::string& end = "\r\n") {
+  std::string text;
+  for (const std::string& line : lines) text += line + end;
+  return text;
+}
+
+std::vector<Record> ReadLog(const std::string& text) {
+  TempFile file(text, ".nmea");
+  NmeaLogSource source(file.Path());
+  return ReadAll(source);
+}
+
+TEST(NmeaLogSource, TalkersAndSentenceKindsMakeOneEpochPerTimeOfFix) {
+  const std::vector<std::string> lines = {
+      S("GNRMC,101500.00,A,4706.000,N,00830.000,E,12.5,270.0,010524,,,A"),
+      S("GNGGA,101500.00,4706.000,N,00830.000,E,1,12,0.8,400.0,M,47.0,M,,"),
+      S("GPRMC,101501.00,A,4706.600,N,00830.000,W,,,010524,,,A"),
+      S("GPVTG,90.0,T,,M,3.5,N,6.5,K,A"),
+      S("GLGNS,101502.00,3354.000,S,15112.000,E,AN,10,0.9,-12.0,20.0,,"),
+      S("GAGLL,3354.000,S,15112.600,E,101503.00,A,A"),
+      S("BDGGA,101504.00,0000.000,N,00000.000,E,2,07,1.1,,M,,M,,"),
+  };
+  TempFile file(Log(lines), ".nmea");
+  NmeaLogSource source(file.Path());
+  const std::vector<Record> records = ReadAll(source);
+  ASSERT_EQ(records.size(), 5u);
+  struct Expected {
+    double latitude, longitude, altitudeFeet;
+    int second;
+    std::optional<double> speed, course;
+    size_t lines;
+  };
+  const Expected expected[] = {
+      {47.1, 8.5, 400 / 0.3048, 0, 12.5, 270.0, 2},
+      {47.11, -8.5, kMissingField, 1, 3.5, 90.0, 2},  // RMC without motion: VTG's
+      {-33.9, 151.2, -12 / 0.3048, 2, std::nullopt, std::nullopt, 1},
+      {-33.9, 151.21, kMissingField, 3, std::nullopt, std::nullopt, 1},
+      {0, 0, kMissingField, 4, std::nullopt, std::nullopt, 1},
+  };
+  size_t line = 0;
+  for (size_t i = 0; i < records.size(); ++i) {
+    SCOPED_TRACE(i);
+    const SourcePoint& point = records[i].point;
+    EXPECT_EQ(records[i].kind, SourceRead::Point);
+    EXPECT_NEAR(point.point.latitude, expected[i].latitude, 1e-12);
+    EXPECT_NEAR(point.point.longitude, expected[i].longitude, 1e-12);
+    EXPECT_DOUBLE_EQ(point.point.altitude, expected[i].altitudeFeet);
+    EXPECT_NEAR(point.point.time, Moment(2024, 5, 1, 10, 15, expected[i].second), 1e-9);
+    EXPECT_EQ(point.speedKnots, expected[i].speed);
+    EXPECT_EQ(point.courseDegrees, expected[i].course);
+    EXPECT_FALSE(point.timeFromClock);
+    ASSERT_EQ(point.recordedSentences.size(), expected[i].lines);
+    for (const std::string& sentence : point.recordedSentences) EXPECT_EQ(sentence, lines[line++]);
+  }
+  EXPECT_EQ(source.SkippedLines(), 0);
+  EXPECT_TRUE(source.HasTimes());
+}
+
+TEST(NmeaLogSource, EveryLineOfAnEpochIsRecordedExactlyAsReadWhateverTheLineEnds) {
+  const std::vector<std::string> lines = {
+      A("AIVDM,1,1,,B,15M67FC000G?ufbE`FepT@3n00Sa,0"),  // before the first fix: its epoch
+      S("GPRMC,120000,A,4706.000,N,00830.000,E,0.0,0.0,010524,,"),
+      S("SDDBT,12.3,f,3.7,M,2.0,F"),
+      S("WIMWV,214.8,R,0.1,K,A") + "  ",  // trailing blanks stay in the record
+      S("PGRME,15.0,M,45.0,M,25.0,M"),
+      "$GPTXT,01,01,02,no checksum here",
+      S("GPRMC,120001,A,4706.000,N,00830.000,E,0.0,0.0,010524,,"),
+      A("AIVDM,1,1,,A,13aEOK?P00PD2wVMdLDRhgvL289?,0"),
+  };
+  for (const std::string end : {"\r\n", "\n", "\r"}) {
+    SCOPED_TRACE(testing::PrintToString(end));
+    const std::vector<Record> records = ReadLog(Log(lines, end) + "\r\n\n");
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].point.recordedSentences,
+              std::vector<std::string>(lines.begin(), lines.begin() + 6));
+    EXPECT_EQ(records[1].point.recordedSentences,
+              std::vector<std::string>(lines.begin() + 6, lines.end()));
+  }
+}
+
+TEST(NmeaLogSource, LinesThatCannotBeTrustedAreSkippedCountedAndNeverRecorded) {
+  const std::string good = S("GPGGA,120000,4706.000,N,00830.000,E,1,08,0.9,400.0,M,,M,,");
+  const std::string bad[] = {
+      "$GPGGA,120001,4800.000,N,00830.000,E,1,08,0.9,400.0,M,,M,,*00",       // wrong checksum
+      S("GPGGA,120001,4800.000,N,00830.000,E,1,08,0.9,400.0,M,,M,,") + "0",  // three digits
+      S("GPGGA,120001,48x0.000,N,00830.000,E,1,08,0.9,400.0,M,,M,,"),        // broken latitude
+      S("GPGGA,120001,9100.000,N,00830.000,E,1,08,0.9,400.0,M,,M,,"),        // beyond the pole
+      S("GPGGA,120001,4800.000,N,18100.000,E,1,08,0.9,400.0,M,,M,,"),        // beyond 180
+      S("GPGGA,120001,4860.000,N,00830.000,E,1,08,0.9,400.0,M,,M,,"),        // 60 minutes
+      S("GPGGA,120001,4800.000,X,00830.000,E,1,08,0.9,400.0,M,,M,,"),        // hemisphere
+      S("GPGGA,126001,4800.000,N,00830.000,E,1,08,0.9,400.0,M,,M,,"),        // 60 minutes of time
+      S("GPGGA,1201,4800.000,N,00830.000,E,1,08,0.9,400.0,M,,M,,"),          // short time
+      S("GPGGA,120001,4800.000,N,00830.000,E,1,08,0.9,4x0.0,M,,M,,"),        // altitude
+      S("GPGGA,120001,4800.000,N,00830.000,E,Q,08,0.9,400.0,M,,M,,"),        // quality
+      S("GPGGA,120001,4800.000,N"),                                          // cut short
+      S("GPRMC,120001,A,4800.000,N,00830.000,E,1.0,2.0,320524,,"),           // 32 May
+      S("GPRMC,120001,A,4800.000,N,00830.000,E,fast,2.0,010524,,"),          // speed
+      S("GPZDA,120001,32,05,2024,,"),                                        // ZDA's day
+      S("GPVTG,abc,T,,M,3.5,N,6.5,K,A"),                                     // VTG's course
+      "GPGGA,120001,4800.000,N,00830.000,E,1,08,0.9,400.0,M,,M,,",           // no "$"
+      "garbage",
+  };
+  for (const std::string& line : bad) {
+    SCOPED_TRACE(line);
+    TempFile file(Log({good, line, good}), ".nmea");
+    NmeaLogSource source(file.Path());
+    const std::vector<Record> records = ReadAll(source);
+    ASSERT_EQ(records.size(), 1u);  // the bad line does not even begin an epoch
+    EXPECT_EQ(records[0].point.recordedSentences, std::vector<std::string>({good, good}));
+    EXPECT_NEAR(records[0].point.point.latitude, 47.1, 1e-12);
+    EXPECT_EQ(source.SkippedLines(), 1);
+  }
+}
+
+TEST(NmeaLogSource, AVoidFixIsARecordWithoutAPointThatStillCarriesItsLines) {
+  const std::vector<std::string> voids[] = {
+      {S("GPRMC,120001,V,4800.000,N,00830.000,E,,,010524,,")},
+      {S("GPRMC,120001,A,4800.000,N,00830.000,E,,,010524,,,N")},  // mode N
+      {S("GPGGA,120001,,,,,0,00,,,M,,M,,")},
+      {S("GPGLL,4800.000,N,00830.000,E,120001,V,N")},
+      {S("GNGNS,120001,4800.000,N,00830.000,E,NNN,00,,,,,")},
+  };
+  const std::string before = S("GPRMC,120000,A,4706.000,N,00830.000,E,,,010524,,");
+  for (const std::vector<std::string>& lines : voids) {
+    SCOPED_TRACE(lines[0]);
+    std::vector<std::string> log = {before};
+    log.insert(log.end(), lines.begin(), lines.end());
+    TempFile file(Log(log), ".nmea");
+    NmeaLogSource source(file.Path());
+    SourcePoint point;
+    ASSERT_EQ(source.Next(point), SourceRead::Point);
+    EXPECT_EQ(source.PointAhead(), std::nullopt);
+    ASSERT_EQ(source.Next(point), SourceRead::NoPoint);
+    EXPECT_EQ(point.recordedSentences, lines);
+    EXPECT_NEAR(point.point.time, Moment(2024, 5, 1, 12, 0, 1), 1e-9);
+    EXPECT_EQ(source.Next(point), SourceRead::End);
+    EXPECT_EQ(source.SkippedLines(), 0);
+  }
+}
+
+TEST(NmeaLogSource, DatesComeFromRmcOrZdaAndCarryOverToLaterAndEarlierEpochs) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> lines;
+    std::vector<DayNumberTime> times;
+  };
+  const Case cases[] = {
+      {"ZDA dates GGA epochs; midnight moves the date on",
+       {S("GPGGA,235958,4706.000,N,00830.000,E,1,08,0.9,,M,,M,,"),
+        S("GPZDA,235958,31,12,2024,00,00"),
+        S("GPGGA,235959,4706.000,N,00830.000,E,1,08,0.9,,M,,M,,"),
+        S("GPGGA,000000,4706.000,N,00830.000,E,1,08,0.9,,M,,M,,")},
+       {Moment(2024, 12, 31, 23, 59, 58), Moment(2024, 12, 31, 23, 59, 59),
+        Moment(2025, 1, 1, 0, 0, 0)}},
+      {"a ZDA just after midnight dates the fix before it",
+       {S("GPGGA,235959.5,4706.000,N,00830.000,E,1,08,0.9,,M,,M,,"),
+        S("GPZDA,000000,01,01,2025,00,00")},
+       {Moment(2024, 12, 31, 23, 59, 59, 500)}},
+      {"fixes before the first date take it, the day before across midnight",
+       {S("GPGGA,235959,4706.000,N,00830.000,E,1,08,0.9,,M,,M,,"),
+        S("GPGGA,000000,4706.000,N,00830.000,E,1,08,0.9,,M,,M,,"),
+        S("GPRMC,000001,A,4706.000,N,00830.000,E,,,010125,,")},
+       {Moment(2024, 12, 31, 23, 59, 59), Moment(2025, 1, 1, 0, 0, 0),
+        Moment(2025, 1, 1, 0, 0, 1)}},
+      {"RMC's date wins over the carried one",
+       {S("GPRMC,120000,A,4706.000,N,00830.000,E,,,010524,,"),
+        S("GPRMC,120001,A,4706.000,N,00830.000,E,,,050524,,")},
+       {Moment(2024, 5, 1, 12, 0, 0), Moment(2024, 5, 5, 12, 0, 1)}},
+      {"years 80 to 99 are the last century",
+       {S("GPRMC,120000,A,4706.000,N,00830.000,E,,,010599,,")},
+       {Moment(1999, 5, 1, 12, 0, 0)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFile file(Log(c.lines), ".nmea");
+    NmeaLogSource source(file.Path());
+    const std::vector<SourcePoint> points = PointsOf(ReadAll(source));
+    ASSERT_EQ(points.size(), c.times.size());
+    for (size_t i = 0; i < points.size(); ++i)
+      EXPECT_NEAR(points[i].point.time, c.times[i], 1e-9) << i;
+    EXPECT_TRUE(source.HasTimes());
+  }
+}
+
+TEST(NmeaLogSource, FixesWithoutAnyDateHaveNoTime) {
+  TempFile file(Log({S("GPGGA,120000,4706.000,N,00830.000,E,1,08,0.9,,M,,M,,"),
+                     S("GPGLL,4706.000,N,00830.000,E,120001,A,A")}),
+                ".nmea");
+  NmeaLogSource source(file.Path());
+  SourcePoint point;
+  EXPECT_TRUE(source.HasTimes());
+  ASSERT_EQ(source.Next(point), SourceRead::Point);
+  EXPECT_EQ(point.point.time, kMissingField);
+  EXPECT_FALSE(source.HasTimes());
+}
+
+TEST(NmeaLogSource, FixesAreHeldForAFirstDateOnlyWithinBoundedMemory) {
+  // GGA epochs of 70 bytes, a second apart, far more than are held, then a date.
+  std::vector<std::string> lines;
+  const int epochs = 2 * NmeaLogSource::kMaxHeldBytes / 70;
+  char time[16];
+  for (int i = 0; i < epochs; ++i) {
+    std::snprintf(time, sizeof time, "%02d%02d%02d", i / 3600, i / 60 % 60, i % 60);
+    lines.push_back(S(std::string("GPGGA,") + time + ",4706.000,N,00830.000,E,1,08,0.9,,M,,M,,"));
+  }
+  lines.push_back(S(std::string("GPRMC,") + time + ",A,4706.000,N,00830.000,E,,,010524,,"));
+  TempFile file(Log(lines), ".nmea");
+  NmeaLogSource source(file.Path());
+  const std::vector<SourcePoint> points = PointsOf(ReadAll(source));
+  ASSERT_EQ(points.size(), static_cast<size_t>(epochs));
+  EXPECT_EQ(points.front().point.time, kMissingField);
+  EXPECT_NEAR(points.back().point.time, Moment(2024, 5, 1, 0, 0, 0) + (epochs - 1) / 86400.0, 1e-9);
+  // The last held megabyte of epochs takes the date that came after it.
+  const size_t dated = std::count_if(points.begin(), points.end(), [](const SourcePoint& point) {
+    return point.point.time != kMissingField;
+  });
+  EXPECT_GT(dated, NmeaLogSource::kMaxHeldBytes / 2 / 70);
+  EXPECT_LT(dated, points.size());
+  EXPECT_FALSE(source.HasTimes());
+}
+
+TEST(NmeaLogSource, LooksAheadToTheNextPointWithoutTakingIt) {
+  TempFile file(Log({S("GPRMC,120000,A,4706.000,N,00830.000,E,,,010524,,"),
+                     S("GPRMC,120001,V,,,,,,,010524,,"),
+                     S("GPRMC,120002,A,4712.000,N,00830.000,E,,,010524,,")}),
+                ".nmea");
+  NmeaLogSource source(file.Path());
+  SourcePoint point;
+  ASSERT_EQ(source.Next(point), SourceRead::Point);
+  const std::optional<TrackPoint> ahead = source.PointAhead();
+  ASSERT_TRUE(ahead);
+  EXPECT_NEAR(ahead->latitude, 47.2, 1e-12);
+  EXPECT_NEAR(ahead->time, Moment(2024, 5, 1, 12, 0, 2), 1e-9);
+  EXPECT_FALSE(source.AtEnd());
+  EXPECT_EQ(source.Next(point), SourceRead::NoPoint);
+  ASSERT_EQ(source.Next(point), SourceRead::Point);
+  EXPECT_NEAR(point.point.latitude, 47.2, 1e-12);
+  EXPECT_TRUE(source.AtEnd());
+  EXPECT_EQ(source.Next(point), SourceRead::End);
+}
+
+TEST(NmeaLogSource, ALogThatCannotBeOpenedIsAnInOutError) {
+  EXPECT_THROW(NmeaLogSource("no such log.nmea"), EInOutError);
+}
+
+}  // namespace

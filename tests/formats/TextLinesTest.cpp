@@ -1,0 +1,104 @@
+// The lines of a text file whatever its line ends, also where a CR LF falls across the end of a
+// block, and lines longer than are kept.
+#include "formats/TextLines.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/Exceptions.h"
+#include "tests/support/TempFiles.h"
+
+namespace {
+
+struct Read {
+  std::vector<std::string> lines;
+  std::vector<bool> cut;
+};
+
+Read ReadLines(const std::string& bytes) {
+  TempFile file(bytes, ".txt");
+  TextLines lines(file.Path());
+  Read read;
+  std::string_view line;
+  bool cut = false;
+  while (lines.ReadLine(line, cut)) {
+    read.lines.emplace_back(line);
+    read.cut.push_back(cut);
+    EXPECT_EQ(lines.LineNumber(), static_cast<int64_t>(read.lines.size()));
+  }
+  EXPECT_TRUE(lines.AtEnd());
+  EXPECT_FALSE(lines.ReadLine(line, cut));
+  lines.Close();
+  return read;
+}
+
+TEST(TextLines, EndsLinesAtCrLfLfOrCr) {
+  struct Case {
+    std::string bytes;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"a\r\nb\r\n", {"a", "b"}},
+      {"a\nb\n", {"a", "b"}},
+      {"a\rb\r", {"a", "b"}},
+      {"a\r\n\nb\r\rc", {"a", "", "b", "", "c"}},
+      {"a\n\rb", {"a", "", "b"}},
+      {"", {}},
+      {"\r\n", {""}},
+      {"no end", {"no end"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.bytes));
+    EXPECT_EQ(ReadLines(c.bytes).lines, c.lines);
+  }
+}
+
+TEST(TextLines, ACrLfAcrossTheEndOfABlockIsOneLineEnd) {
+  // Blocks are 64 KiB; a line longer than kMaxTextLine is cut.
+  for (size_t before : {65534u, 65535u, 65536u, 65537u, 131071u, 131072u, 131073u}) {
+    const std::string first(before, 'x');
+    const Read read = ReadLines(first + "\r\nsecond\r\nthird");
+    ASSERT_EQ(read.lines.size(), 3u) << before;
+    EXPECT_EQ(read.lines[0], first.substr(0, kMaxTextLine));
+    EXPECT_EQ(read.cut[0], before > kMaxTextLine);
+    EXPECT_EQ(read.lines[1], "second");
+    EXPECT_EQ(read.lines[2], "third");
+  }
+}
+
+TEST(TextLines, KeepsTheFirstPartOfALongLineAndMarksItCut) {
+  const std::string longLine = std::string(kMaxTextLine, 'a') + std::string(200000, 'b');
+  for (const std::string end : {"\r\n", "\n", "\r", ""}) {
+    SCOPED_TRACE(testing::PrintToString(end));
+    const Read read = ReadLines("short\n" + longLine + end + (end.empty() ? "" : "next"));
+    ASSERT_EQ(read.lines.size(), end.empty() ? 2u : 3u);
+    EXPECT_EQ(read.lines[1], std::string(kMaxTextLine, 'a'));
+    EXPECT_EQ(read.cut, end.empty() ? std::vector<bool>({false, true})
+                                    : std::vector<bool>({false, true, false}));
+    if (!end.empty()) {
+      EXPECT_EQ(read.lines[2], "next");
+    }
+  }
+  const Read exact = ReadLines(std::string(kMaxTextLine, 'a') + "\n");
+  EXPECT_EQ(exact.cut, std::vector<bool>({false}));
+}
+
+TEST(TextLines, StopsReadingWhenAStopIsRequested) {
+  TempFile file("first\n" + std::string(200000, 'x') + "\nlast\n", ".txt");
+  bool stop = false;
+  TextLines lines(file.Path(), [&] { return stop; });
+  std::string_view line;
+  bool cut = false;
+  ASSERT_TRUE(lines.ReadLine(line, cut));
+  stop = true;
+  while (lines.ReadLine(line, cut)) EXPECT_NE(line, "last");
+  EXPECT_TRUE(lines.AtEnd());
+}
+
+TEST(TextLines, AFileThatCannotBeOpenedIsAnInOutError) {
+  EXPECT_THROW(TextLines("no such file.txt"), EInOutError);
+}
+
+}  // namespace
