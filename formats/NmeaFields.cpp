@@ -51,9 +51,11 @@ SentenceSplit SplitSentence(std::string_view line, NmeaSentence& sentence) {
     const std::string_view given = body.substr(star + 1);
     body = body.substr(0, star);
     if (given.size() != 2) return SentenceSplit::BadChecksum;
-    const std::string computed = NmeaChecksum(body);
-    if (Upper(given[0]) != computed[0] || Upper(given[1]) != computed[1])
+    constexpr char kHexDigits[] = "0123456789ABCDEF";
+    const unsigned sum = NmeaChecksumOf(body);
+    if (Upper(given[0]) != kHexDigits[sum >> 4] || Upper(given[1]) != kHexDigits[sum & 15]) {
       return SentenceSplit::BadChecksum;
+    }
   }
   // One pass over the body: the address up to the first comma, then the fields.
   const char* p = body.data();

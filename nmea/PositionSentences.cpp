@@ -23,7 +23,9 @@ void AppendPosition(std::string& sentence, const TrackPoint& point) {
   sentence += ',';
 }
 
-unsigned ChecksumOf(std::string_view body) {
+}  // namespace
+
+unsigned NmeaChecksumOf(std::string_view body) {
   // Eight bytes at a time: the exclusive-or of all bytes does not depend on their grouping.
   uint64_t wide = 0;
   size_t i = 0;
@@ -40,11 +42,9 @@ unsigned ChecksumOf(std::string_view body) {
   return sum;
 }
 
-}  // namespace
-
 void AppendNmeaChecksum(std::string& sentence) {
   constexpr char kHexDigits[] = "0123456789ABCDEF";
-  const unsigned sum = ChecksumOf(std::string_view(sentence).substr(1));
+  const unsigned sum = NmeaChecksumOf(std::string_view(sentence).substr(1));
   const char text[3] = {'*', kHexDigits[sum >> 4], kHexDigits[sum & 15]};
   sentence.append(text, sizeof text);
 }

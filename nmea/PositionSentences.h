@@ -21,6 +21,9 @@ void WriteRmcSentence(std::string& sentence, std::string_view positionFields, do
 // for a missing altitude.
 void WriteGgaSentence(std::string& sentence, std::string_view positionFields, double altitude);
 
+// The exclusive-or of all bytes of a sentence's body (what lies between "$" and "*").
+unsigned NmeaChecksumOf(std::string_view body);
+
 // "*HH" appended to a sentence "$" + body: the exclusive-or of all bytes of the body, as two
 // upper-case hexadecimal digits.
 void AppendNmeaChecksum(std::string& sentence);

@@ -18,8 +18,14 @@
 namespace {
 
 // "$" + body + "*HH".
-std::string S(const std::string& body) { return "$" + body + "*" + NmeaChecksum(body); }
-std::string A(const std::string& body) { return "!" + body + "*" + NmeaChecksum(body); }
+// A sentence with its checksum: "$" (or "!") + body + "*HH".
+std::string Sentence(char start, const std::string& body) {
+  std::string sentence = start + body;
+  AppendNmeaChecksum(sentence);
+  return sentence;
+}
+std::string S(const std::string& body) { return Sentence('$', body); }
+std::string A(const std::string& body) { return Sentence('!', body); }
 
 std::string Log(const std::vector<std::string>& lines, const std::string& end = "\r\n") {
   std::string text;
