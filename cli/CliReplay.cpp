@@ -43,6 +43,8 @@ RunChoice CliChoice(const CliOptions& options) {
   choice.trackFile = options.trackFile;
   choice.plan = {options.fromPoint, options.passes};
   choice.points = {options.groundSpeedKnots, options.startTime, options.rateHz};
+  choice.read.format = options.format;
+  choice.passThrough = options.passThrough;
   const int32_t delay = options.speed && !options.delay ? kRecordedFallbackDelayMs
                                                         : ReplayDelay(options.delay.value_or(""));
   choice.delayMs = [delay] { return delay; };

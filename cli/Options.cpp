@@ -7,6 +7,7 @@
 #include <functional>
 #include <string_view>
 
+#include "formats/FormatDetect.h"
 #include "platform/Exceptions.h"
 #include "run/Pacing.h"
 #include "track/DayNumber.h"
@@ -30,6 +31,9 @@ const char kHelp[] =
     "  --utc-offset +HH:MM          the zone the track was recorded in (default: this system's)\n"
     "  --now \"YYYY-MM-DD HH:MM:SS\"  the clock that stands in for missing time stamps\n"
     "What to replay:\n"
+    "  --format plt|gpx|kml|geojson|csv|nmea  the file's format (default: told from its content)\n"
+    "  --pass-through               an NMEA log's sentences exactly as recorded, paced by its "
+    "times\n"
     "  --from N                     start sending at the N-th point of the file\n"
     "  --loop [N]                   start over at the end, N passes in all (default: until "
     "Ctrl-C)\n"
@@ -151,6 +155,16 @@ const CLI::Validator kStartTime(
       const std::optional<IsoMoment> moment = ParseIsoMoment(text);
       if (!moment) return Wants("a time such as 2024-06-15T08:00:00Z", text);
       text = Exact(moment->time);
+      return std::string();
+    },
+    "");
+
+// A format's name, written back as its number.
+const CLI::Validator kFormat(
+    [](std::string& text) {
+      const std::optional<TrackFormat> format = FormatNamed(text);
+      if (!format) return Wants("plt, gpx, kml, geojson, csv or nmea", text);
+      text = std::to_string(static_cast<int>(*format));
       return std::string();
     },
     "");
@@ -358,8 +372,13 @@ CliOptions ParseOptions(int argc, char** argv) {
       app.add_option_function<double>("--rate", [&](double v) { options.rateHz = v; })
           ->transform(Once(singles, DecimalWhere([](double hz) { return hz >= 0.1 && hz <= 50; },
                                                  "a rate from 0.1 to 50 per second")));
+  CLI::Option* format =
+      app.add_option_function<int>("--format",
+                                   [&](int f) { options.format = static_cast<TrackFormat>(f); })
+          ->transform(Once(singles, kFormat));
+  app.add_flag("--pass-through", options.passThrough);
   singles = {delay, now,  speed,       maxGap,    sentences, utcOffset,
-             loop,  from, groundSpeed, startTime, rate};
+             loop,  from, groundSpeed, startTime, rate,      format};
   app.add_flag("--quiet", options.quiet);
   app.add_flag("--stdout", options.toStdout);
   // A feed option takes exactly one value, never the track file after it; each may be repeated.

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/FormatDetect.h"
 #include "nmea/SentenceTexts.h"
 #include "platform/Clock.h"
 #include "run/RunChoice.h"
@@ -25,6 +26,8 @@ struct CliOptions {
   std::optional<double> groundSpeedKnots;  // drive the path at this speed
   std::optional<DayNumberTime> startTime;  // with it: the first point's UTC time
   std::optional<double> rateHz;            // a fix every 1/HZ seconds of track time
+  std::optional<TrackFormat> format;       // none: told from the file
+  bool passThrough = false;                // a log's sentences as recorded
   bool quiet = false;
 
   bool toStdout = false;  // standard output besides other outputs

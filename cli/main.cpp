@@ -18,6 +18,7 @@
 #include "platform/Exceptions.h"
 #include "platform/TimeZone.h"
 #include "res/Version.h"
+#include "run/TrackSource.h"
 #include "track/DayNumber.h"
 
 #ifdef _WIN32
@@ -46,6 +47,33 @@ class TooLongReport {
   int64_t count = 0;
 };
 
+// Says at the end how many records of the file were left out as broken (a log's line with a
+// wrong checksum, a row without a position): they were never sent.
+class SkippedReport {
+ public:
+  ~SkippedReport() {
+    if (count == 0) return;
+    const std::string text =
+        std::to_string(count) +
+        (count == 1 ? " record of the file was" : " records of the file were") +
+        " left out: a wrong checksum, a broken field or no position\n";
+    std::fputs(text.c_str(), stderr);
+  }
+  int64_t count = 0;
+};
+
+// What the file's format rules out, in the options' words.
+void CheckFormat(const CliOptions& options, TrackFormat format) {
+  if (options.utcOffsetMinutes && FormatTimesAreUtc(format)) {
+    throw Exception("--utc-offset: the times of " + options.trackFile +
+                    " are UTC already; no zone applies to them");
+  }
+  if (options.passThrough && format != TrackFormat::Nmea) {
+    throw Exception("--pass-through: " + options.trackFile +
+                    " is no NMEA log; only a log's sentences can be sent as recorded");
+  }
+}
+
 // The UTC moment of a local one, to the second.
 UtcDateTime UtcOf(const LocalDateTime& local, const TimeZoneRule& zone) {
   const UtcTime utc = UtcFromLocal(DayNumber(local), zone);
@@ -60,6 +88,9 @@ auto NamingTheFile(const std::string& fileName, Replay replay) {
     return replay();
   } catch (const EInOutError& e) {
     throw Exception(fileName + ": " + e.Message());
+  } catch (const UntimedPoint& e) {
+    throw Exception(e.Message() +
+                    "; drive the path at a speed with --ground-speed (10kn, 18.5kmh)");
   }
 }
 
@@ -90,12 +121,16 @@ int Run(int argc, char** argv) {
   StdoutSink out(stdout, paced, options.sentences.value_or(SentenceForm::Map));
   Feeds feeds(options, options.sentences.value_or(SentenceForm::Standard));
   RunChoice choice = CliChoice(options);
+  choice.read.format = FormatOfFile(options.trackFile, options.format);
+  CheckFormat(options, *choice.read.format);
   if (!options.OtherOutputs() || options.toStdout) choice.outputs.push_back(&out);
   choice.outputs.push_back(&feeds);
   choice.zone = zone.get();
   choice.utcClock = &utcClock;
   TooLongReport tooLong;
   choice.tooLong = &tooLong.count;
+  SkippedReport skipped;
+  choice.skipped = &skipped.count;
 
   int status = 0;
   if (options.toMap) {

@@ -128,6 +128,7 @@ SourceRead CsvSource::Next(SourcePoint& point) {
   point.point = row.point;
   point.timeFromClock = false;
   point.wholeTimeFromClock = false;
+  point.utcTime = TimesZoned();
   point.speedKnots.reset();
   point.courseDegrees.reset();
   point.recordedSentences.clear();

@@ -39,6 +39,7 @@ class CsvSource : public PointSource {
   bool TimesZoned() const { return zoned_.value_or(true); }
   // Lines with an invalid latitude or longitude so far.
   int64_t SkippedPoints() const { return skippedPoints_; }
+  int64_t Skipped() const override { return SkippedPoints(); }
   char Delimiter() const { return delimiter_; }
 
  private:

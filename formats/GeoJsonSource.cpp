@@ -288,6 +288,7 @@ SourceRead GeoJsonSource::Next(SourcePoint& point) {
   point.point = item.point;
   point.timeFromClock = false;
   point.wholeTimeFromClock = false;
+  point.utcTime = true;
   point.speedKnots.reset();
   point.courseDegrees.reset();
   point.recordedSentences.clear();

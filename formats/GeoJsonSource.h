@@ -36,6 +36,7 @@ class GeoJsonSource : public PointSource {
   bool HasTimes() const { return hasTimes_; }
   // Positions out of range so far.
   int64_t SkippedPoints() const { return skippedPoints_; }
+  int64_t Skipped() const override { return SkippedPoints(); }
 
   struct Shared;
 

@@ -289,6 +289,7 @@ SourceRead NmeaLogSource::Next(SourcePoint& point) {
   Epoch& epoch = pending_.front();
   point.timeFromClock = false;
   point.wholeTimeFromClock = false;
+  point.utcTime = true;
   point.point.latitude = epoch.latitude;
   point.point.longitude = epoch.longitude;
   point.point.altitude = epoch.hasPosition ? epoch.altitude : kMissingField;

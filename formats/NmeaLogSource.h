@@ -48,6 +48,7 @@ class NmeaLogSource : public PointSource {
 
   // Lines skipped so far (wrong checksum, broken field, not a sentence, cut).
   int64_t SkippedLines() const { return skippedLines_; }
+  int64_t Skipped() const override { return SkippedLines(); }
   // False once a point without a time was handed out.
   bool HasTimes() const { return hasTimes_; }
 

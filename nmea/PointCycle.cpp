@@ -5,31 +5,63 @@
 #include "nmea/UtcTime.h"
 #include "platform/Exceptions.h"
 
+namespace {
+const FixedOffsetZone kUtc(0);
+}  // namespace
+
 DuePoint PointCycles::Take(const SourcePoint& point) {
-  taken_ = point;
+  taken_ = &point;
   const bool first = previousLatitude_ == kNoPreviousPoint;
   DuePoint due;
   due.scheduled = point.point;
   if (!point.timeFromClock) due.scheduled.time += timeShift_;
   due.timeFromClock = point.timeFromClock;
-  due.sends = (forms_.map && !first) || forms_.standard;
+  due.sends = forms_.passThrough ? !point.recordedSentences.empty()
+                                 : (forms_.map && !first) || forms_.standard;
   return due;
 }
 
+void PointCycles::Add(const SentenceTexts& texts, SentenceKind kind) {
+  if (cycle_.count == static_cast<int>(cycle_.sentences.size())) cycle_.sentences.emplace_back();
+  cycle_.sentences[cycle_.count++] = {&texts, kind};
+}
+
+void PointCycles::BuildPassThrough() {
+  const std::vector<std::string>& lines = taken_->recordedSentences;
+  if (recorded_.size() < lines.size()) recorded_.resize(lines.size());
+  for (size_t i = 0; i < lines.size(); ++i) {
+    recorded_[i].map = lines[i];
+    recorded_[i].standard = lines[i];
+    const std::string_view address = std::string_view(lines[i]).substr(0, 6);
+    const SentenceKind kind = address.size() == 6 && address.substr(3) == "RMC" ? SentenceKind::Rmc
+                              : address.size() == 6 && address.substr(3) == "GGA"
+                                  ? SentenceKind::Gga
+                                  : SentenceKind::Other;
+    Add(recorded_[i], kind);
+  }
+  // A receiver sends its cycle at once.
+  cycle_.beforePause = cycle_.count;
+}
+
 const Cycle& PointCycles::Build(PointSource* ahead) {
-  const TrackPoint& point = taken_.point;
+  const TrackPoint& point = taken_->point;
   const bool first = previousLatitude_ == kNoPreviousPoint;
   const bool sendsMap = forms_.map && !first;
-  cycle_ = {};
+  cycle_.count = cycle_.beforePause = 0;
+  if (forms_.passThrough) {
+    BuildPassThrough();
+    Remember(point);
+    return cycle_;
+  }
   if (!sendsMap && !forms_.standard) {
     Remember(point);
     return cycle_;
   }
 
   Motion motion;
-  if (taken_.speedKnots && taken_.courseDegrees) {
-    motion.speed = *taken_.speedKnots;
-    motion.course = *taken_.courseDegrees;
+  if (taken_->speedKnots && taken_->courseDegrees) {
+    motion.speed = *taken_->speedKnots;
+    motion.course = *taken_->courseDegrees;
   } else if (first) {
     motion = FirstLeg(point, ahead);
   } else {
@@ -45,14 +77,11 @@ const Cycle& PointCycles::Build(PointSource* ahead) {
     WriteGgaSentence(mapGga_.map, position_, point.altitude);
   }
   const bool sendsStandard = forms_.standard && BuildStandard(motion);
-  const auto add = [this](const SentenceTexts& texts, SentenceKind kind) {
-    cycle_.sentences[cycle_.count++] = {&texts, kind};
-  };
-  if (sendsMap) add(mapRmc_, SentenceKind::Rmc);
-  if (sendsStandard) add(standardGga_, SentenceKind::Gga);
+  if (sendsMap) Add(mapRmc_, SentenceKind::Rmc);
+  if (sendsStandard) Add(standardGga_, SentenceKind::Gga);
   cycle_.beforePause = cycle_.count;
-  if (sendsMap) add(mapGga_, SentenceKind::Gga);
-  if (sendsStandard) add(standardRmc_, SentenceKind::Rmc);
+  if (sendsMap) Add(mapGga_, SentenceKind::Gga);
+  if (sendsStandard) Add(standardRmc_, SentenceKind::Rmc);
   Remember(point);
   return cycle_;
 }
@@ -71,7 +100,7 @@ Motion PointCycles::FirstLeg(const TrackPoint& point, PointSource* ahead) {
 }
 
 bool PointCycles::BuildStandard(const Motion& motion) {
-  const TrackPoint& point = taken_.point;
+  const TrackPoint& point = taken_->point;
   try {
     WriteStandardPositionFields(position_, point);
   } catch (const EInvalidOp&) {
@@ -81,10 +110,11 @@ bool PointCycles::BuildStandard(const Motion& motion) {
   }
   // A stamp the clock stood in for is now; one whose date alone came from the clock still has
   // the track's time of day.
-  const UtcTime utc =
-      taken_.wholeTimeFromClock
-          ? UtcFromClock(*forms_.utcClock)
-          : UtcFromLocal(point.time + (taken_.timeFromClock ? 0 : timeShift_), *forms_.zone);
+  // A time that is UTC already goes out as it is.
+  const UtcTime utc = taken_->wholeTimeFromClock
+                          ? UtcFromClock(*forms_.utcClock)
+                          : UtcFromLocal(point.time + (taken_->timeFromClock ? 0 : timeShift_),
+                                         taken_->utcTime ? kUtc : *forms_.zone);
   WriteStandardGgaSentence(standardGga_.standard, position_, point.altitude, utc);
   WriteStandardRmcSentence(standardRmc_.standard, position_, motion.speed, motion.course, utc);
   if (standardGga_.standard.size() <= kMaxSentenceLength &&

@@ -1,8 +1,8 @@
 #pragma once
 // A point's cycle: its motion from the previous point and its sentences in the forms the outputs
 // want, for the replay to send. The cycle waits for nothing and sends nothing itself.
-#include <array>
 #include <cstdint>
+#include <vector>
 
 #include "nmea/SentenceTexts.h"
 #include "platform/Clock.h"
@@ -20,9 +20,13 @@ struct CycleForms {
   // Counts the points not sent in the standard form because a sentence of theirs would be longer
   // than NMEA 0183 allows (wild numbers in the track); none: not counted.
   int64_t* tooLong = nullptr;
+  // Every point's recorded sentences exactly as the source recorded them, in place of both
+  // forms: a receiver's log replayed as it was received.
+  bool passThrough = false;
 };
 
-// One sentence of a cycle, in the form(s) it is sent in.
+// One sentence of a cycle, in the form(s) it is sent in (kind Other: a recorded sentence that is
+// neither, sent through).
 struct CycleSentence {
   const SentenceTexts* texts = nullptr;
   SentenceKind kind = SentenceKind::Rmc;
@@ -33,9 +37,9 @@ struct CycleSentence {
 // order their cycles. When both forms are built each sentence comes on its own, its other form
 // empty; an output takes the texts of its form and passes over the empty ones.
 struct Cycle {
-  std::array<CycleSentence, 4> sentences;
-  int count = 0;        // none: the point sends nothing
-  int beforePause = 0;  // how many of them go before the pause
+  std::vector<CycleSentence> sentences;  // the first `count` are the cycle's; kept for reuse
+  int count = 0;                         // none: the point sends nothing
+  int beforePause = 0;                   // how many of them go before the pause
 };
 
 // A point taken in its turn, as the replay schedules it.
@@ -50,8 +54,8 @@ class PointCycles {
  public:
   explicit PointCycles(CycleForms forms = {}) : forms_(forms) {}
 
-  // Takes the next point of the track; Build makes its cycle, after any wait for it is over (a
-  // stamp the clock stands in for is read then).
+  // Takes the next point of the track, which must stay as it is until Build has made its cycle,
+  // after any wait for it is over (a stamp the clock stands in for is read then).
   DuePoint Take(const SourcePoint& point);
 
   // The cycle of the point taken last, which then becomes the previous point. Its speed and
@@ -76,9 +80,13 @@ class PointCycles {
   // Builds the standard form's sentences; false when one of them would be too long.
   bool BuildStandard(const Motion& motion);
   void Remember(const TrackPoint& point);
+  void Add(const SentenceTexts& texts, SentenceKind kind);
+  // The recorded sentences of the point taken, each in both forms.
+  void BuildPassThrough();
 
   CycleForms forms_;
-  SourcePoint taken_;
+  const SourcePoint* taken_ = nullptr;
+  std::vector<SentenceTexts> recorded_;  // kept for reuse
   Cycle cycle_;
   // Kept from point to point so that their buffers are reused. Each holds one form's sentence.
   std::string position_;

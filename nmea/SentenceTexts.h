@@ -6,7 +6,7 @@
 
 enum class SentenceForm { Map, Standard };
 
-enum class SentenceKind { Rmc, Gga };
+enum class SentenceKind { Rmc, Gga, Other };
 
 // One sentence, "$" + body + "*" + checksum without a line end, in each form; a form nobody
 // wants stays empty.

@@ -5,7 +5,6 @@
 #include "track/DayNumber.h"
 #include "track/ResampledSource.h"
 #include "track/SpeedTimedSource.h"
-#include "trackfile/TrackFileSource.h"
 
 namespace {
 
@@ -43,17 +42,14 @@ AssembledRun::AssembledRun(const RunChoice& choice, const RunHost& host)
   forms_.zone = choice.zone;
   forms_.utcClock = choice.utcClock;
   forms_.tooLong = choice.tooLong;
-  if (choice.points.groundSpeedKnots) {
-    // Times a speed gives are UTC: the standard form sends them as they are.
-    utcZone_ = std::make_unique<FixedOffsetZone>(0);
-    forms_.zone = utcZone_.get();
-  }
+  forms_.passThrough = choice.passThrough;
 }
 
 std::unique_ptr<PointSource> AssembledRun::OpenPoints() {
   RunControl& control = host_.control;
-  std::unique_ptr<PointSource> points = std::make_unique<TrackFileSource>(
-      choice_.trackFile, host_.clock, [&control] { return control.StopRequested(); });
+  if (!format_) format_ = FormatOfFile(choice_.trackFile, choice_.read.format);
+  std::unique_ptr<PointSource> points = OpenTrackSource(
+      choice_.trackFile, *format_, host_.clock, [&control] { return control.StopRequested(); });
   const PointsChoice& moved = choice_.points;
   if (moved.groundSpeedKnots) {
     if (!startTime_) {
@@ -66,6 +62,10 @@ std::unique_ptr<PointSource> AssembledRun::OpenPoints() {
     }
     points =
         std::make_unique<SpeedTimedSource>(std::move(points), *moved.groundSpeedKnots, *startTime_);
+  } else if (*format_ != TrackFormat::Plt) {
+    // The track format has its own rule for missing stamps, the clock's; the others say.
+    points = GuardMissingTimes(std::move(points), choice_.trackFile,
+                               choice_.read.clockForMissingTimes, host_.clock);
   }
   if (moved.rateHz) points = std::make_unique<ResampledSource>(std::move(points), *moved.rateHz);
   return points;
@@ -73,5 +73,7 @@ std::unique_ptr<PointSource> AssembledRun::OpenPoints() {
 
 RunSummary AssembledRun::Replay() {
   RunParts parts{host_.control, timer_, *pacing_, sinks_, choice_.plan, choice_.observer, forms_};
-  return ReplayPoints([this] { return OpenPoints(); }, parts);
+  const RunSummary summary = ReplayPoints([this] { return OpenPoints(); }, parts);
+  if (choice_.skipped) *choice_.skipped = summary.skipped;
+  return summary;
 }

@@ -53,7 +53,6 @@ class AssembledRun {
   std::unique_ptr<Pacing> pacing_;
   SinkList sinks_;
   CycleForms forms_;
-  // The zone of times that are UTC already (a route driven at a ground speed).
-  std::unique_ptr<TimeZoneRule> utcZone_;
+  std::optional<TrackFormat> format_;       // the file's, told once for every pass
   std::optional<DayNumberTime> startTime_;  // when a route driven at a ground speed starts
 };

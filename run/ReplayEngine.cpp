@@ -49,7 +49,10 @@ class Replayer {
       const std::unique_ptr<PointSource> source = open();
       const int64_t points = Pass(*source, cycles);
       source->Close();
-      if (pass == 0) summary.pointsInTrack = points;
+      if (pass == 0) {
+        summary.pointsInTrack = points;
+        summary.skipped = source->Skipped();
+      }
       if (p_.timer.Superseded()) {
         summary.end = RunEnd::Superseded;
         break;
@@ -77,7 +80,8 @@ class Replayer {
     // The points before the start are read quickly and silently, the last of them as the
     // previous point of the first one sent.
     while (points + 1 < p_.plan.fromPoint && !source.AtEnd()) {
-      if (source.Next(read) == SourceRead::Point) {
+      const SourceRead record = source.Next(read);
+      if (record == SourceRead::Point) {
         cycles.Pass(read);
         ++points;
       }
@@ -87,7 +91,8 @@ class Replayer {
       p_.timer.HoldWhilePaused(p_.control);
       if (!Going()) break;
       std::optional<uint32_t> sentAt;
-      if (source.Next(read) == SourceRead::Point) {
+      const SourceRead record = source.Next(read);
+      if (record == SourceRead::Point) {
         const DuePoint due = cycles.Take(read);
         span_.Note(due);
         if (timed_ && due.sends &&
@@ -98,6 +103,12 @@ class Replayer {
         if (p_.timer.Superseded()) break;
         ++points;
         if (p_.observer) p_.observer->PointDone(points);
+      } else if (record == SourceRead::NoPoint && p_.forms.passThrough &&
+                 !read.recordedSentences.empty()) {
+        // A log's epoch without a fix goes through too, at once: nothing to schedule it by.
+        cycles.Take(read);
+        sentAt = Send(cycles.Build());
+        if (p_.timer.Superseded()) break;
       }
       p_.timer.Dispatch();
       if (p_.timer.Superseded()) break;

@@ -42,6 +42,7 @@ enum class RunEnd { Finished, Cancelled, Superseded };
 struct RunSummary {
   RunEnd end = RunEnd::Finished;
   int64_t pointsInTrack = 0;  // points of the source, counted in the first pass
+  int64_t skipped = 0;        // records left out as broken in the first pass
 };
 
 // Opens the points for one pass; asked anew for each pass of a loop.

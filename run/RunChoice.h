@@ -11,6 +11,7 @@
 #include "platform/TimeZone.h"
 #include "run/ReplayEngine.h"
 #include "run/SentenceSink.h"
+#include "run/TrackSource.h"
 #include "track/TrackPoint.h"
 
 // The longest wait between two points at the recorded pace, unless chosen otherwise.
@@ -39,6 +40,7 @@ struct PointsChoice {
 
 struct RunChoice {
   std::string trackFile;
+  ReadChoice read;  // its format, and what a point without a time means
   PointsChoice points;
   PaceKind pace = PaceKind::FixedDelay;
   // The fixed delay after each line in milliseconds, asked anew for every line so a change
@@ -56,4 +58,8 @@ struct RunChoice {
   UtcClock* utcClock = nullptr;
   // Counts the points left out of the standard form as too long; none: not counted.
   int64_t* tooLong = nullptr;
+  // Told how many records of the file were left out as broken, at the end; none: not told.
+  int64_t* skipped = nullptr;
+  // Sends a log's recorded sentences exactly as they were received, in place of both forms.
+  bool passThrough = false;
 };

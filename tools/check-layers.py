@@ -22,12 +22,12 @@ ALLOWED = {
     "trackfile": {"track", "platform"},
     "formats": {"track", "platform", "nmea"},
     "run": {"formats", "trackfile", "nmea", "track", "platform"},
-    "maplink": {"run", "trackfile", "nmea", "track", "platform"},
+    "maplink": {"run", "formats", "trackfile", "nmea", "track", "platform"},
     "feeds": {"platform"},
     "winroll": {"forms", "platform"},
-    "ui": {"res", "winroll", "forms", "maplink", "feeds", "run", "trackfile", "nmea", "track",
-           "platform"},
-    "cli": {"res", "maplink", "feeds", "run", "trackfile", "nmea", "track", "platform"},
+    "ui": {"res", "winroll", "forms", "maplink", "feeds", "run", "formats", "trackfile", "nmea",
+           "track", "platform"},
+    "cli": {"res", "maplink", "feeds", "run", "formats", "trackfile", "nmea", "track", "platform"},
     # Our stand-in moving map: the API it implements and the platform, nothing of the product.
     "standin": {"maplink/aqmapi.h", "platform"},
 }

@@ -2,6 +2,7 @@
 // Where a replay's points come from: a track file today, any format that holds points tomorrow.
 // The replay reads the points one after the other, in their turn, and looks one point ahead only
 // for the first leg of a track.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@ struct SourcePoint {
   TrackPoint point;
   bool timeFromClock = false;       // the clock was read, for the whole stamp or its date
   bool wholeTimeFromClock = false;  // the clock stood in for the whole stamp
+  bool utcTime = false;             // the time is UTC already, not the track's local time
   // Speed (knots) and course (degrees) the source recorded with the point, as a receiver's log
   // does; none: they come from the points, as for the track file.
   std::optional<double> speedKnots, courseDegrees;
@@ -36,6 +38,8 @@ class PointSource {
   // comes from Next in its turn. Nothing when there is none, or when it cannot be read: its
   // fault then comes in its turn.
   virtual std::optional<TrackPoint> PointAhead() = 0;
+  // How many records were left out as broken so far (a wrong checksum, a position that is none).
+  virtual int64_t Skipped() const { return 0; }
   // Lets go of what the source holds, raising when that fails; a source destroyed unclosed lets
   // go quietly.
   virtual void Close() {}

@@ -39,6 +39,7 @@ SourcePoint ResampledSource::Fix(const SourcePoint& from, const TrackPoint& to, 
                            ? kMissingField
                            : a.altitude + (to.altitude - a.altitude) * fraction;
   fix.point.time = time;
+  fix.utcTime = from.utcTime;
   const GreatCircleLeg leg = GreatCircle(a.latitude, a.longitude, to.latitude, to.longitude);
   fix.speedKnots = SpeedKnots(leg.distance, ElapsedSeconds(a.time, to.time));
   fix.courseDegrees =

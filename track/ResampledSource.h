@@ -14,6 +14,7 @@ class ResampledSource : public PointSource {
   bool AtEnd() override;
   SourceRead Next(SourcePoint& point) override;
   std::optional<TrackPoint> PointAhead() override;
+  int64_t Skipped() const override { return inner_->Skipped(); }
   void Close() override { inner_->Close(); }
 
  private:

@@ -25,6 +25,7 @@ SourceRead SpeedTimedSource::Next(SourcePoint& point) {
   if (result != SourceRead::Point) return result;
   point.point.time = ReachedAt(point.point);
   point.timeFromClock = point.wholeTimeFromClock = false;
+  point.utcTime = true;
   point.speedKnots.reset();
   point.courseDegrees.reset();
   previous_ = point.point;

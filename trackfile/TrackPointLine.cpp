@@ -47,5 +47,6 @@ bool ReadTrackPoint(std::string_view line, LocalClock& clock, SourcePoint& read)
   read.point = point;
   read.timeFromClock = noticed.read;
   read.wholeTimeFromClock = wholeFromClock;
+  read.utcTime = false;
   return true;
 }

@@ -42,6 +42,8 @@ std::string Parsed(const Arguments& arguments) {
     if (o.groundSpeedKnots) add("ground-speed=" + std::to_string(*o.groundSpeedKnots));
     if (o.startTime) add("start-time=" + std::to_string(*o.startTime));
     if (o.rateHz) add("rate=" + std::to_string(*o.rateHz));
+    if (o.format) add("format=" + std::to_string(static_cast<int>(*o.format)));
+    if (o.passThrough) add("pass-through");
     if (o.quiet) add("quiet");
     if (o.toStdout) add("stdout");
     for (const std::string& t : o.tcp) add("tcp=" + t);
@@ -107,6 +109,10 @@ TEST(ParseOptions, MovesThePointsAsAsked) {
       {{"--ground-speed", "10", "--start-time", "2000-01-01T08:00:00+02:00", "t.plt"},
        "track=t.plt ground-speed=10.000000 start-time=36526.250000"},
       {{"--rate", "0.1", "t.plt"}, "track=t.plt rate=0.100000"},
+      {{"--format", "GeoJSON", "t.plt"}, "track=t.plt format=3"},
+      {{"--format", "nmea", "--pass-through", "t.plt"}, "track=t.plt format=5 pass-through"},
+      {{"--format", "gpx10", "t.plt"},
+       "error: --format wants plt, gpx, kml, geojson, csv or nmea, not \"gpx10\""},
       {{"--rate", "50", "t.plt"}, "track=t.plt rate=50.000000"},
       {{"--ground-speed", "0", "t.plt"},
        "error: --ground-speed wants a speed above 0 in kn, kmh, mph or ms (10kn, 18.5kmh), not "

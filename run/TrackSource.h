@@ -1,0 +1,52 @@
+#pragma once
+// The points of a track file in whatever format it is written: the format told from its first
+// bytes (or named), the reader for it, and what is done with points that have no time.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "formats/FormatDetect.h"
+#include "platform/Clock.h"
+#include "platform/Exceptions.h"
+#include "track/PointSource.h"
+
+// How a track file is read; the defaults read a track file as it always was.
+struct ReadChoice {
+  std::optional<TrackFormat> format;  // none: told from the file's first bytes
+  // A point without a time stamp (a route, a line drawn on a map) ends the run with
+  // UntimedPoint, unless the clock is to stand in for it as for the track format's.
+  bool clockForMissingTimes = false;
+};
+
+// Raised at the first point that has no time stamp when the clock may not stand in for it: such
+// a file wants a ground speed to be driven at. The host words what to do.
+class UntimedPoint : public Exception {
+ public:
+  explicit UntimedPoint(const std::string& file)
+      : Exception(file + ": a point has no time stamp"), file_(file) {}
+  const std::string& File() const { return file_; }
+
+ private:
+  std::string file_;
+};
+
+// The format of the file at `path`: `named` if given, else told from its first bytes. Only a
+// regular file is looked into: a pipe or a device is read once, as the track format.
+TrackFormat FormatOfFile(const std::string& path, std::optional<TrackFormat> named = std::nullopt);
+
+// Whether the format's times are UTC (no zone applies to them) by its definition.
+bool FormatTimesAreUtc(TrackFormat format);
+
+// Opens the file as `format` says; `clock` stands in for the track format's missing stamps,
+// `stopRequested` ends an endless input. Raises EInOutError when it cannot be opened and
+// Exception for a file its format's reader refuses.
+std::unique_ptr<PointSource> OpenTrackSource(const std::string& path, TrackFormat format,
+                                             LocalClock& clock,
+                                             std::function<bool()> stopRequested);
+
+// The points of `inner`, with the clock standing in for a missing time stamp (as for the track
+// format's), or UntimedPoint raised for it.
+std::unique_ptr<PointSource> GuardMissingTimes(std::unique_ptr<PointSource> inner,
+                                               const std::string& file, bool clockStandsIn,
+                                               LocalClock& clock);
