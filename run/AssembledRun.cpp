@@ -51,21 +51,22 @@ std::unique_ptr<PointSource> AssembledRun::OpenPoints() {
   std::unique_ptr<PointSource> points = OpenTrackSource(
       choice_.trackFile, *format_, host_.clock, [&control] { return control.StopRequested(); });
   const PointsChoice& moved = choice_.points;
+  if (!startTime_) {
+    // The moment the run starts, once for every pass: where a path driven at a speed begins (a
+    // run that drives none never uses it).
+    UtcClock& clock = choice_.utcClock ? *choice_.utcClock : SystemUtcClock();
+    const UtcDateTime now = clock.Now();
+    startTime_ =
+        moved.startTime.value_or(EncodeDate(now.year, now.month, now.day) +
+                                 EncodeTime(now.hour, now.minute, now.second, now.millisecond));
+  }
   if (moved.groundSpeedKnots) {
-    if (!startTime_) {
-      // The moment the run starts, once for every pass.
-      UtcClock& clock = choice_.utcClock ? *choice_.utcClock : SystemUtcClock();
-      const UtcDateTime now = clock.Now();
-      startTime_ =
-          moved.startTime.value_or(EncodeDate(now.year, now.month, now.day) +
-                                   EncodeTime(now.hour, now.minute, now.second, now.millisecond));
-    }
     points =
         std::make_unique<SpeedTimedSource>(std::move(points), *moved.groundSpeedKnots, *startTime_);
   } else if (*format_ != TrackFormat::Plt) {
     // The track format has its own rule for missing stamps, the clock's; the others say.
-    points = GuardMissingTimes(std::move(points), choice_.trackFile,
-                               choice_.read.clockForMissingTimes, host_.clock);
+    points = GuardMissingTimes(std::move(points), choice_.trackFile, choice_.read, *startTime_,
+                               host_.clock);
   }
   if (moved.rateHz) points = std::make_unique<ResampledSource>(std::move(points), *moved.rateHz);
   return points;

@@ -64,6 +64,10 @@ void ReplayTrack(ReplayContext& c) {
     if (end == RunEnd::Superseded) return;
     c.window.SetStatusText(end == RunEnd::Cancelled ? "Cancelled" : "File finished");
     session.Stop();
+  } catch (const UntimedPoint& e) {
+    session.Stop();
+    throw Exception(e.Message() +
+                    ": choose Fixed delay, or Drive routes at a speed, in the window's menu");
   } catch (...) {
     // The reader has been closed by the unwinding; leave the map in its normal mode too before
     // the error reaches the error box.

@@ -7,42 +7,69 @@
 #include "formats/GeoJsonSource.h"
 #include "formats/NmeaLogSource.h"
 #include "track/DayNumber.h"
+#include "track/GreatCircle.h"
 #include "trackfile/TrackFileSource.h"
 
 namespace {
 
+constexpr double kMetresPerDayAtOneKnot = 1852.0 * 24;
+
 class MissingTimes : public PointSource {
  public:
-  MissingTimes(std::unique_ptr<PointSource> inner, std::string file, bool clockStandsIn,
-               LocalClock& clock)
+  MissingTimes(std::unique_ptr<PointSource> inner, std::string file, const ReadChoice& read,
+               DayNumberTime start, LocalClock& clock)
       : inner_(std::move(inner)),
         file_(std::move(file)),
-        clockStandsIn_(clockStandsIn),
+        clockStandsIn_(read.clockForMissingTimes),
+        routeSpeed_(read.routeSpeedKnots),
+        reached_(start),
         clock_(clock) {}
 
   bool AtEnd() override { return inner_->AtEnd(); }
   SourceRead Next(SourcePoint& point) override {
     const SourceRead read = inner_->Next(point);
-    if (read == SourceRead::Point && point.point.time == kMissingField) {
-      if (!clockStandsIn_) throw UntimedPoint(file_);
+    if (read != SourceRead::Point) return read;
+    if (point.point.time != kMissingField) {
+      previous_.reset();
+    } else if (routeSpeed_) {
+      point.point.time = ReachedAt(point.point);
+      point.utcTime = true;
+      previous_ = point.point;
+      reached_ = point.point.time;
+    } else if (clockStandsIn_) {
       point.point.time = DayNumber(clock_.Now());
       point.timeFromClock = point.wholeTimeFromClock = true;
       point.utcTime = false;
+    } else {
+      throw UntimedPoint(file_);
     }
     return read;
   }
   std::optional<TrackPoint> PointAhead() override {
     std::optional<TrackPoint> ahead = inner_->PointAhead();
-    if (ahead && ahead->time == kMissingField) ahead->time = DayNumber(clock_.Now());
+    if (ahead && ahead->time == kMissingField) {
+      ahead->time = routeSpeed_ ? ReachedAt(*ahead) : DayNumber(clock_.Now());
+    }
     return ahead;
   }
   int64_t Skipped() const override { return inner_->Skipped(); }
   void Close() override { inner_->Close(); }
 
  private:
+  // When a point without a time is reached at the route speed, from the one before it.
+  DayNumberTime ReachedAt(const TrackPoint& point) const {
+    if (!previous_) return reached_;
+    const double metres = GreatCircleDistance(previous_->latitude, previous_->longitude,
+                                              point.latitude, point.longitude);
+    return reached_ + metres / (*routeSpeed_ * kMetresPerDayAtOneKnot);
+  }
+
   std::unique_ptr<PointSource> inner_;
   std::string file_;
   bool clockStandsIn_;
+  std::optional<double> routeSpeed_;
+  std::optional<TrackPoint> previous_;  // the last point driven at the route speed
+  DayNumberTime reached_;               // and when it was reached (the start before the first)
   LocalClock& clock_;
 };
 
@@ -85,7 +112,7 @@ std::unique_ptr<PointSource> OpenTrackSource(const std::string& path, TrackForma
 }
 
 std::unique_ptr<PointSource> GuardMissingTimes(std::unique_ptr<PointSource> inner,
-                                               const std::string& file, bool clockStandsIn,
-                                               LocalClock& clock) {
-  return std::make_unique<MissingTimes>(std::move(inner), file, clockStandsIn, clock);
+                                               const std::string& file, const ReadChoice& read,
+                                               DayNumberTime start, LocalClock& clock) {
+  return std::make_unique<MissingTimes>(std::move(inner), file, read, start, clock);
 }

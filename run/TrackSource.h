@@ -17,6 +17,9 @@ struct ReadChoice {
   // A point without a time stamp (a route, a line drawn on a map) ends the run with
   // UntimedPoint, unless the clock is to stand in for it as for the track format's.
   bool clockForMissingTimes = false;
+  // Or they are driven at this speed (knots) from the run's start, as routes are: the window's
+  // "Drive routes at N kn".
+  std::optional<double> routeSpeedKnots;
 };
 
 // Raised at the first point that has no time stamp when the clock may not stand in for it: such
@@ -45,8 +48,9 @@ std::unique_ptr<PointSource> OpenTrackSource(const std::string& path, TrackForma
                                              LocalClock& clock,
                                              std::function<bool()> stopRequested);
 
-// The points of `inner`, with the clock standing in for a missing time stamp (as for the track
+// The points of `inner`, a point without a time stamp driven at `read`'s route speed from
+// `start` (a UTC day number), or with the clock standing in for its stamp (as for the track
 // format's), or UntimedPoint raised for it.
 std::unique_ptr<PointSource> GuardMissingTimes(std::unique_ptr<PointSource> inner,
-                                               const std::string& file, bool clockStandsIn,
-                                               LocalClock& clock);
+                                               const std::string& file, const ReadChoice& read,
+                                               DayNumberTime start, LocalClock& clock);

@@ -10,6 +10,8 @@ constexpr int kSpeedCount = static_cast<int>(std::size(kRecordedSpeeds));
 
 std::string TcpItemText(uint16_t port) { return "Serve NMEA on TCP port " + std::to_string(port); }
 
+std::string RouteItemText(int knots) { return "Drive routes at " + std::to_string(knots) + " kn"; }
+
 UINT CheckedIf(bool on) { return MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED); }
 
 }  // namespace
@@ -35,6 +37,8 @@ void AddReplayMenu(HWND window) {
   AppendMenuA(menu, MF_STRING, kMenuStandardSentences, "Standard sentences (UTC time and date)");
   AppendMenuA(menu, MF_STRING, kMenuTcpServer, TcpItemText(kDefaultTcpPort).c_str());
   AppendMenuA(menu, MF_STRING, kMenuLoop, "Loop");
+  AppendMenuA(menu, MF_STRING, kMenuDriveRoutes, RouteItemText(kDefaultRouteSpeed).c_str());
+  AppendMenuA(menu, MF_STRING, kMenuSmoothMotion, "Smooth motion (a fix every second)");
 }
 
 void ShowReplayMenu(HWND window, const ReplayOptions& options) {
@@ -46,6 +50,10 @@ void ShowReplayMenu(HWND window, const ReplayOptions& options) {
               TcpItemText(options.tcpPort).c_str());
   CheckMenuItem(menu, kMenuTcpServer, CheckedIf(options.tcpServer));
   CheckMenuItem(menu, kMenuLoop, CheckedIf(options.loop));
+  ModifyMenuA(menu, kMenuDriveRoutes, MF_BYCOMMAND | MF_STRING, kMenuDriveRoutes,
+              RouteItemText(options.routeSpeed).c_str());
+  CheckMenuItem(menu, kMenuDriveRoutes, CheckedIf(options.driveRoutes));
+  CheckMenuItem(menu, kMenuSmoothMotion, CheckedIf(options.smoothMotion));
 }
 
 std::optional<ReplayOptions> AfterMenuCommand(const ReplayOptions& options, WPARAM command) {
@@ -59,6 +67,10 @@ std::optional<ReplayOptions> AfterMenuCommand(const ReplayOptions& options, WPAR
     after.standardSentences = !options.standardSentences;
   } else if (id == kMenuLoop) {
     after.loop = !options.loop;
+  } else if (id == kMenuDriveRoutes) {
+    after.driveRoutes = !options.driveRoutes;
+  } else if (id == kMenuSmoothMotion) {
+    after.smoothMotion = !options.smoothMotion;
   } else {
     return std::nullopt;
   }

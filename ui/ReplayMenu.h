@@ -14,6 +14,8 @@ enum ReplayMenuId : UINT {
   kMenuStandardSentences = 0x0200,
   kMenuTcpServer = 0x0210,
   kMenuLoop = 0x0220,
+  kMenuDriveRoutes = 0x0230,
+  kMenuSmoothMotion = 0x0240,
 };
 
 // The menu id of a speed: kMenuFixedDelay for kFixedDelay.

@@ -5,8 +5,10 @@
 
 namespace {
 
-constexpr const char* kKeys[] = {"Speed",   "Sentences",  "TcpServer",
-                                 "TcpPort", "TcpAddress", "Loop"};
+constexpr const char* kKeys[] = {"Speed",      "Sentences", "TcpServer",   "TcpPort",
+                                 "TcpAddress", "Loop",      "GroundSpeed", "Rate"};
+// Faster than any ship or car; a hand-edited speed beyond it is taken as this.
+constexpr int kMostRouteSpeed = 1000;
 
 // Plain decimal digits only: a hand-edited value such as "$A" or " 5" is not taken as a number.
 std::optional<int> Digits(const std::optional<std::string>& text) {
@@ -42,6 +44,11 @@ ReplayOptions ReadReplayOptions(const ReplayKeyReader& read) {
     options.tcpAddress = *address;
   }
   options.loop = read("Loop") == "1";
+  if (const std::optional<int> speed = Digits(read("GroundSpeed")); speed && *speed > 0) {
+    options.driveRoutes = true;
+    options.routeSpeed = std::min(*speed, kMostRouteSpeed);
+  }
+  options.smoothMotion = read("Rate") == "1";
   return options;
 }
 
@@ -49,11 +56,16 @@ bool AnyReplayKeyStored(const ReplayKeyReader& read) {
   return std::ranges::any_of(kKeys, [&](const char* key) { return read(key).has_value(); });
 }
 
-void WriteReplayOptions(const ReplayOptions& options, const ReplayKeyWriter& write) {
+void WriteReplayOptions(const ReplayOptions& options, const ReplayKeyWriter& write,
+                        const ReplayKeyReader& stored) {
   write("Speed", std::to_string(options.speed));
   write("Sentences", options.standardSentences ? "Standard" : "Map");
   write("TcpServer", options.tcpServer ? "1" : "0");
   write("TcpPort", std::to_string(options.tcpPort));
   write("TcpAddress", options.tcpAddress);
   write("Loop", options.loop ? "1" : "0");
+  if (options.driveRoutes || stored("GroundSpeed")) {
+    write("GroundSpeed", options.driveRoutes ? std::to_string(options.routeSpeed) : "0");
+  }
+  if (options.smoothMotion || stored("Rate")) write("Rate", options.smoothMotion ? "1" : "0");
 }

@@ -13,6 +13,8 @@ inline constexpr int kRecordedSpeeds[] = {1, 2, 5, 10, 60};
 // The port NMEA consumers look on by default.
 inline constexpr uint16_t kDefaultTcpPort = 10110;
 inline constexpr char kDefaultTcpAddress[] = "127.0.0.1";
+// The speed routes are driven at unless the settings file names another.
+inline constexpr int kDefaultRouteSpeed = 10;
 
 struct ReplayOptions {
   int speed = kFixedDelay;  // a factor of kRecordedSpeeds, or kFixedDelay
@@ -21,6 +23,10 @@ struct ReplayOptions {
   uint16_t tcpPort = kDefaultTcpPort;  // kept while the server is off, for the menu's text
   std::string tcpAddress = kDefaultTcpAddress;
   bool loop = false;
+  // Files without times (routes) driven at routeSpeed knots; the speed is kept while off.
+  bool driveRoutes = false;
+  int routeSpeed = kDefaultRouteSpeed;
+  bool smoothMotion = false;  // a fix every second between the points
 
   bool operator==(const ReplayOptions&) const = default;
 };
@@ -37,5 +43,7 @@ ReplayOptions ReadReplayOptions(const ReplayKeyReader& read);
 bool AnyReplayKeyStored(const ReplayKeyReader& read);
 
 // Writes every key: Speed, Sentences, TcpServer (1 or 0), TcpPort (kept while the server is
-// off), TcpAddress, Loop.
-void WriteReplayOptions(const ReplayOptions& options, const ReplayKeyWriter& write);
+// off), TcpAddress, Loop; GroundSpeed (0: off) and Rate (1: smooth motion, 0: off) only once
+// they are used or stored, so that a file from before them keeps its contents.
+void WriteReplayOptions(const ReplayOptions& options, const ReplayKeyWriter& write,
+                        const ReplayKeyReader& stored);

@@ -52,7 +52,10 @@ TForm1::TForm1(TComponent* owner, MovingMapApi& map)
 
   OpenDialog1 = new TOpenDialog(this);
   OpenDialog1->Title = "Open Aquilmap Track File";
-  OpenDialog1->Filter = "Aqm Track Files|*.plt";
+  OpenDialog1->Filter =
+      "Aqm Track Files|*.plt|All track files|*.plt;*.gpx;*.kml;*.geojson;*.json;*.csv;*.nmea;*.nma;"
+      "*.log|GPX files|*.gpx|KML files|*.kml|GeoJSON files|*.geojson;*.json|CSV files|*.csv|"
+      "NMEA logs|*.nmea;*.nma;*.log";
   OpenDialog1->Options = ofHideReadOnly | ofEnableSizing | ofPathMustExist | ofFileMustExist;
 
   // The roll-up button subclasses the window at once, so it sees every message first.
@@ -110,9 +113,12 @@ void TForm1::FormDestroy(TObject*) {
   WriteSetting(kSection, "Delay", cDelay->Text());
   // A file that never had the options keeps its old contents exactly.
   if (replaySectionStored_ || replayOptions_ != ReplayOptions{}) {
-    WriteReplayOptions(replayOptions_, [](const std::string& key, const std::string& value) {
-      WriteSetting(kReplaySection, key, value);
-    });
+    WriteReplayOptions(
+        replayOptions_,
+        [](const std::string& key, const std::string& value) {
+          WriteSetting(kReplaySection, key, value);
+        },
+        ReadReplayKey);
   }
   tcp_.Close();
 }
@@ -157,6 +163,13 @@ void TForm1::ChooseReplay() {
   choice.pace = recorded ? PaceKind::Recorded : PaceKind::FixedDelay;
   choice.recorded.factor = static_cast<double>(replayOptions_.speed);
   choice.plan.passes = replayOptions_.loop ? 0 : 1;
+  // A file without times: driven at the route speed when asked, else with the fixed delay the
+  // clock stands in as for the track format's missing stamps; the recorded pace refuses it.
+  choice.read.clockForMissingTimes = !recorded;
+  choice.read.routeSpeedKnots.reset();
+  if (replayOptions_.driveRoutes) choice.read.routeSpeedKnots = replayOptions_.routeSpeed;
+  choice.points.rateHz.reset();
+  if (replayOptions_.smoothMotion) choice.points.rateHz = 1;
   choice.outputs = {&tcp_};
   if (!zone_) zone_ = SystemTimeZone();
   choice.zone = zone_.get();

@@ -153,6 +153,45 @@ TEST(ReplaySettings, AreReadWithDefaultsForWhatMakesNoSenseAndWrittenBackWhole) 
   }
 }
 
+// Routes and smooth motion have keys of their own, written only once used or stored: a file from
+// before them keeps its contents (the cases above).
+TEST(ReplaySettings, RoutesAndSmoothMotionAreKeptOnceUsed) {
+  TempDir dir;
+  const std::string ini = dir.File("Trailcast.ini");
+  WriteFileBytes(ini, "[Replay]\r\nGroundSpeed=12\r\nRate=1\r\n");
+  {
+    ProgramUse use(dir.Path());
+    EXPECT_TRUE(Form1->Options().driveRoutes);
+    EXPECT_EQ(Form1->Options().routeSpeed, 12);
+    EXPECT_TRUE(Form1->Options().smoothMotion);
+    char text[64] = {};
+    GetMenuStringA(GetSystemMenu(Form1->Handle(), FALSE), kMenuDriveRoutes, text, sizeof text,
+                   MF_BYCOMMAND);
+    EXPECT_STREQ(text, "Drive routes at 12 kn");
+    // Off, both; the speed is kept for the menu's text.
+    SendMessageA(Form1->Handle(), WM_SYSCOMMAND, kMenuDriveRoutes, 0);
+    SendMessageA(Form1->Handle(), WM_SYSCOMMAND, kMenuSmoothMotion, 0);
+    EXPECT_FALSE(Form1->Options().driveRoutes);
+    EXPECT_EQ(Form1->Options().routeSpeed, 12);
+    EXPECT_FALSE(Form1->Options().smoothMotion);
+    use.End();
+  }
+  EXPECT_EQ(ReadSetting("Replay", "GroundSpeed", "absent"), "0");
+  EXPECT_EQ(ReadSetting("Replay", "Rate", "absent"), "0");
+
+  TempDir fresh;
+  {
+    ProgramUse use(fresh.Path());
+    SendMessageA(Form1->Handle(), WM_SYSCOMMAND, kMenuDriveRoutes, 0);
+    SendMessageA(Form1->Handle(), WM_SYSCOMMAND, kMenuSmoothMotion, 0);
+    use.End();
+  }
+  EXPECT_EQ(ReadFileBytes(fresh.File("Trailcast.ini")),
+            "[System]\r\nLeft=100\r\nTop=100\r\nDelay=500\r\n[Replay]\r\nSpeed=0\r\n"
+            "Sentences=Map\r\nTcpServer=0\r\nTcpPort=10110\r\nTcpAddress=127.0.0.1\r\nLoop=0\r\n"
+            "GroundSpeed=10\r\nRate=1\r\n");
+}
+
 // The user's port outlives a server that is switched off or cannot start: the next start offers
 // it again, and the server's state has a key of its own.
 TEST(ReplaySettings, KeepTheTcpPortWhileTheServerIsOff) {
