@@ -5,9 +5,6 @@
 // Control byte: bit 7 puts a filler of just under 64 KiB in front, so that the fuzz bytes fall
 // across the end of the reader's first buffer, where a CR LF or a Ctrl-Z can be split; bits 0-5
 // set how far under; bit 6 asks AtEnd before every ReadLine rather than only at the end.
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <string>
@@ -15,6 +12,7 @@
 #include <vector>
 
 #include "fuzz/FuzzSupport.h"
+#include "fuzz/ScratchFile.h"
 #include "trackfile/TrackLineReader.h"
 
 namespace {
@@ -23,38 +21,6 @@ constexpr char kCR = 13;
 constexpr char kLF = 10;
 constexpr char kCtrlZ = 26;
 constexpr size_t kReaderBuffer = 64 * 1024;
-
-// One file for the whole run, rewritten for every input and removed at exit.
-class ScratchFile {
- public:
-  ScratchFile() {
-    char name[] = "/tmp/trailcast-fuzz-XXXXXX";
-    fd_ = mkstemp(name);
-    if (fd_ < 0) std::abort();
-    path_ = name;
-  }
-  ~ScratchFile() {
-    close(fd_);
-    unlink(path_.c_str());
-  }
-  ScratchFile(const ScratchFile&) = delete;
-  ScratchFile& operator=(const ScratchFile&) = delete;
-
-  void Write(std::string_view bytes) {
-    if (ftruncate(fd_, 0) != 0) std::abort();
-    size_t done = 0;
-    while (done < bytes.size()) {
-      ssize_t n = pwrite(fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
-      if (n <= 0) std::abort();
-      done += static_cast<size_t>(n);
-    }
-  }
-  const std::string& Path() const { return path_; }
-
- private:
-  int fd_;
-  std::string path_;
-};
 
 std::vector<std::string> PlainLines(std::string_view bytes) {
   const std::string_view data = bytes.substr(0, bytes.find(kCtrlZ));
