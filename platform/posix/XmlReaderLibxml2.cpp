@@ -136,7 +136,7 @@ class XmlReader::Parser {
     for (int i = 0; i < count; ++i) {
       const xmlChar* const* a = values + 5 * i;  // name, prefix, namespace, value, value's end
       AttributeValue attribute{reinterpret_cast<const char*>(a[0]), a[2] != nullptr,
-                          self.characters_.size(), 0};
+                               self.characters_.size(), 0};
       self.AppendValue(reinterpret_cast<const char*>(a[3]), reinterpret_cast<const char*>(a[4]));
       attribute.valueSize = self.characters_.size() - attribute.valueBegin;
       self.attributes_.push_back(attribute);

@@ -6,7 +6,10 @@
 #include <windows.h>
 #include <xmllite.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "platform/Exceptions.h"
@@ -24,7 +27,7 @@ class FileStream final : public ISequentialStream {
   explicit FileStream(const std::string& path) : file_(path) {}
 
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override {
-    if (id == IID_IUnknown || id == IID_ISequentialStream) {
+    if (id == __uuidof(IUnknown) || id == __uuidof(ISequentialStream)) {
       *object = static_cast<ISequentialStream*>(this);
       AddRef();
       return S_OK;
@@ -48,6 +51,7 @@ class FileStream final : public ISequentialStream {
       return E_FAIL;
     }
     if (done) *done = got;
+    if (got == 0) ended_ = true;
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE Write(const void*, ULONG, ULONG*) override {
@@ -55,12 +59,15 @@ class FileStream final : public ISequentialStream {
   }
 
   const std::string& Error() const { return error_; }
+  // Whether a read found the end of the file.
+  bool Ended() const { return ended_; }
 
  private:
   ~FileStream() = default;
   ReadOnlyFile file_;
   ULONG references_ = 1;
   std::string error_;
+  bool ended_ = false;
 };
 
 std::string Utf8(const WCHAR* text, UINT size) {
@@ -90,6 +97,8 @@ std::string Describe(HRESULT result) {
       return "an end tag that does not match its start tag";
     case WC_E_ROOTELEMENT:
       return "no root element, or more than one";
+    case WC_E_SYNTAX:
+      return "text or markup where XML does not allow it";
     case WC_E_UNIQUEATTRIBUTE:
       return "an attribute given twice";
     case WC_E_UNDECLAREDENTITY:
@@ -129,7 +138,7 @@ CreateXmlReaderFunction CreateXmlReaderFromSystem() {
 }
 
 struct AttributeValue {
-  std::string name, value;
+  std::string name, uri, value;
   bool namespaced = false;
 };
 
@@ -139,8 +148,9 @@ class XmlReader::Parser {
  public:
   explicit Parser(const std::string& path) : path_(path), stream_(new FileStream(path)) {
     const CreateXmlReaderFunction create = CreateXmlReaderFromSystem();
-    HRESULT result = create ? create(IID_IXmlReader, reinterpret_cast<void**>(&reader_), nullptr)
-                            : E_NOINTERFACE;
+    HRESULT result = create
+                         ? create(__uuidof(IXmlReader), reinterpret_cast<void**>(&reader_), nullptr)
+                         : E_NOINTERFACE;
     if (SUCCEEDED(result)) {
       reader_->SetProperty(XmlReaderProperty_DtdProcessing, DtdProcessing_Prohibit);
       reader_->SetProperty(XmlReaderProperty_XmlResolver, 0);
@@ -164,24 +174,48 @@ class XmlReader::Parser {
     for (;;) {
       XmlNodeType node;
       const HRESULT result = reader_->Read(&node);
-      if (result == S_FALSE) return type_ = XmlNode::End;
+      if (result == S_FALSE) {
+        if (depth_ > 0) Fail(MX_E_INPUTEND);
+        if (!rootSeen_) Fail(WC_E_ROOTELEMENT);
+        return type_ = XmlNode::End;
+      }
       if (FAILED(result)) Fail(result);
       Position();
       switch (node) {
         case XmlNodeType_Element:
+          if (depth_ == 0 && rootSeen_) Fail(WC_E_ROOTELEMENT);
+          rootSeen_ = true;
           Name();
           ReadAttributes();
           pendingEnd_ = reader_->IsEmptyElement();
+          if (!pendingEnd_) ++depth_;
           return type_ = XmlNode::StartElement;
         case XmlNodeType_EndElement:
+          // Wine's XmlLite closes what is still open at the end of the file, with the places of
+          // the start tags: a place that goes back at the end is a file that ends too soon.
+          if (stream_->Ended() && std::pair(line_, column_) < lastPlace_) {
+            std::tie(line_, column_) = lastPlace_;
+            Fail(MX_E_INPUTEND);
+          }
           Name();
           attributeCount_ = 0;
+          --depth_;
           return type_ = XmlNode::EndElement;
         case XmlNodeType_Text:
         case XmlNodeType_CDATA:
         case XmlNodeType_Whitespace:
           text_ = Value();
-          return type_ = XmlNode::Text;
+          if (text_.empty()) {
+            // Wine's XmlLite answers empty texts without end at the end of a file that stops
+            // inside the document.
+            if (stream_->Ended() || ++emptyTexts_ > kMostEmptyTexts) Fail(MX_E_INPUTEND);
+            break;
+          }
+          emptyTexts_ = 0;
+          if (depth_ > 0) return type_ = XmlNode::Text;
+          // Outside the root element only blanks are allowed (some XmlLites let more pass).
+          if (text_.find_first_not_of(" \t\r\n") != std::string::npos) Fail(WC_E_SYNTAX);
+          break;
         case XmlNodeType_DocumentType:
           Fail(WC_E_DTDPROHIBITED);
         default:
@@ -198,13 +232,14 @@ class XmlReader::Parser {
 
  private:
   [[noreturn]] void Fail(HRESULT result) {
-    Position();
+    if (result != static_cast<HRESULT>(MX_E_INPUTEND)) Position();
     const std::string what = stream_->Error().empty() ? Describe(result) : stream_->Error();
     fault_ = path_ + ":" + std::to_string(line_) + ":" + std::to_string(column_) + ": " + what;
     throw Exception(fault_);
   }
 
   void Position() {
+    lastPlace_ = std::max(lastPlace_, std::pair(line_, column_));
     UINT line = 0, column = 0;
     if (SUCCEEDED(reader_->GetLineNumber(&line))) line_ = static_cast<int>(line);
     if (SUCCEEDED(reader_->GetLinePosition(&column))) column_ = static_cast<int>(column);
@@ -214,6 +249,12 @@ class XmlReader::Parser {
     const WCHAR* text = nullptr;
     UINT size = 0;
     if (FAILED(reader_->GetValue(&text, &size))) return {};
+    // Control characters XML does not allow, which some XmlLites let pass from a reference.
+    for (UINT i = 0; i < size; ++i) {
+      if (text[i] < 0x20 && text[i] != '\t' && text[i] != '\n' && text[i] != '\r') {
+        Fail(WC_E_XMLCHARACTER);
+      }
+    }
     return Utf8(text, size);
   }
 
@@ -222,6 +263,15 @@ class XmlReader::Parser {
     UINT size = 0;
     name_ = SUCCEEDED(reader_->GetLocalName(&text, &size)) ? Utf8(text, size) : std::string();
     uri_ = SUCCEEDED(reader_->GetNamespaceUri(&text, &size)) ? Utf8(text, size) : std::string();
+    // A prefix that was never declared (some XmlLites let it pass: they lose the prefix, and
+    // give the element no namespace or the default one).
+    const WCHAR* prefix = nullptr;
+    UINT prefixSize = 0;
+    if (SUCCEEDED(reader_->GetQualifiedName(&text, &size)) &&
+        std::find(text, text + size, L':') != text + size &&
+        (uri_.empty() || FAILED(reader_->GetPrefix(&prefix, &prefixSize)) || prefixSize == 0)) {
+      Fail(NC_E_UNDECLAREDPREFIX);
+    }
   }
 
   void ReadAttributes() {
@@ -233,8 +283,15 @@ class XmlReader::Parser {
       const WCHAR* text = nullptr;
       UINT size = 0;
       attribute.name = SUCCEEDED(reader_->GetLocalName(&text, &size)) ? Utf8(text, size) : "";
-      attribute.namespaced = SUCCEEDED(reader_->GetNamespaceUri(&text, &size)) && size > 0;
+      attribute.uri = SUCCEEDED(reader_->GetNamespaceUri(&text, &size)) ? Utf8(text, size) : "";
+      attribute.namespaced = !attribute.uri.empty();
       attribute.value = Value();
+      // An attribute given twice (some XmlLites let it pass).
+      for (size_t i = 0; i + 1 < attributeCount_; ++i) {
+        if (attributes_[i].name == attribute.name && attributes_[i].uri == attribute.uri) {
+          Fail(WC_E_UNIQUEATTRIBUTE);
+        }
+      }
     }
     reader_->MoveToElement();
   }
@@ -249,7 +306,12 @@ class XmlReader::Parser {
   std::string path_;
   FileStream* stream_;
   IXmlReader* reader_ = nullptr;
+  static constexpr int kMostEmptyTexts = 1000;
   bool pendingEnd_ = false;
+  int depth_ = 0;  // of the open elements
+  bool rootSeen_ = false;
+  int emptyTexts_ = 0;                   // one after the other
+  std::pair<int, int> lastPlace_{1, 1};  // the furthest line and column so far
   std::string fault_;
 };
 

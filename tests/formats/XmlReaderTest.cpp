@@ -12,6 +12,7 @@
 #include "formats/GpxSource.h"
 #include "platform/Exceptions.h"
 #include "tests/formats/ReadAll.h"
+#include "tests/formats/UnderWine.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/Paths.h"
 #include "tests/support/TempFiles.h"
@@ -79,17 +80,20 @@ TEST(XmlReader, FailsWithTheFileLineAndColumn) {
     const char* what;
     std::string text;
     int line;
+    bool wineToo = true;  // Wine's XmlLite finds it too
   } cases[] = {
       {"an end tag that does not match", "<a>\n<b>\n</a>\n", 3},
       {"no root element", "\n\n", 0},
       {"text before the root", "x<a/>", 1},
-      {"a bad character reference", "<a>\n&#0;</a>", 2},
+      {"a control character", "<a>\n\x01</a>", 2},
       {"an undeclared namespace prefix", "<a>\n\n<p:b/></a>", 3},
       {"an attribute given twice", "<a k='1'\n k='2'/>", 2},
-      {"bytes that are not UTF-8", "<a>\n\xFF\xFE</a>", 2},
+      {"bytes that are not UTF-8", "<a>\n\xFF\xFE</a>", 2, false},
+      {"an entity never declared", "<a>\n&x;</a>", 2, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    if (!c.wineToo && UnderWine()) continue;
     TempFile file(c.text, ".xml");
     std::string fault;
     Nodes(file.Path(), &fault);
