@@ -13,8 +13,10 @@
 enum class XmlNode {
   StartElement,  // an element's start tag; an empty element (<a/>) gives its end right after
   EndElement,
-  Text,  // character data or a CDATA section, entities replaced; one text may come in pieces
-  End,   // the end of the document
+  // Character data or a CDATA section, references replaced. One text may come in pieces; a text
+  // of blanks only between two tags is passed over (or comes as blanks that mean nothing).
+  Text,
+  End,  // the end of the document
 };
 
 class XmlReader {
@@ -25,10 +27,9 @@ class XmlReader {
   XmlReader(const XmlReader&) = delete;
   XmlReader& operator=(const XmlReader&) = delete;
 
-  // The next node; comments, processing instructions and the blanks between elements are passed
-  // over. Raises Exception "PATH:LINE:COLUMN: what is wrong" on a file that is not well-formed
-  // XML (namespaces included), and on a document type declaration; after the document's end it
-  // keeps answering End.
+  // The next node; comments and processing instructions are passed over. Raises Exception
+  // "PATH:LINE:COLUMN: what is wrong" on a file that is not well-formed XML (namespaces included),
+  // and on a document type declaration; after the document's end it keeps answering End.
   XmlNode Next();
 
   // The current element's name without its prefix, and its namespace ("" for none).

@@ -118,6 +118,14 @@ class XmlReader::Parser {
     xmlStopParser(context_);
   }
 
+  // A text of blanks only that ends at a tag is passed over.
+  void DropBlankText() {
+    if (textBlank_ && !events_.empty() && events_.back().type == XmlNode::Text) {
+      characters_.resize(events_.back().textBegin);
+      events_.pop_back();
+    }
+  }
+
   Event& Add(XmlNode type) {
     Event& event = events_.emplace_back();
     event.type = type;
@@ -132,6 +140,7 @@ class XmlReader::Parser {
                       const xmlChar**, int count, int, const xmlChar** values) {
     Parser& self = Of(user);
     if (!self.fault_.empty()) return;
+    self.DropBlankText();
     const auto begin = static_cast<uint32_t>(self.attributes_.size());
     for (int i = 0; i < count; ++i) {
       const xmlChar* const* a = values + 5 * i;  // name, prefix, namespace, value, value's end
@@ -164,6 +173,7 @@ class XmlReader::Parser {
   static void OnEnd(void* user, const xmlChar* localName, const xmlChar*, const xmlChar* uri) {
     Parser& self = Of(user);
     if (!self.fault_.empty()) return;
+    self.DropBlankText();
     Event& event = self.Add(XmlNode::EndElement);
     event.name = reinterpret_cast<const char*>(localName);
     event.uri = uri ? reinterpret_cast<const char*>(uri) : "";
@@ -176,6 +186,10 @@ class XmlReader::Parser {
       Event& event = self.Add(XmlNode::Text);
       event.textBegin = self.characters_.size();
       event.textSize = 0;
+      self.textBlank_ = true;
+    }
+    for (int i = 0; self.textBlank_ && i < size; ++i) {
+      self.textBlank_ = text[i] == ' ' || text[i] == '\n' || text[i] == '\t' || text[i] == '\r';
     }
     self.characters_.append(reinterpret_cast<const char*>(text), static_cast<size_t>(size));
     self.events_.back().textSize += static_cast<size_t>(size);
@@ -202,6 +216,7 @@ class XmlReader::Parser {
   size_t next_ = 0;
   const Event* current_ = nullptr;
   bool ended_ = false;
+  bool textBlank_ = false;  // the text being added holds only blanks so far
   std::string fault_;
 };
 

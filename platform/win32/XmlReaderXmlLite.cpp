@@ -201,9 +201,9 @@ class XmlReader::Parser {
           attributeCount_ = 0;
           --depth_;
           return type_ = XmlNode::EndElement;
+        case XmlNodeType_Whitespace:  // blanks only: passed over
         case XmlNodeType_Text:
         case XmlNodeType_CDATA:
-        case XmlNodeType_Whitespace:
           text_ = Value();
           if (text_.empty()) {
             // Wine's XmlLite answers empty texts without end at the end of a file that stops
@@ -212,6 +212,7 @@ class XmlReader::Parser {
             break;
           }
           emptyTexts_ = 0;
+          if (node == XmlNodeType_Whitespace) break;
           if (depth_ > 0) return type_ = XmlNode::Text;
           // Outside the root element only blanks are allowed (some XmlLites let more pass).
           if (text_.find_first_not_of(" \t\r\n") != std::string::npos) Fail(WC_E_SYNTAX);
