@@ -11,6 +11,10 @@ build/linux/bin/bench_text_formats build/bench
 build/linux/bin/bench_feeds "${FEEDS_SENTENCES:-50}"
 [ -f build/bench/track-1000000.plt ] || python3 bench/make_track.py build/bench/track-1000000.plt
 python3 bench/feeds_memory.py build/linux/bin/trailcast-cli build/bench/track-1000000.plt
+[ -f build/bench/track-1000000.gpx ] || python3 bench/make_gpx.py build/bench/track-1000000.gpx
+build/linux/bin/bench_gpx_read build/bench/track-1000000.gpx
+/usr/bin/time -f "GPSBabel, the same GPX to NMEA (/dev/null): %e s, peak memory %M KiB" \
+  gpsbabel -i gpx -f build/bench/track-1000000.gpx -o nmea -F /dev/null
 python3 bench/recorded_pace.py build/linux/bin/trailcast-cli
 python3 bench/first_fix.py build/linux/bin/trailcast-cli
 python3 bench/recorded_pace.py build/windows/bin/trailcast-cli.exe tools/wine-run \

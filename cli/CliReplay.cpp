@@ -44,6 +44,8 @@ RunChoice CliChoice(const CliOptions& options) {
   choice.plan = {options.fromPoint, options.passes};
   choice.points = {options.groundSpeedKnots, options.startTime, options.rateHz};
   choice.read.format = options.format;
+  choice.read.track = options.track;
+  choice.read.route = options.route;
   choice.passThrough = options.passThrough;
   const int32_t delay = options.speed && !options.delay ? kRecordedFallbackDelayMs
                                                         : ReplayDelay(options.delay.value_or(""));

@@ -34,6 +34,9 @@ const char kHelp[] =
     "  --format plt|gpx|kml|geojson|csv|nmea  the file's format (default: told from its content)\n"
     "  --pass-through               an NMEA log's sentences exactly as recorded, paced by its "
     "times\n"
+    "  --track N                    only the N-th track of a GPX file (the N-th line of a KML "
+    "file)\n"
+    "  --route N                    only the N-th route of a GPX file\n"
     "  --from N                     start sending at the N-th point of the file\n"
     "  --loop [N]                   start over at the end, N passes in all (default: until "
     "Ctrl-C)\n"
@@ -377,8 +380,12 @@ CliOptions ParseOptions(int argc, char** argv) {
                                    [&](int f) { options.format = static_cast<TrackFormat>(f); })
           ->transform(Once(singles, kFormat));
   app.add_flag("--pass-through", options.passThrough);
-  singles = {delay, now,  speed,       maxGap,    sentences, utcOffset,
-             loop,  from, groundSpeed, startTime, rate,      format};
+  CLI::Option* track =
+      app.add_option("--track", options.track)->transform(Once(singles, Count(1000000000)));
+  CLI::Option* route =
+      app.add_option("--route", options.route)->transform(Once(singles, Count(1000000000)));
+  singles = {delay, now,         speed,     maxGap, sentences, utcOffset, loop,
+             from,  groundSpeed, startTime, rate,   format,    track,     route};
   app.add_flag("--quiet", options.quiet);
   app.add_flag("--stdout", options.toStdout);
   // A feed option takes exactly one value, never the track file after it; each may be repeated.

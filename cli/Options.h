@@ -28,6 +28,7 @@ struct CliOptions {
   std::optional<double> rateHz;            // a fix every 1/HZ seconds of track time
   std::optional<TrackFormat> format;       // none: told from the file
   bool passThrough = false;                // a log's sentences as recorded
+  int track = 0, route = 0;                // GPX, KML: only this track; GPX: only this route
   bool quiet = false;
 
   bool toStdout = false;  // standard output besides other outputs

@@ -68,6 +68,12 @@ void CheckFormat(const CliOptions& options, TrackFormat format) {
     throw Exception("--utc-offset: the times of " + options.trackFile +
                     " are UTC already; no zone applies to them");
   }
+  if (options.track && format != TrackFormat::Gpx && format != TrackFormat::Kml) {
+    throw Exception("--track: " + options.trackFile + " is no GPX or KML file");
+  }
+  if (options.route && format != TrackFormat::Gpx) {
+    throw Exception("--route: " + options.trackFile + " is no GPX file");
+  }
   if (options.passThrough && format != TrackFormat::Nmea) {
     throw Exception("--pass-through: " + options.trackFile +
                     " is no NMEA log; only a log's sentences can be sent as recorded");

@@ -48,8 +48,9 @@ AssembledRun::AssembledRun(const RunChoice& choice, const RunHost& host)
 std::unique_ptr<PointSource> AssembledRun::OpenPoints() {
   RunControl& control = host_.control;
   if (!format_) format_ = FormatOfFile(choice_.trackFile, choice_.read.format);
-  std::unique_ptr<PointSource> points = OpenTrackSource(
-      choice_.trackFile, *format_, host_.clock, [&control] { return control.StopRequested(); });
+  std::unique_ptr<PointSource> points =
+      OpenTrackSource(choice_.trackFile, *format_, choice_.read, host_.clock,
+                      [&control] { return control.StopRequested(); });
   const PointsChoice& moved = choice_.points;
   if (!startTime_) {
     // The moment the run starts, once for every pass: where a path driven at a speed begins (a

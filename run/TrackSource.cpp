@@ -5,6 +5,8 @@
 
 #include "formats/CsvSource.h"
 #include "formats/GeoJsonSource.h"
+#include "formats/GpxSource.h"
+#include "formats/KmlSource.h"
 #include "formats/NmeaLogSource.h"
 #include "track/DayNumber.h"
 #include "track/GreatCircle.h"
@@ -94,7 +96,7 @@ bool FormatTimesAreUtc(TrackFormat format) {
 }
 
 std::unique_ptr<PointSource> OpenTrackSource(const std::string& path, TrackFormat format,
-                                             LocalClock& clock,
+                                             const ReadChoice& read, LocalClock& clock,
                                              std::function<bool()> stopRequested) {
   switch (format) {
     case TrackFormat::Nmea:
@@ -104,7 +106,9 @@ std::unique_ptr<PointSource> OpenTrackSource(const std::string& path, TrackForma
     case TrackFormat::GeoJson:
       return std::make_unique<GeoJsonSource>(path);
     case TrackFormat::Gpx:
+      return std::make_unique<GpxSource>(path, GpxPick{read.track, read.route});
     case TrackFormat::Kml:
+      return std::make_unique<KmlSource>(path, read.track);
     case TrackFormat::Plt:
       break;
   }

@@ -14,6 +14,8 @@
 // How a track file is read; the defaults read a track file as it always was.
 struct ReadChoice {
   std::optional<TrackFormat> format;  // none: told from the file's first bytes
+  int track = 0;                      // GPX, KML: only this track (from 1); 0: every one
+  int route = 0;                      // GPX: only this route (from 1); 0: routes when no track
   // A point without a time stamp (a route, a line drawn on a map) ends the run with
   // UntimedPoint, unless the clock is to stand in for it as for the track format's.
   bool clockForMissingTimes = false;
@@ -45,7 +47,7 @@ bool FormatTimesAreUtc(TrackFormat format);
 // `stopRequested` ends an endless input. Raises EInOutError when it cannot be opened and
 // Exception for a file its format's reader refuses.
 std::unique_ptr<PointSource> OpenTrackSource(const std::string& path, TrackFormat format,
-                                             LocalClock& clock,
+                                             const ReadChoice& read, LocalClock& clock,
                                              std::function<bool()> stopRequested);
 
 // The points of `inner`, a point without a time stamp driven at `read`'s route speed from

@@ -9,11 +9,11 @@ cd "$(dirname "$0")/.."
 
 seconds=${1:-${FUZZ_SECONDS:-600}}
 dir=${FUZZ_DIR:-build/fuzz}
-read -r -a targets <<<"${FUZZ_TARGETS:-track_line_reader track_fields str_to_int point_time field_texts point_step nmea_log_source csv_source geojson_source}"
+read -r -a targets <<<"${FUZZ_TARGETS:-track_line_reader track_fields str_to_int point_time field_texts point_step nmea_log_source csv_source geojson_source gpx_source kml_source}"
 # Longest input per target: room for what it reads, no more, so mutations stay where they tell.
 declare -A maxLen=([track_line_reader]=4096 [track_fields]=512 [str_to_int]=64 [point_time]=256
                    [field_texts]=16 [point_step]=2048 [nmea_log_source]=4096 [csv_source]=2048
-                   [geojson_source]=4096)
+                   [geojson_source]=4096 [gpx_source]=8192 [kml_source]=8192)
 
 mkdir -p "$dir/logs" "$dir/artifacts"
 if ! { CC=clang CXX=clang++ cmake -S fuzz -B "$dir" -DCMAKE_MESSAGE_LOG_LEVEL=WARNING &&

@@ -44,6 +44,8 @@ std::string Parsed(const Arguments& arguments) {
     if (o.rateHz) add("rate=" + std::to_string(*o.rateHz));
     if (o.format) add("format=" + std::to_string(static_cast<int>(*o.format)));
     if (o.passThrough) add("pass-through");
+    if (o.track) add("track-number=" + std::to_string(o.track));
+    if (o.route) add("route=" + std::to_string(o.route));
     if (o.quiet) add("quiet");
     if (o.toStdout) add("stdout");
     for (const std::string& t : o.tcp) add("tcp=" + t);
@@ -111,6 +113,8 @@ TEST(ParseOptions, MovesThePointsAsAsked) {
       {{"--rate", "0.1", "t.plt"}, "track=t.plt rate=0.100000"},
       {{"--format", "GeoJSON", "t.plt"}, "track=t.plt format=3"},
       {{"--format", "nmea", "--pass-through", "t.plt"}, "track=t.plt format=5 pass-through"},
+      {{"--track", "2", "--route", "1", "t.plt"}, "track=t.plt track-number=2 route=1"},
+      {{"--track", "0", "t.plt"}, "error: --track wants a whole number from 1, not \"0\""},
       {{"--format", "gpx10", "t.plt"},
        "error: --format wants plt, gpx, kml, geojson, csv or nmea, not \"gpx10\""},
       {{"--rate", "50", "t.plt"}, "track=t.plt rate=50.000000"},

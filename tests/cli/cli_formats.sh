@@ -24,6 +24,23 @@ run --sentences standard "$(path "$tmp/track.nmea")" | fixes > "$tmp/nmea.fixes"
 run --sentences standard "$(path "$tmp/track.csv")" | fixes > "$tmp/csv.fixes"
 cmp -s "$tmp/nmea.fixes" "$tmp/csv.fixes" ||
   fail "CSV gives other fixes than the log: $(diff "$tmp/nmea.fixes" "$tmp/csv.fixes" | head -5)"
+# GPX, and KML's gx:Track (GPSBabel writes the track a second time as a line without times:
+# --track 1 picks the first).
+gpsbabel -t -i unicsv,utc=0 -f "$src/tests/formats/fixtures/babel-source.csv" -o gpx -F "$tmp/track.gpx"
+gpsbabel -t -i unicsv,utc=0 -f "$src/tests/formats/fixtures/babel-source.csv" -o kml,points=0,track=1 \
+  -F "$tmp/track.kml"
+run --sentences standard "$(path "$tmp/track.gpx")" | fixes > "$tmp/gpx.fixes"
+cmp -s "$tmp/nmea.fixes" "$tmp/gpx.fixes" ||
+  fail "GPX gives other fixes than the log: $(diff "$tmp/nmea.fixes" "$tmp/gpx.fixes" | head -5)"
+# GPSBabel's KML keeps no height of 0: times and places.
+when() { awk 'NF > 1 { print $1, $2, $3, $4, $5 }'; }
+run --track 1 --sentences standard "$(path "$tmp/track.kml")" | fixes | when > "$tmp/kml.fixes"
+when < "$tmp/nmea.fixes" | cmp -s - "$tmp/kml.fixes" ||
+  fail "KML gives other fixes than the log: $(when < "$tmp/nmea.fixes" | diff - "$tmp/kml.fixes" | head -5)"
+err=$(run --route 1 "$(path "$tmp/track.csv")" 2>&1 >/dev/null); status=$?
+[ $status -eq 1 ] || fail "--route with CSV: exit $status"
+case $err in *"--route: "*" is no GPX file"*) ;; *) fail "--route with CSV: '$err'" ;; esac
+
 # GPSBabel's GeoJSON keeps no times, nor a height of 0: the same places, driven at a speed. A
 # name wins over what the content says.
 where() { awk 'NF > 1 { print $2, $3, $4, $5 }'; }

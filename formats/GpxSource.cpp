@@ -1,0 +1,235 @@
+#include "formats/GpxSource.h"
+
+#include <array>
+
+#include "formats/XmlText.h"
+#include "platform/Exceptions.h"
+#include "track/IsoTime.h"
+
+namespace {
+
+// What an element is, from its parent and its name; everything else (waypoints, metadata,
+// extensions and all below them) is Other.
+enum class Kind : uint8_t {
+  Outside,
+  Root,
+  Track,
+  Segment,
+  TrackPoint,
+  Route,
+  RoutePoint,
+  Elevation,
+  Time,
+  Other
+};
+
+bool IsGpxNamespace(std::string_view uri) {
+  // GPX 1.0 and 1.1; files of careless writers declare none.
+  return uri.empty() || uri.substr(0, 32) == "http://www.topografix.com/GPX/1/";
+}
+
+Kind ChildKind(Kind parent, std::string_view name) {
+  switch (parent) {
+    case Kind::Root:
+      return name == "trk" ? Kind::Track : name == "rte" ? Kind::Route : Kind::Other;
+    case Kind::Track:
+      return name == "trkseg" ? Kind::Segment : Kind::Other;
+    case Kind::Segment:
+      return name == "trkpt" ? Kind::TrackPoint : Kind::Other;
+    case Kind::Route:
+      return name == "rtept" ? Kind::RoutePoint : Kind::Other;
+    case Kind::TrackPoint:
+    case Kind::RoutePoint:
+      return name == "ele" ? Kind::Elevation : name == "time" ? Kind::Time : Kind::Other;
+    default:
+      return Kind::Other;
+  }
+}
+
+// The longest text of an elevation or a time that is read; a longer one is not a usable field.
+constexpr size_t kMaxField = 256;
+
+}  // namespace
+
+// The file's elements walked in order, one track or route point at a time.
+class GpxSource::Walker {
+ public:
+  explicit Walker(const std::string& path) : reader_(path) {}
+
+  // The next track or route point; Outside at the end of the file. `usable` tells whether its
+  // position and fields could be read.
+  Kind NextPoint(TrackPoint& point, bool& usable) {
+    for (;;) {
+      switch (reader_.Next()) {
+        case XmlNode::StartElement:
+          if (Kind kind = Enter(); kind == Kind::TrackPoint || kind == Kind::RoutePoint) {
+            StartPoint(point);
+          } else if (kind == Kind::Elevation || kind == Kind::Time) {
+            field_.clear();
+          }
+          break;
+        case XmlNode::Text:
+          if (Kind kind = Top(); kind == Kind::Elevation || kind == Kind::Time) {
+            const std::string_view text = reader_.Text();
+            if (field_.size() + text.size() <= kMaxField) {
+              field_.append(text);
+            } else {
+              usable_ = false;
+            }
+          }
+          break;
+        case XmlNode::EndElement:
+          if (Kind kind = Leave(); kind == Kind::TrackPoint || kind == Kind::RoutePoint) {
+            usable = usable_;
+            return kind;
+          } else if (kind == Kind::Elevation) {
+            ReadElevation(point);
+          } else if (kind == Kind::Time) {
+            ReadTime(point);
+          }
+          break;
+        case XmlNode::End:
+          return Kind::Outside;
+      }
+    }
+  }
+
+  int Tracks() const { return tracks_; }
+  int Routes() const { return routes_; }
+
+ private:
+  Kind Top() const { return depth_ == 0 ? Kind::Outside : KindAt(depth_ - 1); }
+  Kind KindAt(size_t depth) const { return depth < kinds_.size() ? kinds_[depth] : Kind::Other; }
+
+  Kind Enter() {
+    const std::string_view name = reader_.LocalName();
+    Kind kind = Kind::Other;
+    if (depth_ == 0) {
+      if (name != "gpx" || !IsGpxNamespace(reader_.NamespaceUri())) {
+        throw Exception(
+            reader_.MessageHere("not a GPX file: its root element is <" + std::string(name) + ">"));
+      }
+      kind = Kind::Root;
+    } else if (IsGpxNamespace(reader_.NamespaceUri())) {
+      kind = ChildKind(Top(), name);
+    }
+    if (kind == Kind::Track) ++tracks_;
+    if (kind == Kind::Route) ++routes_;
+    if (depth_ < kinds_.size()) kinds_[depth_] = kind;
+    ++depth_;
+    return kind;
+  }
+
+  Kind Leave() {
+    const Kind kind = Top();
+    --depth_;
+    return kind;
+  }
+
+  void StartPoint(TrackPoint& point) {
+    point = TrackPoint{};
+    point.altitude = kMissingField;
+    point.time = kMissingField;
+    const auto latitude = ParseXmlDecimal(reader_.Attribute("lat").value_or(""));
+    const auto longitude = ParseXmlDecimal(reader_.Attribute("lon").value_or(""));
+    usable_ = latitude && longitude && IsUsablePosition(*latitude, *longitude);
+    if (usable_) {
+      point.latitude = *latitude;
+      point.longitude = *longitude;
+    }
+  }
+
+  void ReadElevation(TrackPoint& point) {
+    if (TrimXmlBlanks(field_).empty()) return;
+    const auto metres = ParseXmlDecimal(field_);
+    if (metres) {
+      point.altitude = FeetFromMetres(*metres);
+    } else {
+      usable_ = false;
+    }
+  }
+
+  // GPX times are UTC; one written without a zone is taken as UTC too.
+  void ReadTime(TrackPoint& point) {
+    if (TrimXmlBlanks(field_).empty()) return;
+    const auto moment = ParseIsoMoment(field_);
+    if (moment) {
+      point.time = moment->time;
+    } else {
+      usable_ = false;
+    }
+  }
+
+  XmlReader reader_;
+  std::array<Kind, 8> kinds_{};  // of the open elements; deeper ones are Other
+  size_t depth_ = 0;
+  int tracks_ = 0, routes_ = 0;
+  std::string field_;
+  bool usable_ = true;
+};
+
+// Whether a file with no pick holds a track point decides between its tracks and its routes, and
+// the first track may come after every route. Memory must stay bounded, so nothing is kept from
+// a first pass but the answer: it reads only up to the first track point, which in most files is
+// near the top. A file without one is read through once before its routes are read. A fault in
+// the first pass ends it as "no track point before the fault": the routes before the fault are
+// then replayed and the fault comes in its turn, as it would with tracks. A file with neither
+// says so at its end.
+GpxSource::GpxSource(const std::string& path, GpxPick pick)
+    : path_(path), pick_(pick), walker_(std::make_unique<Walker>(path)) {
+  if (pick.route > 0) {
+    routes_ = true;
+  } else if (pick.track == 0) {
+    Kind found = Kind::Outside;
+    try {
+      Walker first(path);
+      TrackPoint point;
+      bool usable = false;
+      while ((found = first.NextPoint(point, usable)) == Kind::RoutePoint) {
+      }
+    } catch (const Exception&) {
+      found = Kind::Outside;
+    }
+    routes_ = found != Kind::TrackPoint;
+  }
+}
+
+GpxSource::~GpxSource() = default;
+
+SourceRead GpxSource::ReadRecord(TrackPoint& point) {
+  while (!done_) {
+    bool usable = false;
+    const Kind kind = walker_->NextPoint(point, usable);
+    if (kind == Kind::Outside) {
+      done_ = true;
+      break;
+    }
+    if (kind != (routes_ ? Kind::RoutePoint : Kind::TrackPoint)) continue;
+    const int picked = routes_ ? pick_.route : pick_.track;
+    const int number = routes_ ? walker_->Routes() : walker_->Tracks();
+    if (picked > 0 && number < picked) continue;
+    if (picked > 0 && number > picked) {
+      done_ = true;  // the picked one is over: the rest of the file is not read
+      break;
+    }
+    wantedSeen_ = true;
+    return usable ? SourceRead::Point : SourceRead::NoPoint;
+  }
+  if (!wantedSeen_) {
+    wantedSeen_ = true;  // said once
+    if (pick_.route > 0 || pick_.track > 0) {
+      const bool route = pick_.route > 0;
+      const int picked = route ? pick_.route : pick_.track;
+      const int count = route ? walker_->Routes() : walker_->Tracks();
+      const std::string what = route ? "route" : "track";
+      throw Exception(path_ + ": " +
+                      (picked > count ? "no " + what + " " + std::to_string(picked) +
+                                            " (the file has " + std::to_string(count) + ")"
+                                      : what + " " + std::to_string(picked) + " has no point"));
+    }
+    throw Exception(path_ + ": no track, route or point");
+  }
+  return SourceRead::End;
+}
+
+bool LooksLikeGpx(std::string_view head) { return XmlRootName(head) == "gpx"; }

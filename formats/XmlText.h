@@ -1,0 +1,22 @@
+#pragma once
+// The small texts of the XML formats: numbers, positions, the root element of a file's head.
+#include <optional>
+#include <string_view>
+
+// The text without the blanks XML allows around it (space, tab, CR, LF).
+std::string_view TrimXmlBlanks(std::string_view text);
+
+// A decimal number as XML schemas write it ("-12.5", "3e2"), blanks around it allowed; nothing
+// for any other text, an empty one, and for NaN or infinity.
+std::optional<double> ParseXmlDecimal(std::string_view text);
+
+// A latitude within +-90 and a longitude within +-180.
+bool IsUsablePosition(double latitude, double longitude);
+
+// The name (without prefix) of the first element in the head of an XML file, past a byte-order
+// mark, the declaration, comments, processing instructions and a document type; empty when the
+// head shows none.
+std::string_view XmlRootName(std::string_view head);
+
+// The altitude of a track point (feet) from metres.
+inline double FeetFromMetres(double metres) { return metres / 0.3048; }

@@ -1,0 +1,17 @@
+// The GPX reader on arbitrary bytes, with every pick: see PointSourceCheck.h for what must hold.
+//
+// Control byte: bits 0-1 pick a track (0 none), bits 2-3 a route, bit 4 looks ahead as the
+// replay does.
+#include "formats/GpxSource.h"
+#include "fuzz/PointSourceCheck.h"
+#include "fuzz/ScratchFile.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static ScratchFile file(".gpx");
+  FuzzBytes input(data, size);
+  const auto control = input.Take<uint8_t>();
+  file.Write(input.Rest());
+  GpxSource source(file.Path(), GpxPick{control & 3, (control >> 2) & 3});
+  CheckSource(source, control & 0x10);
+  return 0;
+}

@@ -1,0 +1,260 @@
+// libxml2's SAX2 parser, pushed one block of the file at a time: the nodes a block gives are
+// queued, with copies of their texts and attribute values, and handed out one by one before the
+// next block is read. (The pull reader of libxml2, xmlTextReader, builds a tree node for every
+// node and is less than half as fast.) The names of elements and namespaces are the parser's own
+// interned strings, which live as long as the parser.
+//
+// Safety: no XML_PARSE_NOENT (entities are never substituted), no XML_PARSE_DTDLOAD, and
+// XML_PARSE_NONET; on top of that the parser is stopped at a document type declaration, before
+// its internal subset declares anything.
+#include <libxml/parser.h>
+#include <libxml/parserInternals.h>
+#include <libxml/xmlerror.h>
+#include <libxml/xmlversion.h>
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "platform/Exceptions.h"
+#include "platform/ReadOnlyFile.h"
+#include "platform/XmlReader.h"
+
+namespace {
+
+// libxml2 2.12 made the error it hands to its handler const.
+#if LIBXML_VERSION >= 21200
+using ErrorArgument = const xmlError*;
+#else
+using ErrorArgument = xmlError*;
+#endif
+
+constexpr size_t kBlock = 64 * 1024;
+
+struct Event {
+  XmlNode type;
+  int line, column;
+  const char* name;  // elements: the parser's interned strings
+  const char* uri;
+  uint32_t attributesBegin, attributesEnd;
+  size_t textBegin, textSize;  // texts: in the batch's characters
+};
+
+struct AttributeValue {
+  const char* name;
+  bool namespaced;
+  size_t valueBegin, valueSize;
+};
+
+std::string Trimmed(const char* message) {
+  std::string text = message ? message : "malformed XML";
+  while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+  return text;
+}
+
+}  // namespace
+
+class XmlReader::Parser {
+ public:
+  Parser(const std::string& path) : path_(path), file_(path) {
+    xmlInitParser();
+    std::memset(&sax_, 0, sizeof sax_);
+    sax_.initialized = XML_SAX2_MAGIC;
+    sax_.startElementNs = &Parser::OnStart;
+    sax_.endElementNs = &Parser::OnEnd;
+    sax_.characters = &Parser::OnCharacters;
+    sax_.ignorableWhitespace = &Parser::OnCharacters;
+    sax_.cdataBlock = &Parser::OnCharacters;
+    sax_.internalSubset = &Parser::OnDoctype;
+    sax_.serror = &Parser::OnError;
+    context_ = xmlCreatePushParserCtxt(&sax_, this, nullptr, 0, path.c_str());
+    if (!context_) throw Exception(path + ": the XML parser could not be created");
+    xmlCtxtUseOptions(context_, XML_PARSE_NONET);
+  }
+  ~Parser() {
+    if (context_) xmlFreeParserCtxt(context_);
+  }
+
+  XmlNode Next() {
+    while (next_ >= events_.size()) {
+      if (!fault_.empty()) throw Exception(fault_);
+      if (ended_) return XmlNode::End;
+      Refill();
+    }
+    current_ = &events_[next_++];
+    return current_->type;
+  }
+
+  const Event* Current() const { return current_; }
+  std::string_view Characters(size_t begin, size_t size) const {
+    return std::string_view(characters_).substr(begin, size);
+  }
+  const std::vector<AttributeValue>& Attributes() const { return attributes_; }
+
+ private:
+  void Refill() {
+    events_.clear();
+    attributes_.clear();
+    characters_.clear();
+    next_ = 0;
+    current_ = nullptr;
+    const size_t got = file_.Read(block_, sizeof block_);
+    if (got == 0) ended_ = true;
+    const int status = xmlParseChunk(context_, block_, static_cast<int>(got), got == 0 ? 1 : 0);
+    if (fault_.empty() && (status != 0 || (ended_ && !context_->wellFormed))) {
+      const xmlError* error = xmlCtxtGetLastError(context_);
+      Fault(error ? error->line : Line(), error ? error->int2 : Column(),
+            Trimmed(error ? error->message : nullptr));
+    }
+    if (!fault_.empty()) ended_ = true;
+  }
+
+  int Line() const { return context_->input ? context_->input->line : 0; }
+  int Column() const { return context_->input ? context_->input->col : 0; }
+
+  void Fault(int line, int column, const std::string& what) {
+    if (!fault_.empty()) return;
+    fault_ = path_ + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + what;
+    xmlStopParser(context_);
+  }
+
+  // A text of blanks only that ends at a tag is passed over.
+  void DropBlankText() {
+    if (textBlank_ && !events_.empty() && events_.back().type == XmlNode::Text) {
+      characters_.resize(events_.back().textBegin);
+      events_.pop_back();
+    }
+  }
+
+  Event& Add(XmlNode type) {
+    Event& event = events_.emplace_back();
+    event.type = type;
+    event.line = Line();
+    event.column = Column();
+    return event;
+  }
+
+  static Parser& Of(void* user) { return *static_cast<Parser*>(user); }
+
+  static void OnStart(void* user, const xmlChar* localName, const xmlChar*, const xmlChar* uri, int,
+                      const xmlChar**, int count, int, const xmlChar** values) {
+    Parser& self = Of(user);
+    if (!self.fault_.empty()) return;
+    self.DropBlankText();
+    const auto begin = static_cast<uint32_t>(self.attributes_.size());
+    for (int i = 0; i < count; ++i) {
+      const xmlChar* const* a = values + 5 * i;  // name, prefix, namespace, value, value's end
+      AttributeValue attribute{reinterpret_cast<const char*>(a[0]), a[2] != nullptr,
+                               self.characters_.size(), 0};
+      self.AppendValue(reinterpret_cast<const char*>(a[3]), reinterpret_cast<const char*>(a[4]));
+      attribute.valueSize = self.characters_.size() - attribute.valueBegin;
+      self.attributes_.push_back(attribute);
+    }
+    Event& event = self.Add(XmlNode::StartElement);
+    event.name = reinterpret_cast<const char*>(localName);
+    event.uri = uri ? reinterpret_cast<const char*>(uri) : "";
+    event.attributesBegin = begin;
+    event.attributesEnd = static_cast<uint32_t>(self.attributes_.size());
+  }
+
+  // Without entity substitution the parser hands an "&" written as a reference on as "&#38;",
+  // for a tree builder to resolve; here it is resolved at once. (A bare "&" cannot be in the
+  // value: the parser refuses it.)
+  void AppendValue(const char* value, const char* end) {
+    static constexpr std::string_view kAmpersand = "&#38;";
+    std::string_view rest(value, static_cast<size_t>(end - value));
+    for (size_t at; (at = rest.find(kAmpersand)) != std::string_view::npos;) {
+      characters_.append(rest.substr(0, at)).push_back('&');
+      rest.remove_prefix(at + kAmpersand.size());
+    }
+    characters_.append(rest);
+  }
+
+  static void OnEnd(void* user, const xmlChar* localName, const xmlChar*, const xmlChar* uri) {
+    Parser& self = Of(user);
+    if (!self.fault_.empty()) return;
+    self.DropBlankText();
+    Event& event = self.Add(XmlNode::EndElement);
+    event.name = reinterpret_cast<const char*>(localName);
+    event.uri = uri ? reinterpret_cast<const char*>(uri) : "";
+  }
+
+  static void OnCharacters(void* user, const xmlChar* text, int size) {
+    Parser& self = Of(user);
+    if (!self.fault_.empty()) return;
+    if (self.events_.empty() || self.events_.back().type != XmlNode::Text) {
+      Event& event = self.Add(XmlNode::Text);
+      event.textBegin = self.characters_.size();
+      event.textSize = 0;
+      self.textBlank_ = true;
+    }
+    for (int i = 0; self.textBlank_ && i < size; ++i) {
+      self.textBlank_ = text[i] == ' ' || text[i] == '\n' || text[i] == '\t' || text[i] == '\r';
+    }
+    self.characters_.append(reinterpret_cast<const char*>(text), static_cast<size_t>(size));
+    self.events_.back().textSize += static_cast<size_t>(size);
+  }
+
+  static void OnDoctype(void* user, const xmlChar*, const xmlChar*, const xmlChar*) {
+    Parser& self = Of(user);
+    self.Fault(self.Line(), self.Column(), std::string(kXmlDoctypeRefused));
+  }
+
+  static void OnError(void* user, ErrorArgument error) {
+    if (error->level == XML_ERR_WARNING) return;
+    Of(user).Fault(error->line, error->int2, Trimmed(error->message));
+  }
+
+  std::string path_;
+  ReadOnlyFile file_;
+  xmlSAXHandler sax_;
+  xmlParserCtxtPtr context_ = nullptr;
+  char block_[kBlock];
+  std::vector<Event> events_;
+  std::vector<AttributeValue> attributes_;
+  std::string characters_;
+  size_t next_ = 0;
+  const Event* current_ = nullptr;
+  bool ended_ = false;
+  bool textBlank_ = false;  // the text being added holds only blanks so far
+  std::string fault_;
+};
+
+XmlReader::XmlReader(const std::string& path)
+    : path_(path), parser_(std::make_unique<Parser>(path)) {}
+
+XmlReader::~XmlReader() = default;
+
+XmlNode XmlReader::Next() { return parser_->Next(); }
+
+std::string_view XmlReader::LocalName() const {
+  const auto* event = parser_->Current();
+  return event && event->type != XmlNode::Text ? event->name : "";
+}
+
+std::string_view XmlReader::NamespaceUri() const {
+  const auto* event = parser_->Current();
+  return event && event->type != XmlNode::Text ? event->uri : "";
+}
+
+std::optional<std::string_view> XmlReader::Attribute(std::string_view localName) const {
+  const auto* event = parser_->Current();
+  if (!event || event->type != XmlNode::StartElement) return std::nullopt;
+  const auto& attributes = parser_->Attributes();
+  for (uint32_t i = event->attributesBegin; i < event->attributesEnd; ++i) {
+    const auto& attribute = attributes[i];
+    if (!attribute.namespaced && localName == attribute.name) {
+      return parser_->Characters(attribute.valueBegin, attribute.valueSize);
+    }
+  }
+  return std::nullopt;
+}
+
+std::string_view XmlReader::Text() const {
+  const auto* event = parser_->Current();
+  if (!event || event->type != XmlNode::Text) return {};
+  return parser_->Characters(event->textBegin, event->textSize);
+}
+
+int XmlReader::Line() const { return parser_->Current() ? parser_->Current()->line : 1; }
+int XmlReader::Column() const { return parser_->Current() ? parser_->Current()->column : 1; }

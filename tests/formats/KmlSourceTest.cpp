@@ -1,0 +1,190 @@
+// KML read as a source of points: gx:Track times paired with their coordinates in order, however
+// the two are laid out; LineString coordinates however the file's blocks cut them; a Placemark's
+// track picked by its number; unusable tuples skipped and counted.
+#include "formats/KmlSource.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/formats/ExpectedPoints.h"
+#include "tests/formats/ReadAll.h"
+#include "tests/support/Paths.h"
+#include "tests/support/TempFiles.h"
+
+namespace {
+
+std::string Kml(const std::string& placemarks) {
+  return "<?xml version='1.0'?>\n<kml xmlns='http://www.opengis.net/kml/2.2' "
+         "xmlns:gx='http://www.google.com/kml/ext/2.2'><Document>\n" +
+         placemarks + "</Document></kml>\n";
+}
+
+TrackPoint Untimed(double latitude, double longitude, double metres = kMissingField) {
+  return Expected(latitude, longitude, metres, kMissingField);
+}
+
+const std::string kFixture = SourcePath("tests/formats/fixtures/tracks.kml");
+
+std::vector<TrackPoint> Drawn() {
+  return {Untimed(-33.5, -70.25, -12), Untimed(-33.51, -70.26), Untimed(-33.52, -70.27, 0)};
+}
+
+TEST(KmlSource, ReadsTracksAndLinesOfPlacemarksInDocumentOrderOrOnePickedTrack) {
+  std::vector<TrackPoint> all = AlpineThree();
+  for (const TrackPoint& point : Drawn()) all.push_back(point);
+  for (const TrackPoint& point : {Untimed(1, 1), Untimed(2, 2), Untimed(3, 3)}) {
+    all.push_back(point);
+  }
+  struct Case {
+    int pick;
+    std::vector<TrackPoint> points;
+    std::string fault;
+  } cases[] = {
+      {0, all, ""},
+      {1, AlpineThree(), ""},
+      {2, Drawn(), ""},
+      {3, {Untimed(1, 1), Untimed(2, 2), Untimed(3, 3)}, ""},
+      {4, {}, kFixture + ": no track 4 (the file has 3)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("track " + std::to_string(c.pick));
+    KmlSource source(kFixture, c.pick);
+    const ReadOut out = ReadAll(source);
+    EXPECT_EQ(out.fault, c.fault);
+    EXPECT_EQ(out.skipped, 0);
+    ExpectPoints(out.points, c.points);
+    EXPECT_EQ(source.HasTimes(), c.pick == 1 || c.points.empty());
+  }
+}
+
+TEST(KmlSource, ReadsTheTrackAndTheLineGpsBabelWrites) {
+  const std::string path = BesideThisProgram("gpsbabel-fixtures/track.kml");
+  KmlSource track(path, 1);
+  ReadOut out = ReadAll(track);
+  EXPECT_EQ(out.fault, "");
+  ExpectPoints(out.points, AlpineThree());
+  KmlSource line(path, 2);
+  out = ReadAll(line);
+  EXPECT_EQ(out.fault, "");
+  std::vector<TrackPoint> untimed = AlpineThree();
+  for (TrackPoint& point : untimed) point.time = kMissingField;
+  ExpectPoints(out.points, untimed);
+}
+
+TEST(KmlSource, PairsTimesWithCoordinatesInOrderHoweverTheyAreLaidOut) {
+  const std::string when = "<when>2024-05-01T08:00:0";
+  const std::string coord = "<gx:coord>1 ";
+  struct Case {
+    const char* what;
+    std::string placemarks;
+    std::vector<TrackPoint> points;
+  } cases[] = {
+      {"interleaved",
+       "<Placemark><gx:Track>" + when + "0Z</when><gx:coord>1 1 1</gx:coord>" + when +
+           "5Z</when><gx:coord>2 2</gx:coord></gx:Track></Placemark>",
+       {Expected(1, 1, 1, MayFirst2024(8, 0, 0)),
+        Expected(2, 2, kMissingField, MayFirst2024(8, 0, 5))}},
+      {"more coordinates than times",
+       "<Placemark><gx:Track>" + when +
+           "1Z</when><gx:coord>1 1</gx:coord>"
+           "<gx:coord>2 2</gx:coord></gx:Track></Placemark>",
+       {Expected(1, 1, kMissingField, MayFirst2024(8, 0, 1)), Untimed(2, 2)}},
+      {"more times than coordinates, then a second track of its own times",
+       "<Placemark><gx:MultiTrack><gx:Track>" + when + "1Z</when>" + when +
+           "2Z</when><gx:coord>1 1</gx:coord></gx:Track>"
+           "<gx:Track>" +
+           when +
+           "3Z</when><gx:coord>2 2</gx:coord></gx:Track>"
+           "</gx:MultiTrack></Placemark>",
+       {Expected(1, 1, kMissingField, MayFirst2024(8, 0, 1)),
+        Expected(2, 2, kMissingField, MayFirst2024(8, 0, 3))}},
+      {"a gx:Track outside a Placemark is not read but still counted in pairing",
+       "<gx:Track>" + when +
+           "1Z</when><gx:coord>9 9</gx:coord></gx:Track>"
+           "<Placemark><gx:Track>" +
+           when + "4Z</when><gx:coord>1 1</gx:coord></gx:Track></Placemark>",
+       {Expected(1, 1, kMissingField, MayFirst2024(8, 0, 4))}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFile file(Kml(c.placemarks), ".kml");
+    KmlSource source(file.Path());
+    const ReadOut out = ReadAll(source);
+    EXPECT_EQ(out.fault, "");
+    ExpectPoints(out.points, c.points);
+  }
+}
+
+TEST(KmlSource, ReadsCoordinatesCutAnywhereByTheBlocksOfTheFile) {
+  // Tuples of varied length and blanks, so that the reader's blocks end at every kind of place.
+  std::string coordinates;
+  std::vector<TrackPoint> points;
+  for (int i = 0; i < 30000; ++i) {
+    const double latitude = (i % 1800) / 20.0 - 45, longitude = (i % 3600) / 20.0 - 90;
+    std::string tuple = std::to_string(longitude) + "," + std::to_string(latitude);
+    const bool altitude = i % 3 == 0;
+    if (altitude) tuple += "," + std::to_string(i % 500);
+    coordinates += tuple + (i % 7 == 0 ? "\n  " : " ");
+    points.push_back(Untimed(std::stod(std::to_string(latitude)),
+                             std::stod(std::to_string(longitude)),
+                             altitude ? i % 500 : kMissingField));
+  }
+  TempFile file(Kml("<Placemark><LineString><coordinates>" + coordinates +
+                    "</coordinates></LineString></Placemark>"),
+                ".kml");
+  KmlSource source(file.Path());
+  const ReadOut out = ReadAll(source);
+  EXPECT_EQ(out.fault, "");
+  EXPECT_EQ(out.skipped, 0);
+  ExpectPoints(out.points, points);
+}
+
+TEST(KmlSource, SkipsAndCountsTuplesThatCannotBeUsed) {
+  TempFile file(Kml("<Placemark><LineString><coordinates>1,2 1,2,x 200,1 1,91 1 1,2,3,4 a,b "
+                    ",1 1,,2 3,4</coordinates></LineString></Placemark>"
+                    "<Placemark><gx:Track><when>never</when><when>2024-05-01T08:00:00Z</when>"
+                    "<gx:coord>5 6</gx:coord><gx:coord>5</gx:coord></gx:Track></Placemark>"),
+                ".kml");
+  KmlSource source(file.Path());
+  const ReadOut out = ReadAll(source);
+  EXPECT_EQ(out.fault, "");
+  EXPECT_EQ(out.skipped, 10);
+  EXPECT_EQ(source.SkippedPoints(), 10);
+  ExpectPoints(out.points, {Untimed(2, 1), Untimed(4, 3)});
+}
+
+TEST(KmlSource, SaysWhenTheFileIsNotKmlHasNoTrackOrIsMalformed) {
+  struct Case {
+    std::string text;
+    std::string fault;  // after the file's name
+    size_t points;
+  } cases[] = {
+      {Kml("<Placemark><Point><coordinates>1,2</coordinates></Point></Placemark>"),
+       ": no track: no gx:Track or LineString in a Placemark", 0},
+      {"<gpx/>", ":1:", 0},
+      {Kml("<Placemark><LineString><coordinates>1,2 3,4</coordinates></LineString>\n"
+           "</Placemark>\n<Placemark></Document>"),
+       ":5:", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    TempFile file(c.text, ".kml");
+    KmlSource source(file.Path());
+    const ReadOut out = ReadAll(source);
+    EXPECT_EQ(out.points.size(), c.points);
+    EXPECT_EQ(out.fault.substr(0, file.Path().size() + c.fault.size()), file.Path() + c.fault)
+        << out.fault;
+  }
+  EXPECT_THROW(KmlSource("no such track.kml"), EInOutError);
+}
+
+TEST(KmlSource, KnowsKmlByItsRootElement) {
+  EXPECT_TRUE(LooksLikeKml("<?xml version='1.0'?>\n<kml xmlns='http://www.opengis.net/kml/2.2'>"));
+  EXPECT_TRUE(LooksLikeKml("<kml:kml xmlns:kml='http://www.opengis.net/kml/2.2'>"));
+  EXPECT_FALSE(LooksLikeKml("<gpx>"));
+  EXPECT_FALSE(LooksLikeKml("<kmlx>"));
+}
+
+}  // namespace

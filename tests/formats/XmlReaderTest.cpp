@@ -1,0 +1,164 @@
+// The XML reader seam on both systems: nodes, names, namespaces, attributes and texts as the
+// document has them, across the blocks the file is read in; faults with the file, line and
+// column; and no document type declaration at all, so that neither a "billion laughs" nor an
+// external entity is ever expanded or read.
+#include "platform/XmlReader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "formats/GpxSource.h"
+#include "platform/Exceptions.h"
+#include "tests/formats/ReadAll.h"
+#include "tests/formats/UnderWine.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/Paths.h"
+#include "tests/support/TempFiles.h"
+
+namespace {
+
+// Every node of a file as a line: "<{uri}name a=v>", "</name>", "text", or the fault.
+std::vector<std::string> Nodes(const std::string& path, std::string* fault = nullptr) {
+  std::vector<std::string> nodes;
+  XmlReader reader(path);
+  try {
+    for (XmlNode node; (node = reader.Next()) != XmlNode::End;) {
+      const std::string name(reader.LocalName()), uri(reader.NamespaceUri());
+      if (node == XmlNode::StartElement) {
+        std::string line = "<" + (uri.empty() ? "" : "{" + uri + "}") + name;
+        for (const char* attribute : {"k", "lat", "lon", "xmlns"}) {
+          if (auto value = reader.Attribute(attribute))
+            line += " " + std::string(attribute) + "=" + std::string(*value);
+        }
+        nodes.push_back(line + ">");
+      } else if (node == XmlNode::EndElement) {
+        nodes.push_back("</" + name + ">");
+      } else if (!nodes.empty() && nodes.back().front() != '<') {
+        nodes.back() += reader.Text();  // one text in pieces
+      } else {
+        nodes.emplace_back(reader.Text());
+      }
+    }
+    EXPECT_EQ(reader.Next(), XmlNode::End);  // and so on after the end
+  } catch (const Exception& error) {
+    if (!fault) throw;
+    *fault = error.Message();
+  }
+  return nodes;
+}
+
+TEST(XmlReader, GivesElementsNamespacesAttributesAndTextsAsWritten) {
+  TempFile file(
+      "<?xml version='1.0' encoding='UTF-8'?>\n"
+      "<!-- a comment --><?pi data?>"
+      "<a xmlns='urn:x' xmlns:p='urn:p' k='v&amp;w &lt;&#65;&#x42;' p:k='not this'>"
+      "<p:b p:lat='1' lat=\"2\"/>t&lt;1<![CDATA[<2&amp;]]><!-- c -->3<c>caf\xC3\xA9</c></a>\n",
+      ".xml");
+  const std::vector<std::string> want = {
+      "<{urn:x}a k=v&w <AB>", "<{urn:p}b lat=2>", "</b>", "t<1<2&amp;3",
+      "<{urn:x}c>",           "caf\xC3\xA9",      "</c>", "</a>",
+  };
+  EXPECT_EQ(Nodes(file.Path()), want);
+}
+
+TEST(XmlReader, ReadsAFileFarLongerThanItsBlocksWithoutLosingAPiece) {
+  std::string text = "<r>";
+  for (int i = 0; i < 20000; ++i) text += "<p lat='" + std::to_string(i) + "'/>";
+  const std::string longText(300000, 'x');
+  text += "<t>" + longText + "</t></r>";
+  TempFile file(text, ".xml");
+  const std::vector<std::string> nodes = Nodes(file.Path());
+  ASSERT_EQ(nodes.size(), 2u + 2 * 20000 + 3);
+  for (int i = 0; i < 20000; ++i) ASSERT_EQ(nodes[1 + 2 * i], "<p lat=" + std::to_string(i) + ">");
+  EXPECT_EQ(nodes[nodes.size() - 3], longText);
+}
+
+TEST(XmlReader, FailsWithTheFileLineAndColumn) {
+  struct Case {
+    const char* what;
+    std::string text;
+    int line;
+    bool wineToo = true;  // Wine's XmlLite finds it too
+  } cases[] = {
+      {"an end tag that does not match", "<a>\n<b>\n</a>\n", 3},
+      {"no root element", "\n\n", 0},
+      {"text before the root", "x<a/>", 1},
+      {"a control character", "<a>\n\x01</a>", 2},
+      {"an undeclared namespace prefix", "<a>\n\n<p:b/></a>", 3},
+      {"an attribute given twice", "<a k='1'\n k='2'/>", 2},
+      {"bytes that are not UTF-8", "<a>\n\xFF\xFE</a>", 2, false},
+      {"an entity never declared", "<a>\n&x;</a>", 2, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (!c.wineToo && UnderWine()) continue;
+    TempFile file(c.text, ".xml");
+    std::string fault;
+    Nodes(file.Path(), &fault);
+    ASSERT_EQ(fault.substr(0, file.Path().size() + 1), file.Path() + ":") << fault;
+    const std::string place = fault.substr(file.Path().size() + 1);
+    if (c.line > 0) {
+      EXPECT_EQ(std::atoi(place.c_str()), c.line) << fault;
+    }
+    EXPECT_GT(std::atoi(place.substr(place.find(':') + 1).c_str()), 0) << fault;
+  }
+}
+
+TEST(XmlReader, AFileThatCannotBeOpenedIsAnInOutError) {
+  TempDir folder;
+  EXPECT_THROW(XmlReader(folder.File("none.xml")), EInOutError);
+  EXPECT_THROW(XmlReader(folder.Path()), EInOutError);
+}
+
+// A billion laughs: ten entities, each ten of the one before, 10^9 "ha"s when expanded. It must
+// be refused at its declaration, before any expansion, in a time and memory too small to notice.
+TEST(XmlReader, RefusesABillionLaughsAtItsDeclaration) {
+  const std::string path = SourcePath("tests/formats/fixtures/billion-laughs.gpx");
+  std::string fault;
+  const std::vector<std::string> nodes = Nodes(path, &fault);
+  EXPECT_TRUE(nodes.empty());
+  EXPECT_EQ(fault.substr(0, path.size() + 3), path + ":2:") << fault;
+  EXPECT_NE(fault.find(kXmlDoctypeRefused), std::string::npos) << fault;
+
+  GpxSource source(path);
+  const ReadOut out = ReadAll(source);
+  EXPECT_TRUE(out.points.empty());
+  EXPECT_NE(out.fault.find(kXmlDoctypeRefused), std::string::npos) << out.fault;
+}
+
+// External entities and DTDs name a file beside the document; none of it may ever be read.
+TEST(XmlReader, NeverReadsAnExternalEntityOrDtd) {
+  const std::string secret = "4711.0";  // would read as an elevation
+  TempDir folder;
+  WriteFileBytes(folder.File("secret.txt"), secret);
+  WriteFileBytes(folder.File("secret.dtd"), "<!ENTITY s \"" + secret + "\">");
+  const std::string gpx =
+      "<gpx xmlns='http://www.topografix.com/GPX/1/1'><trk><trkseg><trkpt lat='1' lon='2'>"
+      "<ele>&s;</ele></trkpt></trkseg></trk></gpx>\n";
+  const std::string secretUri = "secret.txt";
+  const char* doctypes[] = {
+      "<!DOCTYPE gpx [<!ENTITY s SYSTEM \"secret.txt\">]>\n",
+      "<!DOCTYPE gpx SYSTEM \"secret.dtd\">\n",
+      "<!DOCTYPE gpx [<!ENTITY % p SYSTEM \"secret.dtd\"> %p;]>\n",
+      "<!DOCTYPE gpx PUBLIC \"-//x//y\" \"secret.dtd\">\n",
+  };
+  for (const char* doctype : doctypes) {
+    SCOPED_TRACE(doctype);
+    const std::string path = folder.File("entity.gpx");
+    WriteFileBytes(path, std::string("<?xml version='1.0'?>\n") + doctype + gpx);
+    std::string fault;
+    const std::vector<std::string> nodes = Nodes(path, &fault);
+    for (const std::string& node : nodes) EXPECT_EQ(node.find(secret), std::string::npos);
+    EXPECT_NE(fault.find(kXmlDoctypeRefused), std::string::npos) << fault;
+    EXPECT_EQ(fault.find(secret), std::string::npos) << fault;
+
+    GpxSource source(path);
+    const ReadOut out = ReadAll(source);
+    EXPECT_TRUE(out.points.empty());
+    EXPECT_EQ(out.fault.find(secret), std::string::npos) << out.fault;
+  }
+}
+
+}  // namespace
