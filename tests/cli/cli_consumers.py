@@ -26,8 +26,8 @@ RUNNER = sys.argv[3:]
 failures = []
 
 
-def cli(*args, **kwargs):
-    track = TRACK
+def cli(*args, track=None):
+    track = track or TRACK
     if RUNNER:  # under Wine the track is reached through drive Z:
         track = "Z:" + TRACK.replace("/", "\\")
     return [*RUNNER, PROGRAM, *args, track]
@@ -99,10 +99,10 @@ def gpsfake():
     check_reports("gpsfake", reports, rmc_fixes(standard))
 
 
-def tcp_feed():
+def tcp_feed(name="--tcp", replay=("--utc-offset", "+00:00"), track=None):
     # Paced, so a client that connects after the start sees the stream from the middle on.
-    proc = subprocess.Popen(cli("--sentences", "standard", "--utc-offset", "+00:00", "--speed",
-                                "200", "--tcp", "0", "--stdout"),
+    proc = subprocess.Popen(cli("--sentences", "standard", *replay, "--speed", "200", "--tcp", "0",
+                                "--stdout", track=track),
                             stdout=subprocess.PIPE, stderr=subprocess.PIPE)
     port = None
     deadline = time.time() + 30
@@ -113,7 +113,7 @@ def tcp_feed():
             port = int(m.group(1))
     if port is None:
         proc.kill()
-        failures.append("--tcp: no port reported")
+        failures.append(f"{name}: no port reported")
         return
     time.sleep(0.3)
     client = socket.create_connection(("127.0.0.1", port), timeout=30)
@@ -134,12 +134,12 @@ def tcp_feed():
         received += chunk
     out, _ = proc.communicate(timeout=60)
     if proc.returncode != 0:
-        failures.append(f"--tcp: exit {proc.returncode}")
+        failures.append(f"{name}: exit {proc.returncode}")
     if not received or not out.endswith(received) or not received.startswith(b"$"):
-        failures.append(f"--tcp: the client's {len(received)} bytes are not the end of standard "
+        failures.append(f"{name}: the client's {len(received)} bytes are not the end of standard "
                         f"output's {len(out)}")
     else:
-        print(f"--tcp: a client received the last {len(received)} of {len(out)} bytes exactly")
+        print(f"{name}: a client received the last {len(received)} of {len(out)} bytes exactly")
     if gpsd:
         try:
             reports, _ = watch.communicate(timeout=60)
@@ -148,7 +148,7 @@ def tcp_feed():
             reports, _ = watch.communicate()
         gpsd.terminate()
         gpsd.wait()
-        check_reports("gpsd over --tcp", [json.loads(l) for l in reports.splitlines()
+        check_reports(f"gpsd over {name}", [json.loads(l) for l in reports.splitlines()
                                            if l.startswith("{")], rmc_fixes(out.decode()))
 
 
@@ -306,6 +306,17 @@ if not RUNNER:
     gpsfake()
     first_fix_gpsd()
 tcp_feed()
+
+# A planned route (GPX, no times) driven at 10 knots with a fix every second: gpsd follows it with
+# a fix and a UTC time in every report.
+with tempfile.TemporaryDirectory() as folder:
+    route = os.path.join(folder, "route.gpx")
+    with open(route, "w", encoding="utf-8") as gpx:
+        gpx.write('<?xml version="1.0"?>\n<gpx version="1.1" creator="test" '
+                  'xmlns="http://www.topografix.com/GPX/1/1"><rte><name>harbour</name>'
+                  '<rtept lat="54.3200" lon="10.1400"/><rtept lat="54.3290" lon="10.1400"/>'
+                  '<rtept lat="54.3290" lon="10.1550"/></rte></gpx>\n')
+    tcp_feed("a GPX route over --tcp", ("--ground-speed", "10kn", "--rate", "1"), route)
 for failure in failures[:20]:
     print("FAIL:", failure)
 print(f"{0 if failures else 1} passed, {1 if failures else 0} failed")
