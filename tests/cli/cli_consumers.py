@@ -29,7 +29,7 @@ failures = []
 def cli(*args, track=None):
     track = track or TRACK
     if RUNNER:  # under Wine the track is reached through drive Z:
-        track = "Z:" + TRACK.replace("/", "\\")
+        track = "Z:" + track.replace("/", "\\")
     return [*RUNNER, PROGRAM, *args, track]
 
 
