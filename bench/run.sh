@@ -13,6 +13,10 @@ build/linux/bin/bench_feeds "${FEEDS_SENTENCES:-50}"
 python3 bench/feeds_memory.py build/linux/bin/trailcast-cli build/bench/track-1000000.plt
 [ -f build/bench/track-1000000.gpx ] || python3 bench/make_gpx.py build/bench/track-1000000.gpx
 build/linux/bin/bench_gpx_read build/bench/track-1000000.gpx
+# The whole replay of each format, unpaced, to /dev/null (the log and CSV written just above).
+for file in track-1000000.gpx log-1000000.nmea track-1000000.csv; do
+  [ -f "build/bench/$file" ] && TRACK="build/bench/$file" bash bench/cli_throughput.sh
+done
 /usr/bin/time -f "GPSBabel, the same GPX to NMEA (/dev/null): %e s, peak memory %M KiB" \
   gpsbabel -i gpx -f build/bench/track-1000000.gpx -o nmea -F /dev/null
 python3 bench/recorded_pace.py build/linux/bin/trailcast-cli
