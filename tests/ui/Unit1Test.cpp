@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "forms/OpenDialog.h"
 #include "platform/win32/HandleOwner.h"
@@ -522,3 +523,54 @@ TEST_F(MainWindow, APortInUseIsReportedAndLeavesTheItemUnchecked) {
 }
 
 }  // namespace
+
+// A GPX file, chosen in the dialog among the formats it lists after the track format's own, goes
+// to the map as a track file would. A route without times: timed by the clock with the fixed
+// delay, refused at the recorded pace unless routes are driven at a speed.
+TEST_F(MainWindow, OpensAGpxFileFromItsDialogAndReplaysIt) {
+  const std::string gpx = settings_.File("harbour.gpx");
+  const std::string points =
+      "<rtept lat=\"54.3200\" lon=\"10.1400\"/><rtept lat=\"54.3209\" lon=\"10.1400\"/>"
+      "<rtept lat=\"54.3209\" lon=\"10.1415\"/>";
+  WriteFileBytes(gpx,
+                 "<?xml version=\"1.0\"?><gpx version=\"1.1\" creator=\"test\" "
+                 "xmlns=\"http://www.topografix.com/GPX/1/1\"><rte>" +
+                     points + "</rte></gpx>");
+  std::string filter;
+  FileDialogHandler previous = SetFileDialogHandler([&](OPENFILENAMEA& request) {
+    const char* f = request.lpstrFilter;
+    while (*f) {
+      filter += std::string(f) + "|";
+      f += std::strlen(f) + 1;
+    }
+    lstrcpynA(request.lpstrFile, gpx.c_str(), request.nMaxFile);
+    return true;
+  });
+  Click(Form1->bSelect);
+  SetFileDialogHandler(std::move(previous));
+  EXPECT_EQ(filter.rfind("Aqm Track Files|*.plt|All track files|", 0), 0u) << filter;
+  EXPECT_NE(filter.find("|GPX files|*.gpx|"), std::string::npos) << filter;
+  EXPECT_EQ(Form1->cFname->Text(), gpx);
+
+  Form1->cDelay->SetText("0");
+  Click(Form1->bStart);
+  // The map's form: the first point only becomes the previous one.
+  const std::vector<std::string> sent = map_.SentenceTexts();
+  ASSERT_EQ(sent.size(), 4u);
+  EXPECT_EQ(sent[0].rfind("$GPRMC,000000,A,5419.2540,N,1008.4000,E,", 0), 0u) << sent[0];
+  EXPECT_EQ(sent[3].rfind("$GPGGA,000000,5419.2540,N,1008.4900,E,", 0), 0u) << sent[3];
+  EXPECT_EQ(Form1->cGPSstring->Text(), "File finished");
+
+  SystemCommand(SpeedMenuId(60));
+  Click(Form1->bStart);
+  ASSERT_EQ(boxes_.Texts().size(), 1u);
+  EXPECT_NE(boxes_.Texts()[0].find("a point has no time stamp: choose Fixed delay, or Drive "
+                                   "routes at a speed"),
+            std::string::npos)
+      << boxes_.Texts()[0];
+  SystemCommand(kMenuDriveRoutes);
+  Click(Form1->bStart);
+  EXPECT_EQ(boxes_.Texts().size(), 1u);
+  EXPECT_EQ(map_.SentenceTexts().size(), 8u);
+  EXPECT_EQ(Form1->cGPSstring->Text(), "File finished");
+}
