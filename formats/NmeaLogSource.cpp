@@ -119,6 +119,9 @@ bool ReadZda(const NmeaSentence& s, SentenceFacts& facts) {
   if (!ParseNmeaNumber(s.Field(1), day) || !ParseNmeaNumber(s.Field(2), month) ||
       !ParseNmeaNumber(s.Field(3), year))
     return false;
+  // Whole numbers of a calendar's range before they are made ints: a wilder number is no date.
+  const auto within = [](double value, int most) { return value >= 1 && value <= most; };
+  if (!within(day, 31) || !within(month, 12) || !within(year, 9999)) return false;
   const int d = static_cast<int>(day), m = static_cast<int>(month), y = static_cast<int>(year);
   if (d != day || m != month || y != year || !IsValidDate(y, m, d)) return false;
   facts.zdaDate = EncodeDate(y, m, d);

@@ -56,10 +56,7 @@ std::unique_ptr<PointSource> AssembledRun::OpenPoints() {
     // The moment the run starts, once for every pass: where a path driven at a speed begins (a
     // run that drives none never uses it).
     UtcClock& clock = choice_.utcClock ? *choice_.utcClock : SystemUtcClock();
-    const UtcDateTime now = clock.Now();
-    startTime_ =
-        moved.startTime.value_or(EncodeDate(now.year, now.month, now.day) +
-                                 EncodeTime(now.hour, now.minute, now.second, now.millisecond));
+    startTime_ = moved.startTime.value_or(DayNumber(clock.Now()));
   }
   if (moved.groundSpeedKnots) {
     points =

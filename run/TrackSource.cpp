@@ -9,12 +9,10 @@
 #include "formats/KmlSource.h"
 #include "formats/NmeaLogSource.h"
 #include "track/DayNumber.h"
-#include "track/GreatCircle.h"
+#include "track/SpeedTimedSource.h"
 #include "trackfile/TrackFileSource.h"
 
 namespace {
-
-constexpr double kMetresPerDayAtOneKnot = 1852.0 * 24;
 
 class MissingTimes : public PointSource {
  public:
@@ -60,10 +58,7 @@ class MissingTimes : public PointSource {
  private:
   // When a point without a time is reached at the route speed, from the one before it.
   DayNumberTime ReachedAt(const TrackPoint& point) const {
-    if (!previous_) return reached_;
-    const double metres = GreatCircleDistance(previous_->latitude, previous_->longitude,
-                                              point.latitude, point.longitude);
-    return reached_ + metres / (*routeSpeed_ * kMetresPerDayAtOneKnot);
+    return previous_ ? ReachedAtSpeed(*previous_, reached_, point, *routeSpeed_) : reached_;
   }
 
   std::unique_ptr<PointSource> inner_;

@@ -9,6 +9,13 @@ const int kDaysBeforeMonth[2][13] = {
     {0, 31, 60, 91, 121, 152, 182, 213, 244, 274, 305, 335, 366},
 };
 
+// Either clock's moment: the same fields, the same count.
+template <class Moment>
+DayNumberTime DayNumberOf(const Moment& moment) {
+  return EncodeDate(moment.year, moment.month, moment.day) +
+         EncodeTime(moment.hour, moment.minute, moment.second, moment.millisecond);
+}
+
 }  // namespace
 
 bool IsValidDate(int year, int month, int day) {
@@ -27,7 +34,6 @@ double EncodeTime(int hour, int minute, int second, int millisecond) {
   return (hour * 3600000 + minute * 60000 + second * 1000 + millisecond) / 86400000.0;
 }
 
-DayNumberTime DayNumber(const LocalDateTime& moment) {
-  return EncodeDate(moment.year, moment.month, moment.day) +
-         EncodeTime(moment.hour, moment.minute, moment.second, moment.millisecond);
-}
+DayNumberTime DayNumber(const LocalDateTime& moment) { return DayNumberOf(moment); }
+
+DayNumberTime DayNumber(const UtcDateTime& moment) { return DayNumberOf(moment); }

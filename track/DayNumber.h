@@ -16,3 +16,5 @@ double EncodeTime(int hour, int minute, int second, int millisecond);
 
 // A moment of the local clock, its time of day included.
 DayNumberTime DayNumber(const LocalDateTime& moment);
+// The same for a moment of the UTC clock: a day number in UTC.
+DayNumberTime DayNumber(const UtcDateTime& moment);

@@ -9,15 +9,20 @@ constexpr double kHoursPerDay = 24.0;
 
 SpeedTimedSource::SpeedTimedSource(std::unique_ptr<PointSource> inner, double knots,
                                    DayNumberTime start)
-    : inner_(std::move(inner)), metresPerDay_(knots * kMetresPerNauticalMile * kHoursPerDay) {
+    : inner_(std::move(inner)), knots_(knots) {
   previous_.time = start;
+}
+
+DayNumberTime ReachedAtSpeed(const TrackPoint& from, DayNumberTime leftAt, const TrackPoint& to,
+                             double knots) {
+  const double metres =
+      GreatCircleDistance(from.latitude, from.longitude, to.latitude, to.longitude);
+  return leftAt + metres / (knots * kMetresPerNauticalMile * kHoursPerDay);
 }
 
 DayNumberTime SpeedTimedSource::ReachedAt(const TrackPoint& point) const {
   if (!havePrevious_) return previous_.time;
-  const double metres =
-      GreatCircleDistance(previous_.latitude, previous_.longitude, point.latitude, point.longitude);
-  return previous_.time + metres / metresPerDay_;
+  return ReachedAtSpeed(previous_, previous_.time, point, knots_);
 }
 
 SourceRead SpeedTimedSource::Next(SourcePoint& point) {

@@ -6,6 +6,10 @@
 
 #include "track/PointSource.h"
 
+// When a vehicle at `knots` that left `from` at `leftAt` reaches `to` along the great circle.
+DayNumberTime ReachedAtSpeed(const TrackPoint& from, DayNumberTime leftAt, const TrackPoint& to,
+                             double knots);
+
 class SpeedTimedSource : public PointSource {
  public:
   // `knots` above 0; `start` the first point's time.
@@ -22,7 +26,7 @@ class SpeedTimedSource : public PointSource {
   DayNumberTime ReachedAt(const TrackPoint& point) const;
 
   std::unique_ptr<PointSource> inner_;
-  double metresPerDay_;
+  double knots_;
   bool havePrevious_ = false;
   TrackPoint previous_;  // as sent, its time included
 };

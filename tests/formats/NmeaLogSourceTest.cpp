@@ -125,6 +125,7 @@ TEST(NmeaLogSource, LinesThatCannotBeTrustedAreSkippedCountedAndNeverRecorded) {
       S("GPRMC,120001,A,4800.000,N,00830.000,E,1.0,2.0,320524,,"),           // 32 May
       S("GPRMC,120001,A,4800.000,N,00830.000,E,fast,2.0,010524,,"),          // speed
       S("GPZDA,120001,32,05,2024,,"),                                        // ZDA's day
+      S("GPZDA,120001,01,05,20236000000,,"),                                 // no int's year
       S("GPVTG,abc,T,,M,3.5,N,6.5,K,A"),                                     // VTG's course
       "GPGGA,120001,4800.000,N,00830.000,E,1,08,0.9,400.0,M,,M,,",           // no "$"
       "garbage",

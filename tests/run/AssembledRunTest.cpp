@@ -42,6 +42,26 @@ class RecordingSink : public SentenceSink {
   VirtualTime& time_;
 };
 
+// Assembles and replays `choice` (its file, pace and points set) on one output of `form`, in
+// virtual time, with the clocks at 2026-12-14 12:00 and the track recorded `zoneSeconds` east of
+// UTC; answers what the output got.
+std::vector<RecordingSink::Sent> Replayed(RunChoice choice, SentenceForm form,
+                                          int zoneSeconds = 0) {
+  FakeWindow window;
+  VirtualTime time;
+  FixedLocalClock clock{LocalDateTime{2026, 12, 14, 12, 0, 0, 0}};
+  FixedOffsetZone zone{zoneSeconds};
+  FixedUtcClock utcClock{UtcDateTime{2026, 12, 14, 12, 0, 0, 0}};
+  RecordingSink sink(form, time);
+  choice.outputs = {&sink};
+  choice.zone = &zone;
+  choice.utcClock = &utcClock;
+  RunHost host{window, time, time, clock, nullptr, {}, {}};
+  AssembledRun run(choice, host);
+  EXPECT_EQ(run.Replay().end, RunEnd::Finished);
+  return sink.sent;
+}
+
 TEST(AssembledRunTest, ThePaceAndTheFormsComeFromTheChoice) {
   struct Case {
     const char* what;
@@ -73,25 +93,13 @@ TEST(AssembledRunTest, ThePaceAndTheFormsComeFromTheChoice) {
   WriteFileBytes(path, kTrack);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    FakeWindow window;
-    VirtualTime time;
-    FixedLocalClock clock{LocalDateTime{2026, 12, 14, 12, 0, 0, 0}};
-    FixedOffsetZone zone{0};
-    FixedUtcClock utcClock{UtcDateTime{2026, 12, 14, 12, 0, 0, 0}};
-    RecordingSink sink(c.form, time);
     RunChoice choice;
     choice.trackFile = path;
     choice.pace = c.pace;
     choice.delayMs = [] { return 300; };
-    choice.outputs = {&sink};
-    choice.zone = &zone;
-    choice.utcClock = &utcClock;
-    RunHost host{window, time, time, clock, nullptr, {}, {}};
-    AssembledRun run(choice, host);
-    EXPECT_EQ(run.Replay().end, RunEnd::Finished);
     std::vector<std::string> heads;
     std::vector<uint32_t> at;
-    for (const auto& sent : sink.sent) {
+    for (const auto& sent : Replayed(choice, c.form)) {
       heads.push_back(sent.head);
       at.push_back(sent.at);
     }
@@ -130,24 +138,13 @@ TEST(AssembledRunTest, AGroundSpeedTimesThePathInUtcAndARateAddsFixesBetween) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    FakeWindow window;
-    VirtualTime time;
-    FixedLocalClock clock{LocalDateTime{2026, 12, 14, 17, 0, 0, 0}};
-    FixedOffsetZone zone{5 * 3600};  // the track's zone: not asked, the times are UTC
-    FixedUtcClock utcClock{UtcDateTime{2026, 12, 14, 12, 0, 0, 0}};
-    RecordingSink sink(SentenceForm::Standard, time);
     RunChoice choice;
     choice.trackFile = path;
     choice.pace = PaceKind::None;
     choice.points = c.points;
-    choice.outputs = {&sink};
-    choice.zone = &zone;
-    choice.utcClock = &utcClock;
-    RunHost host{window, time, time, clock, nullptr, {}, {}};
-    AssembledRun run(choice, host);
-    EXPECT_EQ(run.Replay().end, RunEnd::Finished);
     std::vector<std::string> times;
-    for (const auto& sent : sink.sent) {
+    // The track's zone is not asked: the times are UTC.
+    for (const auto& sent : Replayed(choice, SentenceForm::Standard, 5 * 3600)) {
       if (sent.head == "$GPGGA") times.push_back(Field(sent.text, 1));
       if (sent.head == "$GPRMC") {
         EXPECT_EQ(Field(sent.text, 7), "10.0000") << sent.text;  // knots
