@@ -17,8 +17,7 @@ build/linux/bin/bench_gpx_read build/bench/track-1000000.gpx
 for file in track-1000000.gpx log-1000000.nmea track-1000000.csv; do
   [ -f "build/bench/$file" ] && TRACK="build/bench/$file" bash bench/cli_throughput.sh
 done
-/usr/bin/time -f "GPSBabel, the same GPX to NMEA (/dev/null): %e s, peak memory %M KiB" \
-  gpsbabel -i gpx -f build/bench/track-1000000.gpx -o nmea -F /dev/null
+bash bench/versus_gpsbabel.sh
 python3 bench/recorded_pace.py build/linux/bin/trailcast-cli
 python3 bench/first_fix.py build/linux/bin/trailcast-cli
 python3 bench/recorded_pace.py build/windows/bin/trailcast-cli.exe tools/wine-run \

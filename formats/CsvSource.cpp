@@ -5,6 +5,7 @@
 
 #include "platform/Exceptions.h"
 #include "track/IsoTime.h"
+#include "track/PlainDecimal.h"
 
 namespace {
 
@@ -16,6 +17,10 @@ bool ParseNumber(const std::string& text, double& value) {
   const char* first = text.data();
   const char* last = first + text.size();
   if (first < last && *first == '+') ++first;
+  if (ReadPlainDecimal(std::string_view(first, static_cast<size_t>(last - first)), value) ==
+      PlainDecimal::Read) {
+    return true;
+  }
   const auto [end, error] = std::from_chars(first, last, value, std::chars_format::general);
   return first < last && error == std::errc() && end == last && std::isfinite(value);
 }

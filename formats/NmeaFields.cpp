@@ -5,6 +5,7 @@
 
 #include "nmea/PositionSentences.h"
 #include "track/DayNumber.h"
+#include "track/PlainDecimal.h"
 
 namespace {
 
@@ -119,30 +120,14 @@ bool ParseNmeaNumber(std::string_view field, double& value) {
   const char* first = field.data();
   const char* last = first + field.size();
   if (*first == '+') ++first;
-  const bool negative = first < last && *first == '-';
-  // Digits and one point only: no exponents, no "inf" or "nan". Up to 15 digits the number is
-  // exact as an integer and a power of ten, and one division rounds it correctly; longer ones
-  // go to the library.
-  uint64_t mantissa = 0;
-  int digits = 0, fraction = -1;
-  for (const char* p = negative ? first + 1 : first; p < last; ++p) {
-    if (IsDigit(*p)) {
-      mantissa = mantissa * 10 + (*p - '0');
-      ++digits;
-      if (fraction >= 0) ++fraction;
-    } else if (*p == '.' && fraction < 0) {
-      fraction = 0;
-    } else {
+  // Digits and one point only: no exponents, no "inf" or "nan".
+  switch (ReadPlainDecimal(std::string_view(first, static_cast<size_t>(last - first)), value)) {
+    case PlainDecimal::Read:
+      return true;
+    case PlainDecimal::Other:
       return false;
-    }
-  }
-  if (digits == 0) return false;
-  if (digits <= 15) {
-    static constexpr double kPowers[] = {1,   1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    const double magnitude = static_cast<double>(mantissa) / kPowers[fraction < 0 ? 0 : fraction];
-    value = negative ? -magnitude : magnitude;
-    return true;
+    case PlainDecimal::Long:
+      break;
   }
   const auto [end, error] = std::from_chars(first, last, value);
   return error == std::errc() && end == last && std::isfinite(value);

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "track/PlainDecimal.h"
+
 namespace {
 
 bool IsXmlBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
@@ -25,6 +27,7 @@ std::optional<double> ParseXmlDecimal(std::string_view text) {
   if (plus) text.remove_prefix(1);
   if (text.empty() || text.front() == '+' || (plus && text.front() == '-')) return std::nullopt;
   double value = 0;
+  if (ReadPlainDecimal(text, value) == PlainDecimal::Read) return value;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
     return std::nullopt;

@@ -21,8 +21,9 @@ void RunTimer::Dispatch() {
 }
 
 uint32_t RunTimer::HoldWhilePaused(RunControl& control) {
-  const uint32_t from = Now();
   const auto held = [&control] { return control.Paused() && !control.StopRequested(); };
+  if (!held() || superseded_) return 0;  // the common case reads no clock
+  const uint32_t from = Now();
   while (held() && !superseded_) {
     WaitSinceUnless(Now(), kPausePoll, [&held] { return !held(); });
   }

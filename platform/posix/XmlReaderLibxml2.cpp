@@ -188,8 +188,13 @@ class XmlReader::Parser {
       event.textSize = 0;
       self.textBlank_ = true;
     }
-    for (int i = 0; self.textBlank_ && i < size; ++i) {
-      self.textBlank_ = text[i] == ' ' || text[i] == '\n' || text[i] == '\t' || text[i] == '\r';
+    if (self.textBlank_) {
+      int i = 0;
+      while (i < size &&
+             (text[i] == ' ' || text[i] == '\n' || text[i] == '\t' || text[i] == '\r')) {
+        ++i;
+      }
+      self.textBlank_ = i == size;
     }
     self.characters_.append(reinterpret_cast<const char*>(text), static_cast<size_t>(size));
     self.events_.back().textSize += static_cast<size_t>(size);
