@@ -21,6 +21,9 @@ struct SourcePoint {
   // The sentences recorded for the point as they were received (a log's whole epoch, whatever
   // it holds), for a replay that sends a log as it is; empty for sources of positions only.
   std::vector<std::string> recordedSentences;
+  // The receiver has no fix at this point (an outage asked for): its sentences say so, with the
+  // last known position, as receivers do.
+  bool fixLost = false;
 };
 
 // What a read found: a point, a record that holds none (it still takes its turn, and the fixed
