@@ -29,7 +29,7 @@ $strip -o "$stage/Trailcast.exe" "$build/bin/Trailcast.exe"
 $strip -o "$stage/trailcast-cli.exe" "$build/bin/trailcast-cli.exe"
 $strip -o "$stage/standin/StandinMap.exe" "$build/bin/StandinMap.exe"
 $strip -o "$stage/standin/aqmapi.dll" "$build/bin/aqmapi.dll"
-cp "$root"/samples/*.plt "$stage/samples/"
+cp "$root"/samples/*.plt "$root"/samples/*.gpx "$stage/samples/"
 # Windows users read it with Notepad: CR LF line ends.
 sed -e "s/@VERSION@/$version/" -e 's/$/\r/' "$root/res/README.txt" >"$stage/README.txt"
 
