@@ -41,6 +41,8 @@ void MapState::Receive(std::string_view sentence) {
     track_.Add(*read.position);
   }
   if (read.altitudeText) altitudeText_ = *read.altitudeText;
+  if (const auto part = ReadGsv(sentence)) sky_.Take(*part);
+  if (const auto report = ReadGsa(sentence)) sky_.Take(*report);
 }
 
 std::vector<StatusLine> MapState::StatusLines() const {
@@ -52,6 +54,7 @@ std::vector<StatusLine> MapState::StatusLines() const {
     lines.push_back({"Speed: " + speedText_ + " kn  Course: " + courseText_ +
                      " deg  Altitude: " + (altitudeText_.empty() ? "-" : altitudeText_)});
     if (!utcText_.empty()) lines.push_back({"UTC " + utcText_});
+    if (sky_.Received()) lines.push_back({sky_.StatusText()});
   } else {
     lines.push_back({"Position: none"});
   }

@@ -9,6 +9,7 @@
 
 #include "standin/MapSentence.h"
 #include "standin/ReceivedTrack.h"
+#include "standin/SkySentences.h"
 
 struct StatusLine {
   std::string text;
@@ -24,6 +25,8 @@ class MapState {
 
   bool ApiMode() const { return apiMode_; }
   const ReceivedTrack& Track() const { return track_; }
+  // The satellites and dilutions of precision of a receiver's full cycle, when it sends them.
+  const SkyView& Sky() const { return sky_; }
   std::vector<StatusLine> StatusLines() const;
 
  private:
@@ -39,4 +42,5 @@ class MapState {
   std::string lastSentence_;
   bool lastChecksumOk_ = true;
   ReceivedTrack track_;
+  SkyView sky_;
 };

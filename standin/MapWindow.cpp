@@ -1,5 +1,6 @@
 #include "standin/MapWindow.h"
 
+#include <cmath>
 #include <exception>
 #include <vector>
 
@@ -18,6 +19,9 @@ constexpr COLORREF kText = RGB(0, 0, 0);
 constexpr COLORREF kFault = RGB(200, 0, 0);
 constexpr COLORREF kTrack = RGB(0, 70, 200);
 constexpr COLORREF kMarker = RGB(220, 40, 40);
+constexpr COLORREF kSkyLines = RGB(170, 170, 160);
+constexpr COLORREF kSatelliteUsed = RGB(0, 150, 60);
+constexpr int kSkyRadius = 70;
 
 int64_t CounterNow() {
   LARGE_INTEGER now;
@@ -144,6 +148,9 @@ void MapWindow::Paint() {
   int textBottom = DrawStatus(memory.Get());
   DrawTrack(memory.Get(), {kMargin * 2, textBottom + kMargin, width - kMargin * 4,
                            height - textBottom - kMargin * 3});
+  if (state_.Sky().Received()) {
+    DrawSky(memory.Get(), width - kMargin * 2 - kSkyRadius, textBottom + kMargin + kSkyRadius);
+  }
   BitBlt(paint.Get(), 0, 0, width, height, memory.Get(), 0, 0, SRCCOPY);
 }
 
@@ -191,4 +198,33 @@ void MapWindow::DrawTrack(HDC dc, PixelArea area) const {
   Selection pen(dc, GetStockObject(NULL_PEN));
   PixelPoint last = track.LastPoint(area);
   Ellipse(dc, last.x - 5, last.y - 5, last.x + 6, last.y + 6);
+}
+
+void MapWindow::DrawSky(HDC dc, int centreX, int centreY) const {
+  // North up, east to the right as seen from below: the horizon outside, 30 and 60 degrees of
+  // elevation inside, the zenith in the middle.
+  GdiObject<HPEN> linePen(CreatePen(PS_SOLID, 1, kSkyLines));
+  Selection pen(dc, linePen.Get());
+  Selection hollow(dc, GetStockObject(NULL_BRUSH));
+  for (int ring = 3; ring >= 1; --ring) {
+    const int r = kSkyRadius * ring / 3;
+    Ellipse(dc, centreX - r, centreY - r, centreX + r + 1, centreY + r + 1);
+  }
+  Selection font(dc, GetStockObject(DEFAULT_GUI_FONT));
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, kText);
+  TextOutA(dc, centreX - 3, centreY - kSkyRadius - 14, "N", 1);
+  GdiObject<HBRUSH> usedBrush(CreateSolidBrush(kSatelliteUsed));
+  for (const SatelliteSeen& satellite : state_.Sky().InView()) {
+    const double pi = 3.14159265358979323846;
+    const double r = kSkyRadius * (90.0 - satellite.elevation) / 90.0;
+    const double azimuth = satellite.azimuth * pi / 180.0;
+    const int x = centreX + static_cast<int>(std::lround(r * std::sin(azimuth)));
+    const int y = centreY - static_cast<int>(std::lround(r * std::cos(azimuth)));
+    const bool used = state_.Sky().Used(satellite.prn);
+    Selection brush(dc, used ? static_cast<HGDIOBJ>(usedBrush.Get()) : GetStockObject(NULL_BRUSH));
+    Ellipse(dc, x - 4, y - 4, x + 5, y + 5);
+    const std::string prn = std::to_string(satellite.prn);
+    TextOutA(dc, x + 6, y - 6, prn.data(), static_cast<int>(prn.size()));
+  }
 }

@@ -35,6 +35,8 @@ class MapWindow {
   // Draws the status lines from the top; returns the height they take.
   int DrawStatus(HDC dc) const;
   void DrawTrack(HDC dc, PixelArea area) const;
+  // A small sky plot of the satellites a receiver's full cycle reports, used ones filled.
+  void DrawSky(HDC dc, int centreX, int centreY) const;
 
   HWND window_ = nullptr;
   EventLog& log_;
