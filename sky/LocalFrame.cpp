@@ -18,7 +18,7 @@ LocalFrame LocalFrameAt(double latitude, double longitude, double altitudeMetres
   const double sinLambda = std::sin(lambda), cosLambda = std::cos(lambda);
   // The radius of curvature in the prime vertical.
   const double n = kSemiMajorAxis / std::sqrt(1 - kEccentricitySquared * sinPhi * sinPhi);
-  LocalFrame frame;
+  LocalFrame frame{};
   frame.origin = {(n + altitudeMetres) * cosPhi * cosLambda,
                   (n + altitudeMetres) * cosPhi * sinLambda,
                   (n * (1 - kEccentricitySquared) + altitudeMetres) * sinPhi};

@@ -18,6 +18,35 @@ struct Sighting {
   Vector3 line;  // unit, east-north-up
 };
 
+// The angles of a unit line of sight (`horizontal` is the length of its east-north part), each
+// from the arc sine of a component no larger than the other, where the arc sine is well
+// conditioned (and cheaper than an arc tangent of two).
+double ElevationDegrees(const Vector3& line, double horizontal) {
+  if (line.z <= horizontal) return std::asin(line.z) * kDegreesPerRadian;
+  return 90 - std::asin(horizontal) * kDegreesPerRadian;
+}
+
+// Clockwise from north, 0 up to but not including 360; 0 straight overhead.
+double AzimuthDegrees(const Vector3& line, double horizontal) {
+  if (!(horizontal > 0)) return 0;
+  double azimuth;
+  if (std::fabs(line.x) <= std::fabs(line.y)) {
+    const double offNorth = std::asin(line.x / horizontal) * kDegreesPerRadian;
+    azimuth = line.y >= 0 ? offNorth : 180 - offNorth;
+  } else {
+    const double offEast = std::asin(line.y / horizontal) * kDegreesPerRadian;
+    azimuth = line.x > 0 ? 90 - offEast : 270 + offEast;
+  }
+  if (azimuth < 0) azimuth += 360;
+  if (azimuth >= 360) azimuth -= 360;
+  return azimuth;
+}
+
+// To the nearest whole number, halves away from zero.
+int Rounded(double value) {
+  return value >= 0 ? static_cast<int>(value + 0.5) : -static_cast<int>(0.5 - value);
+}
+
 }  // namespace
 
 Sky SkyAt(double latitude, double longitude, double altitudeMetres, DayNumberTime utc,
@@ -34,10 +63,14 @@ Sky SkyAt(double latitude, double longitude, double altitudeMetres, DayNumberTim
   int count = 0;
   for (int i = 0; i < kConstellationSize; ++i) {
     const Vector3 d = positions[i] - frame.origin;
+    const double up = Dot(d, frame.up);
+    // Below the horizon, and the mask is not: nothing more to know.
+    if (up < 0 && maskDegrees >= 0) continue;
     const double range = std::sqrt(Dot(d, d));
     if (!(range > 0)) continue;
-    const Vector3 line{Dot(d, frame.east) / range, Dot(d, frame.north) / range,
-                       Dot(d, frame.up) / range};
+    const double perMetre = 1 / range;
+    const Vector3 line{Dot(d, frame.east) * perMetre, Dot(d, frame.north) * perMetre,
+                       up * perMetre};
     if (!(line.z >= maskSine)) continue;
     int at = count++;
     for (; at > 0 && sightings[at - 1].line.z < line.z; --at) sightings[at] = sightings[at - 1];
@@ -48,16 +81,15 @@ Sky SkyAt(double latitude, double longitude, double altitudeMetres, DayNumberTim
   Vector3 usedLines[kMaxUsedSatellites];
   for (int s = 0; s < count; ++s) {
     const Vector3& line = sightings[s].line;
-    const double elevation = std::asin(std::fmin(line.z, 1.0)) * kDegreesPerRadian;
+    const double horizontal = std::sqrt(line.x * line.x + line.y * line.y);
+    const double elevation = ElevationDegrees(line, horizontal);
     if (!(elevation >= maskDegrees)) continue;
-    double azimuth = std::atan2(line.x, line.y) * kDegreesPerRadian;
-    if (azimuth < 0) azimuth += 360;
-    if (azimuth >= 360) azimuth = 0;
+    const double azimuth = AzimuthDegrees(line, horizontal);
     SatelliteInView& satellite = sky.inView[sky.inViewCount++];
     satellite.prn = sightings[s].prn;
     satellite.elevation = elevation;
     satellite.azimuth = azimuth;
-    satellite.snr = static_cast<int>(std::lround(20 + 30 * line.z));
+    satellite.snr = Rounded(20 + 30 * line.z);
     satellite.used = sky.usedCount < kMaxUsedSatellites;
     if (satellite.used) usedLines[sky.usedCount++] = line;
   }
