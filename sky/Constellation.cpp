@@ -33,14 +33,20 @@ struct Orbits {
 
 const Orbits kOrbits;
 
+// The angle less its whole turns: 0 up to 2 pi. The subtraction's rounding is that of the
+// product itself, about a millimetre along the orbit a century from the epoch.
+double WithinOneTurn(double radians) {
+  return radians - kTwoPi * std::floor(radians * (1 / kTwoPi));
+}
+
 }  // namespace
 
 void ConstellationAt(double secondsSinceEpoch, ConstellationPositions& positions) {
   const Orbits& o = kOrbits;
   // How far every satellite has gone along its orbit, and how far the Earth has turned under the
   // nodes; both reduced to one turn first, so that the sines stay exact years away.
-  const double travelled = std::fmod(o.meanMotion * secondsSinceEpoch, kTwoPi);
-  const double turned = std::fmod(kEarthRotationRate * secondsSinceEpoch, kTwoPi);
+  const double travelled = WithinOneTurn(o.meanMotion * secondsSinceEpoch);
+  const double turned = WithinOneTurn(kEarthRotationRate * secondsSinceEpoch);
   const double travelledCos = std::cos(travelled), travelledSin = std::sin(travelled);
   const double turnedCos = std::cos(turned), turnedSin = std::sin(turned);
   for (int k = 0; k < kOrbitalPlanes; ++k) {
