@@ -291,15 +291,20 @@ def no_keys_without_the_terminal():
     if status != 0 or replay.times() != list(range(43200, 43210)):
         fail(f"standard input a pipe: exit {status}, fixes {replay.times()}")
     replay.close()
-    # The track read from the terminal itself: the terminal stays as it is, its lines the
-    # track's.
-    replay = Replay(["--delay", "20", "--format", "plt", *STANDARD, "/dev/stdin"])
-    with open(path, "rb") as f:
-        lines = f.read()
+    # The track read from the terminal itself (an NMEA log typed in, its lines ending in the LF
+    # a terminal makes of Enter): the terminal stays as it is, its lines the track's.
+    replay = Replay(["--delay", "20", "--format", "nmea", "--sentences", "standard", "/dev/stdin"])
+    lines = b""
+    for i in range(10):
+        body = f"GPRMC,1200{i:02d}.00,A,4806.0000,N,01130.0000,E,0.0,0.0,150624,,,A"
+        checksum = 0
+        for c in body.encode():
+            checksum ^= c
+        lines += f"${body}*{checksum:02X}\n".encode()
     time.sleep(0.5)
     if replay.keys_on():
         fail("the track read from the terminal: the terminal was taken for keys")
-    replay.press(lines.replace(b"\r\n", b"\n") + b"\x04")
+    replay.press(lines + b"\x04")
     status = replay.finish()
     if status != 0 or replay.times() != list(range(43200, 43210)):
         fail(f"the track read from the terminal: exit {status}, fixes {replay.times()}")
