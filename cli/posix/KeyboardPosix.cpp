@@ -153,6 +153,10 @@ std::unique_ptr<Keyboard> OpenKeyboard(const std::string& trackFile,
                                        std::function<void(Key)> onKey) {
   if (!isatty(STDIN_FILENO) || !Foreground() || TrackIsTheTerminal(trackFile)) return nullptr;
   if (tcgetattr(STDIN_FILENO, &gSaved) != 0) return nullptr;
+  // A terminal that neither echoes nor edits lines is another program's keyboard already (a
+  // second replay on the same terminal, an editor): its keys are not ours, and its settings are
+  // not the ones to give back.
+  if (!(gSaved.c_lflag & (ICANON | ECHO))) return nullptr;
   gKeys = gSaved;
   gKeys.c_lflag &= ~(ICANON | ECHO);
   gKeys.c_cc[VMIN] = 1;

@@ -11,8 +11,8 @@ Usage: cli_keys.py PROGRAM [RUNNER...]
 - q ends the replay as Ctrl-C does: exit 0, "Cancelled";
 - the terminal gets its settings back after q, Ctrl-C, SIGTERM, an error in the track, a reader
   of standard output that went away (SIGPIPE), and the normal end;
-- without a terminal on standard input, or with the track read from that terminal, no key acts
-  and the terminal keeps its settings.
+- without a terminal on standard input, with the track read from that terminal, or with its keys
+  read by another program already, no key acts and the terminal keeps its settings.
 Timings are checked only within generous bounds; order and counts carry the checks.
 """
 import errno
@@ -58,9 +58,14 @@ class Replay:
     """The program on a new pseudo-terminal: its fixes (GGA time of day in seconds, arrival)
     read from standard output, what it draws on the terminal read from the master side."""
 
-    def __init__(self, args, stdin_terminal=True, stdin=None, close_stdout_after=None):
+    def __init__(self, args, stdin_terminal=True, stdin=None, close_stdout_after=None,
+                 keys_taken=False):
         self.close_stdout_after = close_stdout_after
         self.master, self.slave = pty.openpty()
+        if keys_taken:  # another program reads this terminal's keys already
+            settings = termios.tcgetattr(self.slave)
+            settings[3] &= ~(termios.ICANON | termios.ECHO)
+            termios.tcsetattr(self.slave, termios.TCSANOW, settings)
         self.terminal_before = termios.tcgetattr(self.slave)
         self.fixes = []
         self.screen = b""
@@ -290,6 +295,14 @@ def no_keys_without_the_terminal():
     status = replay.finish()
     if status != 0 or replay.times() != list(range(43200, 43210)):
         fail(f"standard input a pipe: exit {status}, fixes {replay.times()}")
+    replay.close()
+    # A terminal whose keys another program reads already (a second replay on it).
+    replay = Replay(["--delay", "100", *STANDARD, path], keys_taken=True)
+    replay.press(b" q")
+    status = replay.finish()
+    if status != 0 or replay.times() != list(range(43200, 43210)):
+        fail(f"keys taken already: exit {status}, fixes {replay.times()}")
+    replay.restored("keys taken already")
     replay.close()
     # The track read from the terminal itself (an NMEA log typed in, its lines ending in the LF
     # a terminal makes of Enter): the terminal stays as it is, its lines the track's.
