@@ -13,7 +13,10 @@ Usage: cli_keys.py PROGRAM [RUNNER...]
   of standard output that went away (SIGPIPE), and the normal end;
 - without a terminal on standard input, with the track read from that terminal, or with its keys
   read by another program already, no key acts and the terminal keeps its settings.
-Timings are checked only within generous bounds; order and counts carry the checks.
+Timings are checked only within generous bounds; order and counts carry the checks. Under a
+RUNNER (Wine, whose console reads the pseudo-terminal) the parts that need POSIX are left out:
+signals, a closed pipe (the Windows program ends with 1), a terminal shared with another
+program, /dev/stdin.
 """
 import errno
 import fcntl
@@ -47,7 +50,11 @@ def track(name, seconds):
         f.write("h1\r\nh2\r\nh3\r\nh4\r\nh5\r\nh6\r\n")
         for i in range(seconds):
             f.write(f"{48 + i * 1e-5:.6f},11.5,0,1000,{46000.5 + i / 86400:.12f},,\r\n")
-    return path
+    return program_path(path)
+
+
+def program_path(path):
+    return "Z:" + path.replace("/", "\\") if RUNNER else path
 
 
 def seconds_of(hhmmss):
@@ -133,8 +140,13 @@ class Replay:
     def wait_for_fixes(self, count, what):
         return self.wait_for(lambda: self.count() >= count, what)
 
-    def wait_for_screen(self, pattern, what, since=0):
-        return self.wait_for(lambda: re.search(pattern, self.screen[since:]), what)
+    def text(self):
+        """What the terminal shows, its control sequences (Wine's console sends many) left out."""
+        with self.lock:
+            return re.sub(rb"\x1b\[[0-9;?]*[A-Za-z]", b"", self.screen)
+
+    def wait_for_screen(self, pattern, what):
+        return self.wait_for(lambda: re.search(pattern, self.text()), what)
 
     def press(self, keys):
         os.write(self.master, keys)
@@ -198,7 +210,8 @@ def pause_and_speed():
 
     # Three times twice as fast: 8x.
     replay.press(b"+++")
-    replay.wait_for_screen(rb"speed 8x", "faster: the progress line says speed 8x")
+    if not replay.wait_for_screen(rb"speed 8x", "faster: the progress line says speed 8x"):
+        print(replay.text()[-300:])
     start_count = replay.count()
     time.sleep(1)  # the change is in
     first = replay.times()[-1]
@@ -214,8 +227,8 @@ def pause_and_speed():
     status = replay.finish()
     if status != 0:
         fail(f"q: exit {status}")
-    if b"Cancelled" not in replay.screen:
-        fail(f"q: no \"Cancelled\" on the terminal: {replay.screen[-200:]!r}")
+    if b"Cancelled" not in replay.text():
+        fail(f"q: no \"Cancelled\" on the terminal: {replay.text()[-200:]!r}")
     replay.restored("q")
     replay.close()
 
@@ -243,11 +256,15 @@ def jumps():
     replay.press(b"\x1b[B" * 30)
     replay.wait_for(lambda: 43200 in replay.times()[before:],
                     "a jump before the first point: 12:00:00")
-    os.kill(replay.proc.pid, signal.SIGINT)
+    # Wine passes no signal to a console program: Ctrl-C from its terminal there.
+    if RUNNER:
+        replay.press(b"\x03")
+    else:
+        os.kill(replay.proc.pid, signal.SIGINT)
     status = replay.finish()
     if status != 0:
-        fail(f"SIGINT: exit {status}")
-    replay.restored("SIGINT")
+        fail(f"Ctrl-C: exit {status}")
+    replay.restored("Ctrl-C")
     replay.close()
 
 
@@ -263,10 +280,13 @@ def ends_restore_the_terminal():
         ("Ctrl-C from the terminal", ["--delay", "200", track("c.plt", 100)], b"\x03", 0),
         ("SIGTERM", ["--delay", "200", track("t.plt", 100)], signal.SIGTERM, 0),
         ("the end of the track", ["--delay", "300", track("end.plt", 5)], None, 0),
-        ("an error in the track", ["--delay", "300", "--sentences", "standard", gpx], None, 1),
+        ("an error in the track",
+         ["--delay", "300", "--sentences", "standard", program_path(gpx)], None, 1),
         ("standard output closed", ["--delay", "300", "--loop", track("p.plt", 5)], "close",
          -signal.SIGPIPE),
     ]
+    if RUNNER:  # no signals under Wine, and a closed pipe ends the Windows program with 1
+        cases = [c for c in cases if isinstance(c[2], bytes) or c[2] is None]
     for what, args, how, expected in cases:
         if "--sentences" not in args:
             args = [*STANDARD, *args]
@@ -296,6 +316,8 @@ def no_keys_without_the_terminal():
     if status != 0 or replay.times() != list(range(43200, 43210)):
         fail(f"standard input a pipe: exit {status}, fixes {replay.times()}")
     replay.close()
+    if RUNNER:
+        return  # Wine's console holds the terminal itself; no /dev/stdin there
     # A terminal whose keys another program reads already (a second replay on it).
     replay = Replay(["--delay", "100", *STANDARD, path], keys_taken=True)
     replay.press(b" q")
@@ -324,11 +346,6 @@ def no_keys_without_the_terminal():
     replay.restored("the track read from the terminal")
     replay.close()
 
-
-if RUNNER:
-    # The Windows program reads a console, which Wine does not make of a pseudo-terminal here.
-    print("skipped under", RUNNER[0])
-    sys.exit(0)
 
 for check in (pause_and_speed, jumps, ends_restore_the_terminal, no_keys_without_the_terminal):
     print(check.__name__, flush=True)
