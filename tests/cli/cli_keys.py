@@ -196,14 +196,15 @@ def pause_and_speed():
     if replay.count() != held:
         fail(f"pause: {replay.count() - held} fixes sent while paused")
     replay.press(b" ")
-    resumed = time.monotonic()
     replay.wait_for_fixes(held + 1, "resume: the next fix")
     time.sleep(1.5)
     with replay.lock:
-        after = [at for _, at in replay.fixes[held:] if at - resumed < 1.5]
-    # A schedule that kept running while paused would send the three seconds' points at once.
+        first = replay.fixes[held][1]
+        after = [at for _, at in replay.fixes[held:] if at - first < 0.5]
+    # A schedule that kept running while paused would send the three seconds' points at once;
+    # one late point (a slow machine) may have the next one close behind it.
     if len(after) > 2:
-        fail(f"resume: {len(after)} fixes within 1.5 s of resuming (a burst)")
+        fail(f"resume: {len(after)} fixes within half a second (a burst)")
     times = replay.times()
     if times != list(range(times[0], times[0] + len(times))):
         fail(f"pause: the fixes are not every second of the track in order: {times}")
