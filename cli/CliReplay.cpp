@@ -1,8 +1,10 @@
 #include "cli/CliReplay.h"
 
 #include <filesystem>
+#include <optional>
 
 #include "cli/Interrupt.h"
+#include "cli/Keyboard.h"
 #include "cli/Progress.h"
 #include "platform/Exceptions.h"
 #include "platform/PreciseTime.h"
@@ -63,12 +65,35 @@ bool WantsProgress(const CliOptions& options) {
   return (options.speed || options.delay) && !options.quiet && isatty(fileno(stderr));
 }
 
+bool WantsKeys(const CliOptions& options) {
+  return (options.speed || options.delay) && !options.toMap;
+}
+
 const char* ReplayToOutputs(const CliOptions& options, RunChoice choice, LocalClock& clock) {
-  SleepingPump pump;
-  CliRunHost cli(pump, clock);
+  std::optional<KeySteering> steering;
+  std::unique_ptr<ProgressLine> progress;
+  std::unique_ptr<Keyboard> keyboard;
+  if (WantsKeys(options)) {
+    keyboard = OpenKeyboard(options.trackFile, [&](Key key) {
+      if (key == Key::Quit) {
+        RequestInterrupt();
+        return;
+      }
+      steering->Press(key);
+      if (progress) progress->Redraw();
+    });
+  }
+  if (keyboard) {
+    std::error_code ec;
+    const bool regular = std::filesystem::is_regular_file(options.trackFile, ec);
+    steering.emplace(options.speed, ReplayDelay(options.delay.value_or("")), regular);
+    choice.steering = &*steering;
+  }
+  SleepingPump sleeping;
+  CliRunHost cli(keyboard ? static_cast<MessagePump&>(*keyboard) : sleeping, clock);
+  if (steering) cli.control.keys = &*steering;
   AssembledRun run(choice, cli.host);
 
-  std::unique_ptr<ProgressLine> progress;
   if (WantsProgress(options)) {
     std::error_code ec;
     const int64_t total = std::filesystem::is_regular_file(options.trackFile, ec)
@@ -76,6 +101,7 @@ const char* ReplayToOutputs(const CliOptions& options, RunChoice choice, LocalCl
                               : 0;
     progress = std::make_unique<ProgressLine>(stderr, total, run.Ticks());
     choice.observer = progress.get();
+    if (steering) progress->ShowState([&steering] { return steering->StateText(); });
   }
   const RunSummary summary = run.Replay();
   if (progress) progress->Finish();

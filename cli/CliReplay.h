@@ -1,6 +1,7 @@
 #pragma once
 // What every trailcast-cli replay shares, whichever outputs it has: the run the options choose
 // (pace, plan), the progress line, Ctrl-C.
+#include "cli/Keys.h"
 #include "cli/Options.h"
 #include "platform/Clock.h"
 #include "run/AssembledRun.h"
@@ -11,11 +12,13 @@
 // --speed and no --delay, a point whose time stamp cannot be trusted waits a second.
 RunChoice CliChoice(const CliOptions& options);
 
-// Ctrl-C in the Cancel button's place; nothing pauses a command-line replay.
+// Ctrl-C (and the q key) in the Cancel button's place; the space key pauses a replay that keys
+// steer.
 class InterruptControl : public RunControl {
  public:
-  bool Paused() override { return false; }
+  bool Paused() override { return keys && keys->Paused(); }
   bool StopRequested() override;
+  const KeySteering* keys = nullptr;
 };
 
 // What the command line lends a run: Ctrl-C ends its waits and stops it.
@@ -28,6 +31,11 @@ struct CliRunHost {
 // Whether a progress line is wanted: a paced replay, standard error a terminal, no --quiet.
 bool WantsProgress(const CliOptions& options);
 
+// Whether keys may steer the replay: a paced one, not into the moving map (whose run waits on
+// the window's messages); OpenKeyboard then says whether there is a terminal to read them from.
+bool WantsKeys(const CliOptions& options);
+
 // Replays on the outputs of `choice` (no moving map) and answers the status the run ended
-// with: "File finished", or "Cancelled" after Ctrl-C. Errors leave as exceptions.
+// with: "File finished", or "Cancelled" after Ctrl-C or q. Errors leave as exceptions. Keys on
+// a terminal steer it (see cli/Keys.h) when WantsKeys.
 const char* ReplayToOutputs(const CliOptions& options, RunChoice choice, LocalClock& clock);

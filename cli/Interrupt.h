@@ -5,5 +5,7 @@
 // Installs the handler; call once at start.
 void CatchInterrupt();
 bool InterruptRequested();
+// Asks the stop Ctrl-C asks for, from the program itself (the q key).
+void RequestInterrupt();
 // Sleeps up to `ms`, less when Ctrl-C comes meanwhile.
 void SleepUnlessInterrupted(unsigned ms);

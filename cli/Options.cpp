@@ -55,7 +55,10 @@ const char kHelp[] =
     "Other:\n"
     "  --quiet                      no progress line, no connection notices\n"
     "  --help                       this text\n"
-    "  --version                    the program's version\n";
+    "  --version                    the program's version\n"
+    "Keys, when standard input is a terminal and the replay is paced:\n"
+    "  space pause/resume, + and - twice/half as fast, right/left 10 s on/back, up/down a\n"
+    "  minute on/back in track time, q end (as Ctrl-C)\n";
 
 namespace {
 

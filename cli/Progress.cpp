@@ -16,7 +16,8 @@ std::string Clock(uint64_t ms) {
 
 }  // namespace
 
-std::string ProgressText(int64_t done, int64_t total, int pass, uint32_t elapsedMs) {
+std::string ProgressText(int64_t done, int64_t total, int pass, uint32_t elapsedMs,
+                         const std::string& state) {
   std::string text = std::to_string(done);
   if (total > 0) {
     text += "/" + std::to_string(total) + " points " + std::to_string(done * 100 / total) + "%";
@@ -30,11 +31,13 @@ std::string ProgressText(int64_t done, int64_t total, int pass, uint32_t elapsed
     text += ", " + Clock(static_cast<uint64_t>(msPerPoint * static_cast<double>(total - done))) +
             " left";
   }
+  if (!state.empty()) text += ", " + state;
   return text;
 }
 
 void ProgressLine::PointDone(int64_t pointInPass) {
-  if (pointInPass < last_) ++pass_;
+  if (pointInPass < last_ && !jumped_) ++pass_;
+  jumped_ = false;
   last_ = pointInPass;
   const uint32_t now = ticks_.Now();
   if (drawn_ && now - drawnAt_ < kRedrawMs) return;
@@ -43,7 +46,8 @@ void ProgressLine::PointDone(int64_t pointInPass) {
 }
 
 void ProgressLine::Draw(int64_t done) {
-  std::string text = ProgressText(done, total_, pass_, ticks_.Now() - start_);
+  std::string text =
+      ProgressText(done, total_, pass_, ticks_.Now() - start_, state_ ? state_() : std::string());
   // Blanks over the rest of a longer line drawn before.
   const size_t length = text.size();
   if (text.size() < width_) text.append(width_ - text.size(), ' ');

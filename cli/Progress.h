@@ -1,21 +1,30 @@
 #pragma once
 // One status line on a terminal while a paced replay runs: points sent of the total, percent,
-// time elapsed and time left at the pace so far, redrawn at most four times a second.
+// time elapsed and time left at the pace so far, redrawn at most four times a second; with keys
+// that steer the run, their state (the speed, paused) as well, redrawn at once when it changes.
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "platform/Clock.h"
 #include "run/ReplayEngine.h"
 
-// The line's text; `total` 0 when the number of points is not known.
-std::string ProgressText(int64_t done, int64_t total, int pass, uint32_t elapsedMs);
+// The line's text; `total` 0 when the number of points is not known; `state` what the keys set,
+// if anything.
+std::string ProgressText(int64_t done, int64_t total, int pass, uint32_t elapsedMs,
+                         const std::string& state = {});
 
 class ProgressLine : public ReplayObserver {
  public:
   ProgressLine(std::FILE* terminal, int64_t total, TickCounter& ticks)
       : out_(terminal), total_(total), ticks_(ticks), start_(ticks.Now()) {}
   void PointDone(int64_t pointInPass) override;
+  void Jumped() override { jumped_ = true; }
+  // Where the keys' state comes from.
+  void ShowState(std::function<std::string()> state) { state_ = std::move(state); }
+  // Draws the line now: the keys' state changed.
+  void Redraw() { Draw(last_); }
   // Leaves the last state on its line and moves below it.
   void Finish();
 
@@ -30,5 +39,7 @@ class ProgressLine : public ReplayObserver {
   bool drawn_ = false;
   int pass_ = 1;
   int64_t last_ = 0;
+  bool jumped_ = false;  // a point counted lower than the last is no new pass
   size_t width_ = 0;
+  std::function<std::string()> state_;
 };

@@ -11,9 +11,10 @@ namespace {
 std::unique_ptr<Pacing> PacingOf(const RunChoice& choice, RunControl& control) {
   switch (choice.pace) {
     case PaceKind::Recorded:
-      return std::make_unique<RecordedPacing>(choice.recorded, control, choice.delayMs);
+      return std::make_unique<RecordedPacing>(choice.recorded, control, choice.delayMs,
+                                              choice.steering);
     case PaceKind::FixedDelay:
-      return std::make_unique<FixedDelayPacing>(choice.delayMs);
+      return std::make_unique<FixedDelayPacing>(choice.delayMs, &control, choice.steering);
     case PaceKind::None:
       break;
   }
@@ -72,6 +73,7 @@ std::unique_ptr<PointSource> AssembledRun::OpenPoints() {
 
 RunSummary AssembledRun::Replay() {
   RunParts parts{host_.control, timer_, *pacing_, sinks_, choice_.plan, choice_.observer, forms_};
+  parts.steering = choice_.steering;
   const RunSummary summary = ReplayPoints([this] { return OpenPoints(); }, parts);
   if (choice_.skipped) *choice_.skipped = summary.skipped;
   return summary;

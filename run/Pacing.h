@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "run/ReplayHost.h"
+#include "run/RunSteering.h"
 #include "run/RunTimer.h"
 #include "track/TrackPoint.h"
 
@@ -28,6 +30,11 @@ class Pacing {
   virtual void AfterLine(std::optional<uint32_t> lastSentAt, RunTimer& timer) = 0;
   // False when the pacing never waits: the run then need not read the clock at all.
   virtual bool Waits() const { return true; }
+  // The run held this many ticks while paused between two lines: a schedule moves on by it.
+  virtual void Held(uint32_t /*ticks*/) {}
+  // A jump moved the run to another point: the next point is due at once, and a schedule starts
+  // afresh from it.
+  virtual void Restart() {}
 };
 
 // As fast as the sentences can be written: no waits at all.
@@ -45,12 +52,24 @@ int32_t ReplayDelay(const std::string& delayText);
 // The user's delay after every line, read anew for each line so a change takes effect at the
 // next one. After a point that was sent it counts from the hand-over of its second sentence, so
 // the time the map takes to answer does not stretch the pace.
+// With steering the delay is divided by its speed scale, and the wait after a line ends at once
+// for a pause (held, then the rest waited), a jump or a stop, and is reckoned anew from the same
+// start when the scale changes.
 class FixedDelayPacing : public Pacing {
  public:
-  explicit FixedDelayPacing(std::function<int32_t()> delayMs) : delayMs_(std::move(delayMs)) {}
+  explicit FixedDelayPacing(std::function<int32_t()> delayMs, RunControl* control = nullptr,
+                            RunSteering* steering = nullptr)
+      : delayMs_(std::move(delayMs)), control_(control), steering_(steering) {}
   void BetweenSentences(uint32_t rmcAt, RunTimer& timer) override;
   void AfterLine(std::optional<uint32_t> lastSentAt, RunTimer& timer) override;
 
  private:
+  void SteeredWait(uint32_t start, RunTimer& timer);
+
   std::function<int32_t()> delayMs_;
+  RunControl* control_;
+  RunSteering* steering_;
 };
+
+// A delay divided by a speed scale, in whole milliseconds within what a wait takes.
+int32_t ScaledDelay(int32_t ms, double scale);

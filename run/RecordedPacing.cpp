@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 constexpr double kMsPerDay = 86400000.0;
@@ -21,46 +22,68 @@ bool RecordedPacing::BeforePoint(const TrackPoint& point, bool timeFromClock, Ru
     dueMs_ = anchorDueMs_ = 0;
     anchorTime_ = point.time;
     haveAnchor_ = !timeFromClock;
-    previousTime_ = point.time;
+    previousTime_ = pointTime_ = point.time;
     slotMs_ = kBetweenSentences * 2.0;
+    scale_ = Scale();
     return true;
   }
-  const double previousDue = dueMs_;
-  const double gapMs = Clamped((point.time - anchorTime_) * kMsPerDay / pace_.factor);
-  const double limitMs = Clamped(pace_.maxGapSeconds * 1000.0);
-  const bool untimed = timeFromClock || !haveAnchor_ || !(point.time >= previousTime_);
-  if (untimed || anchorDueMs_ + gapMs - previousDue > limitMs) {
-    // No usable time stamp, time going back, or a gap longer than the limit: this point gets a
-    // wait of its own and the schedule starts afresh from it.
-    const double waitMs = untimed ? std::max<double>(0, delayMs_()) : limitMs;
-    dueMs_ = Clamped(previousDue + waitMs);
-    anchorDueMs_ = dueMs_;
-    anchorTime_ = point.time;
-  } else {
-    dueMs_ = Clamped(anchorDueMs_ + gapMs);
-  }
+  previousDue_ = dueMs_;
+  untimed_ = timeFromClock || !haveAnchor_ || !(point.time >= previousTime_);
+  pointTime_ = point.time;
+  Schedule();
   haveAnchor_ = !timeFromClock;
-  previousTime_ = point.time;
-  slotMs_ = dueMs_ - previousDue;
   return WaitUntilDue(timer);
 }
 
+void RecordedPacing::Schedule() {
+  const double scale = Scale();
+  if (scale != scale_) {
+    // A new speed: the schedule goes on from the previous point, reckoned at the new factor.
+    scale_ = scale;
+    anchorTime_ = previousTime_;
+    anchorDueMs_ = previousDue_;
+  }
+  const double factor = pace_.factor * scale;
+  const double gapMs = Clamped((pointTime_ - anchorTime_) * kMsPerDay / factor);
+  const double limitMs = Clamped(pace_.maxGapSeconds * 1000.0);
+  if (untimed_ || anchorDueMs_ + gapMs - previousDue_ > limitMs) {
+    // No usable time stamp, time going back, or a gap longer than the limit: this point gets a
+    // wait of its own and the schedule starts afresh from it.
+    const double waitMs = untimed_ ? ScaledDelay(std::max<int32_t>(0, delayMs_()), scale) : limitMs;
+    dueMs_ = Clamped(previousDue_ + waitMs);
+    anchorDueMs_ = dueMs_;
+    anchorTime_ = pointTime_;
+  } else {
+    dueMs_ = Clamped(anchorDueMs_ + gapMs);
+  }
+  slotMs_ = dueMs_ - previousDue_;
+}
+
 bool RecordedPacing::WaitUntilDue(RunTimer& timer) {
-  const auto interrupted = [this] { return control_.StopRequested() || control_.Paused(); };
+  const auto jumpAsked = [this] { return steering_ && steering_->JumpAsked() != 0; };
+  const auto interrupted = [this, &jumpAsked] {
+    return control_.StopRequested() || control_.Paused() || jumpAsked() || Scale() != scale_;
+  };
   for (;;) {
-    if (control_.StopRequested() || timer.Superseded()) return false;
+    if (control_.StopRequested() || timer.Superseded() || jumpAsked()) break;
     if (control_.Paused()) {
       // The schedule stands still while paused.
-      origin_ += timer.HoldWhilePaused(control_);
+      origin_ += timer.HoldWhilePaused(control_, steering_);
       continue;
     }
+    if (Scale() != scale_) Schedule();
     // To the nearest millisecond: the counter counts no finer, and a time stamp's last bits
     // should not make a wait a millisecond longer.
     const int64_t left = std::llround(dueMs_) - static_cast<int64_t>(timer.Now() - origin_);
-    if (left <= 0) return true;
+    if (left <= 0) {
+      previousTime_ = pointTime_;
+      return true;
+    }
     timer.WaitSinceUnless(timer.Now(), static_cast<int32_t>(std::min<int64_t>(left, INT32_MAX)),
                           interrupted);
   }
+  previousTime_ = pointTime_;
+  return false;
 }
 
 void RecordedPacing::BetweenSentences(uint32_t rmcAt, RunTimer& timer) {

@@ -2,10 +2,12 @@
 
 #include <cmath>
 #include <optional>
+#include <utility>
 
 namespace {
 
 constexpr double kSecondsPerDay = 86400.0;
+constexpr double kJumpTolerance = 0.001;  // seconds
 
 // The time stamps of the first pass, for how far each later pass moves them on.
 class StampSpan {
@@ -36,22 +38,30 @@ class StampSpan {
   double first_ = 0, last_ = 0, latest_ = 0;
 };
 
+// One pass's reading: its source, the cycles of its points, how many points it read.
+struct PassReading {
+  std::unique_ptr<PointSource> source;
+  std::optional<PointCycles> cycles;
+  int64_t points = 0;
+};
+
 class Replayer {
  public:
-  explicit Replayer(RunParts& parts) : p_(parts), timed_(parts.pacing.Waits()) {}
+  explicit Replayer(RunParts& parts, const SourceOpener& open)
+      : p_(parts), open_(open), timed_(parts.pacing.Waits()) {}
 
-  RunSummary Run(const SourceOpener& open) {
+  RunSummary Run() {
     RunSummary summary;
     double passShiftDays = 0;
     for (int pass = 0; p_.plan.passes == 0 || pass < p_.plan.passes; ++pass) {
-      PointCycles cycles(p_.forms);
-      cycles.SetTimeShift(pass * passShiftDays);
-      const std::unique_ptr<PointSource> source = open();
-      const int64_t points = Pass(*source, cycles);
-      source->Close();
+      PassReading reading;
+      Open(reading, pass * passShiftDays);
+      if (SkipToStart(reading)) Play(reading, pass * passShiftDays);
+      reading.source->Close();
+      const int64_t points = reading.points;
       if (pass == 0) {
         summary.pointsInTrack = points;
-        summary.skipped = source->Skipped();
+        summary.skipped = reading.source->Skipped();
       }
       if (p_.timer.Superseded()) {
         summary.end = RunEnd::Superseded;
@@ -73,36 +83,61 @@ class Replayer {
   // False once the run is to end: a stop asked for, or a newer run that took over.
   bool Going() { return !p_.control.StopRequested() && !p_.timer.Superseded(); }
 
-  // One pass; answers the number of points it read.
-  int64_t Pass(PointSource& source, PointCycles& cycles) {
-    int64_t points = 0;
+  bool JumpAsked() const { return p_.steering && p_.steering->JumpAsked() != 0; }
+
+  void Open(PassReading& reading, double shiftDays) {
+    reading.source = open_();
+    reading.cycles.emplace(p_.forms);
+    reading.cycles->SetTimeShift(shiftDays);
+    reading.points = 0;
+  }
+
+  // The points before the start are read quickly and silently, the last of them as the previous
+  // point of the first one sent. False when a stop ended it.
+  bool SkipToStart(PassReading& reading) {
     SourcePoint read;
-    // The points before the start are read quickly and silently, the last of them as the
-    // previous point of the first one sent.
-    while (points + 1 < p_.plan.fromPoint && !source.AtEnd()) {
-      const SourceRead record = source.Next(read);
+    while (reading.points + 1 < p_.plan.fromPoint && !reading.source->AtEnd()) {
+      const SourceRead record = reading.source->Next(read);
       if (record == SourceRead::Point) {
-        cycles.Pass(read);
-        ++points;
+        reading.cycles->Pass(read);
+        ++reading.points;
       }
-      if ((points & 1023) == 0 && p_.control.StopRequested()) return points;
+      if ((reading.points & 1023) == 0 && p_.control.StopRequested()) return false;
     }
-    while (!source.AtEnd()) {
-      p_.timer.HoldWhilePaused(p_.control);
+    return true;
+  }
+
+  // The points of the pass from the start on, each when due.
+  void Play(PassReading& reading, double shiftDays) {
+    SourcePoint read;
+    // `read` holds a point still to send: one whose wait a jump cut short, or where one landed.
+    bool waited = false;
+    std::optional<double> position;  // the time stamp of the point sent last
+    while (waited || !reading.source->AtEnd()) {
+      p_.pacing.Held(p_.timer.HoldWhilePaused(p_.control, p_.steering));
       if (!Going()) break;
+      if (JumpAsked() && !Jump(reading, shiftDays, read, waited, position)) break;
+      SourceRead record = SourceRead::Point;
+      if (!waited) record = reading.source->Next(read);
+      waited = false;
+      PointCycles& cycles = *reading.cycles;
       std::optional<uint32_t> sentAt;
-      const SourceRead record = source.Next(read);
       if (record == SourceRead::Point) {
         const DuePoint due = cycles.Take(read);
         span_.Note(due);
         if (timed_ && due.sends &&
             !p_.pacing.BeforePoint(due.scheduled, due.timeFromClock, p_.timer)) {
+          if (JumpAsked() && Going()) {
+            waited = true;  // the jump goes from the point sent last
+            continue;
+          }
           break;  // stopped while it waited: the point is not sent
         }
-        sentAt = Send(cycles.Build(&source));
+        sentAt = Send(cycles.Build(reading.source.get()));
         if (p_.timer.Superseded()) break;
-        ++points;
-        if (p_.observer) p_.observer->PointDone(points);
+        position = read.point.time;
+        ++reading.points;
+        if (p_.observer) p_.observer->PointDone(reading.points);
       } else if (record == SourceRead::NoPoint && p_.forms.passThrough &&
                  !read.recordedSentences.empty()) {
         // A log's epoch without a fix goes through too, at once: nothing to schedule it by.
@@ -115,7 +150,54 @@ class Replayer {
       p_.pacing.AfterLine(sentAt, p_.timer);
       if (p_.timer.Superseded()) break;
     }
-    return points;
+  }
+
+  // Makes the jump asked for from `position` (or, before any point was sent, from the point
+  // `waited` says `read` holds) and puts the point it lands on into `read`, `waited` then true.
+  // False when the pass is to end: no point to land on, or a stop ended the reading.
+  bool Jump(PassReading& reading, double shiftDays, SourcePoint& read, bool& waited,
+            std::optional<double> position) {
+    const double seconds = p_.steering->JumpAsked();
+    p_.steering->JumpMade();
+    std::optional<SourcePoint> held;
+    if (waited) held = read;
+    if (!position && held) position = held->point.time;
+    if (!position) return true;  // nothing sent, nothing waited for: nowhere to jump from
+    // A millisecond short of the target: a stamp's last bits do not carry a jump a point further.
+    const double target = *position + (seconds - kJumpTolerance) / kSecondsPerDay;
+    if (seconds < 0) {
+      // Back: the pass is read anew from its start, as far as the target.
+      reading.source->Close();
+      Open(reading, shiftDays);
+      if (!SkipToStart(reading)) return false;
+      held.reset();
+    }
+    // Each point is held until the next one is read, so that the last one is there to land on.
+    SourcePoint next;
+    int64_t reads = 0;
+    while (!held || held->point.time < target) {
+      SourceRead record = SourceRead::End;
+      while (!reading.source->AtEnd()) {
+        record = reading.source->Next(next);
+        if (record == SourceRead::Point) break;
+        if ((++reads & 1023) == 0 && p_.control.StopRequested()) return false;
+      }
+      if (record != SourceRead::Point) break;  // past the last point: it is where the jump lands
+      if (held) {
+        reading.cycles->Pass(*held);
+        ++reading.points;
+      } else {
+        held.emplace();
+      }
+      std::swap(*held, next);
+      if ((++reads & 1023) == 0 && p_.control.StopRequested()) return false;
+    }
+    if (!held) return false;
+    read = std::move(*held);
+    waited = true;
+    p_.pacing.Restart();
+    if (p_.observer) p_.observer->Jumped();
+    return true;
   }
 
   // Hands the cycle's sentences to the sink with the pace's pause between its two parts;
@@ -134,6 +216,7 @@ class Replayer {
   }
 
   RunParts& p_;
+  const SourceOpener& open_;
   const bool timed_;
   StampSpan span_;
 };
@@ -141,5 +224,5 @@ class Replayer {
 }  // namespace
 
 RunSummary ReplayPoints(const SourceOpener& open, RunParts& parts) {
-  return Replayer(parts).Run(open);
+  return Replayer(parts, open).Run();
 }

@@ -8,6 +8,7 @@
 #include "nmea/PointCycle.h"
 #include "run/Pacing.h"
 #include "run/ReplayHost.h"
+#include "run/RunSteering.h"
 #include "run/RunTimer.h"
 #include "run/SentenceSink.h"
 #include "track/PointSource.h"
@@ -23,6 +24,8 @@ class ReplayObserver {
  public:
   virtual ~ReplayObserver() = default;
   virtual void PointDone(int64_t /*pointInPass*/) {}
+  // A jump moved the replay within its pass: the next PointDone may count from anywhere.
+  virtual void Jumped() {}
 };
 
 struct RunParts {
@@ -32,7 +35,8 @@ struct RunParts {
   SentenceSink& sink;
   ReplayPlan plan = {};
   ReplayObserver* observer = nullptr;
-  CycleForms forms = {};  // the sentence forms the sinks take
+  CycleForms forms = {};            // the sentence forms the sinks take
+  RunSteering* steering = nullptr;  // none: no jumps, the pace as chosen
 };
 
 // How a run ends: every pass done, stopped by the user, or left to a newer run that started
@@ -52,4 +56,10 @@ using SourceOpener = std::function<std::unique_ptr<PointSource>()>;
 // while paused and ends when a stop was asked for; a stop asked during the recorded pace's wait
 // for a point ends the run before that point. The source is closed whatever happens; its errors
 // are left to the caller.
+// A jump the steering asks for moves from the point sent last by that much track time, within
+// the pass: forward it passes over the points before the target as a later start point would;
+// back it opens the pass anew and reads up to the target. It lands on the first point at or
+// after the target, on the pass's first point (from the plan's start) when the target is before
+// it, and on the pass's last point when none is at or after it. The point it lands on goes out
+// at once, also while paused, and the pacing starts afresh from it.
 RunSummary ReplayPoints(const SourceOpener& open, RunParts& parts);

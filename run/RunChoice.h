@@ -10,6 +10,7 @@
 #include "platform/Clock.h"
 #include "platform/TimeZone.h"
 #include "run/ReplayEngine.h"
+#include "run/RunSteering.h"
 #include "run/SentenceSink.h"
 #include "run/TrackSource.h"
 #include "track/TrackPoint.h"
@@ -62,4 +63,7 @@ struct RunChoice {
   int64_t* skipped = nullptr;
   // Sends a log's recorded sentences exactly as they were received, in place of both forms.
   bool passThrough = false;
+
+  // Jumps and a faster or slower pace asked for while the run goes; none: the pace as chosen.
+  RunSteering* steering = nullptr;
 };

@@ -20,8 +20,11 @@ void RunTimer::Dispatch() {
   AfterMessages();
 }
 
-uint32_t RunTimer::HoldWhilePaused(RunControl& control) {
-  const auto held = [&control] { return control.Paused() && !control.StopRequested(); };
+uint32_t RunTimer::HoldWhilePaused(RunControl& control, RunSteering* steering) {
+  const auto held = [&control, steering] {
+    return control.Paused() && !control.StopRequested() &&
+           !(steering && steering->JumpAsked() != 0);
+  };
   if (!held() || superseded_) return 0;  // the common case reads no clock
   const uint32_t from = Now();
   while (held() && !superseded_) {

@@ -6,6 +6,7 @@
 
 #include "platform/Clock.h"
 #include "run/ReplayHost.h"
+#include "run/RunSteering.h"
 
 class RunTimer {
  public:
@@ -21,8 +22,8 @@ class RunTimer {
   // Dispatches the messages that are waiting.
   void Dispatch();
   // Holds while the run is paused, looking every 100 ms and at once after a message that resumes
-  // or stops it; answers how many ticks it held.
-  uint32_t HoldWhilePaused(RunControl& control);
+  // or stops it, or asks the steering for a jump; answers how many ticks it held.
+  uint32_t HoldWhilePaused(RunControl& control, RunSteering* steering = nullptr);
 
   // Every wait ends early once `condition` holds: the command line's Ctrl-C ends a long delay
   // at once, while the window lets a wait in progress run out.

@@ -5,6 +5,7 @@
 #include <csignal>
 
 #include "cli/Interrupt.h"
+#include "cli/posix/InterruptWake.h"
 
 namespace {
 volatile std::sig_atomic_t gInterrupted = 0;
@@ -33,6 +34,10 @@ void CatchInterrupt() {
 }
 
 bool InterruptRequested() { return gInterrupted != 0; }
+
+void RequestInterrupt() { OnInterrupt(SIGINT); }
+
+int InterruptWakeFd() { return gWake[0]; }
 
 void SleepUnlessInterrupted(unsigned ms) {
   if (gInterrupted) return;

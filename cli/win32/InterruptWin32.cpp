@@ -28,6 +28,8 @@ void CatchInterrupt() {
 
 bool InterruptRequested() { return gInterrupted; }
 
+void RequestInterrupt() { OnConsoleControl(CTRL_C_EVENT); }
+
 void SleepUnlessInterrupted(unsigned ms) {
   if (gInterrupted) return;
   if (gWake) {

@@ -1,0 +1,29 @@
+#pragma once
+// The keys of the terminal on standard input, read while a paced replay waits. While the
+// keyboard is open the terminal neither echoes nor edits lines (Ctrl-C and Ctrl-Z still act as
+// signals); it gets its settings back when the keyboard closes, and on the way out of the
+// program by a signal.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "cli/Keys.h"
+#include "run/ReplayHost.h"
+
+// A message pump whose messages are keys: the waits of the run wake on a key as on Ctrl-C.
+class Keyboard : public MessagePump {
+ public:
+  // Tells `onKey` of every key read, from within ProcessMessages.
+  explicit Keyboard(std::function<void(Key)> onKey) : onKey_(std::move(onKey)) {}
+
+ protected:
+  void Tell(Key key) { onKey_(key); }
+
+ private:
+  std::function<void(Key)> onKey_;
+};
+
+// The keyboard, when standard input is a terminal (a console on Windows) that this process may
+// read now (in the foreground) and the track is not read from it; else none.
+std::unique_ptr<Keyboard> OpenKeyboard(const std::string& trackFile,
+                                       std::function<void(Key)> onKey);

@@ -1,0 +1,361 @@
+#!/usr/bin/env python3
+"""trailcast-cli steered from the keyboard through a real pseudo-terminal, as a user runs it:
+standard input and standard error the terminal (its controlling terminal, in the foreground),
+standard output a pipe.
+
+Usage: cli_keys.py PROGRAM [RUNNER...]
+
+- space pauses (no sentence while paused) and resumes without a burst of late points;
+- + makes the pace faster (more track time per second of real time), the progress line says so;
+- the arrows jump 10 s and a minute on and back in track time, seen in the sentences' UTC times;
+- q ends the replay as Ctrl-C does: exit 0, "Cancelled";
+- the terminal gets its settings back after q, Ctrl-C, SIGTERM, an error in the track, a reader
+  of standard output that went away (SIGPIPE), and the normal end;
+- without a terminal on standard input, with the track read from that terminal, or with its keys
+  read by another program already, no key acts and the terminal keeps its settings.
+Timings are checked only within generous bounds; order and counts carry the checks. Under a
+RUNNER (Wine, whose console reads the pseudo-terminal) the parts that need POSIX are left out:
+signals, a closed pipe (the Windows program ends with 1), a terminal shared with another
+program, /dev/stdin.
+"""
+import errno
+import fcntl
+import os
+import pty
+import re
+import select
+import signal
+import subprocess
+import sys
+import tempfile
+import termios
+import threading
+import time
+
+PROGRAM = sys.argv[1]
+RUNNER = sys.argv[2:]
+failures = []
+work = tempfile.mkdtemp()
+
+
+def fail(message):
+    print("FAIL:", message, flush=True)
+    failures.append(message)
+
+
+def track(name, seconds):
+    """A track file of one point a second from 12:00:00, `seconds` points, walking north."""
+    path = os.path.join(work, name)
+    with open(path, "w", newline="") as f:
+        f.write("h1\r\nh2\r\nh3\r\nh4\r\nh5\r\nh6\r\n")
+        for i in range(seconds):
+            f.write(f"{48 + i * 1e-5:.6f},11.5,0,1000,{46000.5 + i / 86400:.12f},,\r\n")
+    return program_path(path)
+
+
+def program_path(path):
+    return "Z:" + path.replace("/", "\\") if RUNNER else path
+
+
+def seconds_of(hhmmss):
+    return int(hhmmss[0:2]) * 3600 + int(hhmmss[2:4]) * 60 + int(hhmmss[4:6])
+
+
+class Replay:
+    """The program on a new pseudo-terminal: its fixes (GGA time of day in seconds, arrival)
+    read from standard output, what it draws on the terminal read from the master side."""
+
+    def __init__(self, args, stdin_terminal=True, stdin=None, close_stdout_after=None,
+                 keys_taken=False):
+        self.close_stdout_after = close_stdout_after
+        self.master, self.slave = pty.openpty()
+        if keys_taken:  # another program reads this terminal's keys already
+            settings = termios.tcgetattr(self.slave)
+            settings[3] &= ~(termios.ICANON | termios.ECHO)
+            termios.tcsetattr(self.slave, termios.TCSANOW, settings)
+        self.terminal_before = termios.tcgetattr(self.slave)
+        self.fixes = []
+        self.screen = b""
+        self.lock = threading.Lock()
+
+        def controlling_terminal():
+            if stdin_terminal:
+                fcntl.ioctl(0, termios.TIOCSCTTY, 0)
+
+        self.proc = subprocess.Popen(
+            [*RUNNER, PROGRAM, *args], stdin=self.slave if stdin_terminal else stdin,
+            stdout=subprocess.PIPE, stderr=self.slave, start_new_session=True,
+            preexec_fn=controlling_terminal)
+        self.stdout_reader = threading.Thread(target=self._read_stdout, daemon=True)
+        self.stdout_reader.start()
+        self.screen_reader = threading.Thread(target=self._read_screen, daemon=True)
+        self.screen_reader.start()
+
+    def _read_stdout(self):
+        for line in self.proc.stdout:
+            match = re.match(rb"\$GPGGA,(\d{6})\.\d\d,", line)
+            if match:
+                with self.lock:
+                    self.fixes.append((seconds_of(match.group(1).decode()), time.monotonic()))
+            if self.close_stdout_after and len(self.fixes) >= self.close_stdout_after:
+                self.proc.stdout.close()  # the reader goes away
+                return
+
+    def _read_screen(self):
+        while True:
+            try:
+                ready, _, _ = select.select([self.master], [], [], 0.2)
+                if ready:
+                    chunk = os.read(self.master, 4096)
+                    if not chunk:
+                        return
+                    with self.lock:
+                        self.screen += chunk
+            except OSError:
+                return
+            if self.proc.poll() is not None and not ready:
+                return
+
+    def times(self):
+        with self.lock:
+            return [t for t, _ in self.fixes]
+
+    def count(self):
+        with self.lock:
+            return len(self.fixes)
+
+    def wait_for(self, condition, what, timeout=60):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            if condition():
+                return True
+            if self.proc.poll() is not None:
+                break
+            time.sleep(0.02)
+        if condition():
+            return True
+        fail(f"{what}: not within {timeout} s")
+        return False
+
+    def wait_for_fixes(self, count, what):
+        return self.wait_for(lambda: self.count() >= count, what)
+
+    def text(self):
+        """What the terminal shows, its control sequences (Wine's console sends many) left out."""
+        with self.lock:
+            return re.sub(rb"\x1b\[[0-9;?]*[A-Za-z]", b"", self.screen)
+
+    def wait_for_screen(self, pattern, what):
+        return self.wait_for(lambda: re.search(pattern, self.text()), what)
+
+    def press(self, keys):
+        os.write(self.master, keys)
+
+    def terminal(self):
+        return termios.tcgetattr(self.slave)
+
+    def keys_on(self):
+        """Whether the terminal is in the keys' settings: no echo, no line editing."""
+        lflag = self.terminal()[3]
+        return not lflag & (termios.ICANON | termios.ECHO)
+
+    def finish(self, timeout=60):
+        try:
+            status = self.proc.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+            self.proc.wait()
+            status = None
+        self.stdout_reader.join(timeout=10)
+        self.screen_reader.join(timeout=10)
+        return status
+
+    def restored(self, what):
+        if self.terminal() != self.terminal_before:
+            fail(f"{what}: the terminal kept other settings: {self.terminal()} "
+                 f"(before: {self.terminal_before})")
+
+    def close(self):
+        os.close(self.master)
+        os.close(self.slave)
+
+
+STANDARD = ["--sentences", "standard", "--utc-offset", "+00:00"]
+
+
+def pause_and_speed():
+    replay = Replay(["--speed", "1", *STANDARD, track("pause.plt", 600)])
+    if not replay.wait_for_fixes(3, "pause: the first fixes"):
+        return replay.finish()
+    if not replay.wait_for(replay.keys_on, "the terminal in the keys' settings while it runs"):
+        return replay.finish()
+    replay.press(b" ")
+    replay.wait_for_screen(rb"paused", "pause: the progress line says paused")
+    held = replay.count()
+    time.sleep(3)
+    if replay.count() != held:
+        fail(f"pause: {replay.count() - held} fixes sent while paused")
+    replay.press(b" ")
+    replay.wait_for_fixes(held + 1, "resume: the next fix")
+    time.sleep(1.5)
+    with replay.lock:
+        first = replay.fixes[held][1]
+        after = [at for _, at in replay.fixes[held:] if at - first < 0.5]
+    # A schedule that kept running while paused would send the three seconds' points at once;
+    # one late point (a slow machine) may have the next one close behind it.
+    if len(after) > 2:
+        fail(f"resume: {len(after)} fixes within half a second (a burst)")
+    times = replay.times()
+    if times != list(range(times[0], times[0] + len(times))):
+        fail(f"pause: the fixes are not every second of the track in order: {times}")
+
+    # The pace before: 4 s of real time.
+    first = replay.times()[-1]
+    time.sleep(4)
+    covered_before = replay.times()[-1] - first
+    # Three times twice as fast: 8x.
+    replay.press(b"+++")
+    if not replay.wait_for_screen(rb"speed 8x", "faster: the progress line says speed 8x"):
+        print(replay.text()[-300:])
+    start_count = replay.count()
+    time.sleep(1)  # the change is in
+    first = replay.times()[-1]
+    time.sleep(4)
+    covered = replay.times()[-1] - first
+    # 4 s of real time at 8x is 32 s of track time; at the pace before, 4 s. Wine on a loaded
+    # machine keeps no pace that fast: there it need only be faster than before.
+    if not covered_before < covered <= 40 or (not RUNNER and covered < 12):
+        fail(f"faster: {covered} s of track time in 4 s at 8x, {covered_before} s before")
+    times = replay.times()[start_count:]
+    if times != list(range(times[0], times[0] + len(times))):
+        fail(f"faster: points left out or repeated: {times}")
+    replay.press(b"q")
+    status = replay.finish()
+    if status != 0:
+        fail(f"q: exit {status}")
+    if b"Cancelled" not in replay.text():
+        fail(f"q: no \"Cancelled\" on the terminal: {replay.text()[-200:]!r}")
+    replay.restored("q")
+    replay.close()
+
+
+def jumps():
+    replay = Replay(["--speed", "2", *STANDARD, track("jumps.plt", 900)])
+    replay.wait_for_fixes(3, "jumps: the first fixes")
+    # Each key, then the first fix that is not a second after the one before: the jump's.
+    for key, seconds in [(b"\x1b[C", 10), (b"\x1b[A", 60), (b"\x1b[D", -10), (b"\x1b[B", -60),
+                         (b"\x1bOC", 10)]:
+        before = replay.count()
+        replay.press(key)
+        if not replay.wait_for(
+                lambda: any(b - a != 1 for a, b in zip(replay.times()[before - 1:],
+                                                       replay.times()[before:])),
+                f"jump {seconds:+d} s"):
+            break
+        times = replay.times()[before - 1:]
+        step = next(b - a for a, b in zip(times, times[1:]) if b - a != 1)
+        if step != seconds:
+            fail(f"jump {seconds:+d} s: the track time moved {step:+d} s ({times})")
+        replay.wait_for_fixes(replay.count() + 2, "after the jump: the fixes go on")
+    # Back before the start: the first point.
+    before = replay.count()
+    replay.press(b"\x1b[B" * 30)
+    replay.wait_for(lambda: 43200 in replay.times()[before:],
+                    "a jump before the first point: 12:00:00")
+    # Wine passes no signal to a console program: Ctrl-C from its terminal there.
+    if RUNNER:
+        replay.press(b"\x03")
+    else:
+        os.kill(replay.proc.pid, signal.SIGINT)
+    status = replay.finish()
+    if status != 0:
+        fail(f"Ctrl-C: exit {status}")
+    replay.restored("Ctrl-C")
+    replay.close()
+
+
+def ends_restore_the_terminal():
+    gpx = os.path.join(work, "broken.gpx")
+    with open(gpx, "w") as f:
+        f.write('<?xml version="1.0"?>\n<gpx version="1.1" creator="t"><trk><trkseg>\n')
+        for i in range(3):
+            f.write(f'<trkpt lat="48.{i}" lon="11.5"><time>2024-06-15T08:00:0{i}Z</time>'
+                    "</trkpt>\n")
+        f.write("<trkpt lat=\n")
+    cases = [
+        ("Ctrl-C from the terminal", ["--delay", "200", track("c.plt", 100)], b"\x03", 0),
+        ("SIGTERM", ["--delay", "200", track("t.plt", 100)], signal.SIGTERM, 0),
+        ("the end of the track", ["--delay", "300", track("end.plt", 5)], None, 0),
+        ("an error in the track",
+         ["--delay", "300", "--sentences", "standard", program_path(gpx)], None, 1),
+        ("standard output closed", ["--delay", "300", "--loop", track("p.plt", 5)], "close",
+         -signal.SIGPIPE),
+    ]
+    if RUNNER:  # no signals under Wine, and a closed pipe ends the Windows program with 1
+        cases = [c for c in cases if isinstance(c[2], bytes) or c[2] is None]
+    for what, args, how, expected in cases:
+        if "--sentences" not in args:
+            args = [*STANDARD, *args]
+        replay = Replay(args, close_stdout_after=2 if how == "close" else None)
+        replay.wait_for_fixes(1, f"{what}: the first fix")
+        replay.wait_for(replay.keys_on, f"{what}: the keys' settings")
+        if isinstance(how, bytes):
+            replay.press(how)
+        elif isinstance(how, int):
+            replay.proc.send_signal(how)
+        status = replay.finish()
+        if status != expected:
+            fail(f"{what}: exit {status}, not {expected}")
+        replay.restored(what)
+        replay.close()
+
+
+def no_keys_without_the_terminal():
+    path = track("quiet.plt", 10)
+    # Standard input a pipe that carries keys: they are no keys, the replay runs to its end.
+    read_end, write_end = os.pipe()
+    os.write(write_end, b" q\x1b[C")
+    os.close(write_end)
+    replay = Replay(["--delay", "20", *STANDARD, path], stdin_terminal=False, stdin=read_end)
+    os.close(read_end)
+    status = replay.finish()
+    if status != 0 or replay.times() != list(range(43200, 43210)):
+        fail(f"standard input a pipe: exit {status}, fixes {replay.times()}")
+    replay.close()
+    if RUNNER:
+        return  # Wine's console holds the terminal itself; no /dev/stdin there
+    # A terminal whose keys another program reads already (a second replay on it).
+    replay = Replay(["--delay", "100", *STANDARD, path], keys_taken=True)
+    replay.press(b" q")
+    status = replay.finish()
+    if status != 0 or replay.times() != list(range(43200, 43210)):
+        fail(f"keys taken already: exit {status}, fixes {replay.times()}")
+    replay.restored("keys taken already")
+    replay.close()
+    # The track read from the terminal itself (an NMEA log typed in, its lines ending in the LF
+    # a terminal makes of Enter): the terminal stays as it is, its lines the track's.
+    replay = Replay(["--delay", "20", "--format", "nmea", "--sentences", "standard", "/dev/stdin"])
+    lines = b""
+    for i in range(10):
+        body = f"GPRMC,1200{i:02d}.00,A,4806.0000,N,01130.0000,E,0.0,0.0,150624,,,A"
+        checksum = 0
+        for c in body.encode():
+            checksum ^= c
+        lines += f"${body}*{checksum:02X}\n".encode()
+    time.sleep(0.5)
+    if replay.keys_on():
+        fail("the track read from the terminal: the terminal was taken for keys")
+    replay.press(lines + b"\x04")
+    status = replay.finish()
+    if status != 0 or replay.times() != list(range(43200, 43210)):
+        fail(f"the track read from the terminal: exit {status}, fixes {replay.times()}")
+    replay.restored("the track read from the terminal")
+    replay.close()
+
+
+for check in (pause_and_speed, jumps, ends_restore_the_terminal, no_keys_without_the_terminal):
+    print(check.__name__, flush=True)
+    check()
+
+print(f"{len(failures)} failed")
+sys.exit(1 if failures else 0)
