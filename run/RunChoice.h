@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "nmea/ReceiverChoice.h"
 #include "platform/Clock.h"
 #include "platform/TimeZone.h"
 #include "run/ReplayEngine.h"
@@ -62,4 +63,6 @@ struct RunChoice {
   int64_t* skipped = nullptr;
   // Sends a log's recorded sentences exactly as they were received, in place of both forms.
   bool passThrough = false;
+  // The standard form's sentences, talker and elevation mask: GGA and RMC by GP unless chosen.
+  ReceiverChoice receiver;
 };

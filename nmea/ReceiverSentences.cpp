@@ -1,0 +1,128 @@
+#include "nmea/ReceiverSentences.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "nmea/FieldTexts.h"
+#include "nmea/PositionSentences.h"
+#include "nmea/StandardSentences.h"
+
+namespace {
+
+constexpr size_t kSentenceCapacity = 96;
+constexpr double kKilometresPerHourPerKnot = 1.852;
+constexpr int kFullCircle = 360;
+constexpr int kGpsSystemId = 1;
+
+int Rounded(double value) { return static_cast<int>(std::lround(value)); }
+
+void Start(std::string& sentence, const ReceiverFix& fix, std::string_view name) {
+  sentence.clear();
+  sentence.reserve(kSentenceCapacity);
+  AppendAddress(sentence, fix.talker, name);
+}
+
+int UsedCount(const ReceiverFix& fix) { return fix.valid && fix.sky ? fix.sky->usedCount : 0; }
+
+}  // namespace
+
+void WriteGsaSentence(std::string& sentence, const ReceiverFix& fix) {
+  Start(sentence, fix, "GSA");
+  const int used = UsedCount(fix);
+  sentence += used >= 4 ? "A,3," : used == 3 ? "A,2," : "A,1,";
+  int written = 0;
+  if (used > 0) {
+    for (int i = 0; i < fix.sky->inViewCount && written < kMaxUsedSatellites; ++i) {
+      const SatelliteInView& satellite = fix.sky->inView[i];
+      if (!satellite.used) continue;
+      AppendPaddedNumber(sentence, satellite.prn, 2);
+      sentence += ',';
+      ++written;
+    }
+  }
+  for (; written < kMaxUsedSatellites; ++written) sentence += ',';
+  if (used > 0 && fix.sky->dopKnown) {
+    AppendDopText(sentence, fix.sky->pdop);
+    sentence += ',';
+    AppendDopText(sentence, fix.sky->hdop);
+    sentence += ',';
+    AppendDopText(sentence, fix.sky->vdop);
+  } else {
+    sentence += ",,";
+  }
+  if (fix.talker == "GN") {
+    sentence += ',';
+    AppendPaddedNumber(sentence, kGpsSystemId, 1);
+  }
+  AppendNmeaChecksum(sentence);
+}
+
+int GsvSentenceCount(const ReceiverFix& fix) {
+  const int inView = fix.sky ? fix.sky->inViewCount : 0;
+  return inView == 0 ? 1 : (inView + kSatellitesPerGsv - 1) / kSatellitesPerGsv;
+}
+
+void WriteGsvSentence(std::string& sentence, const ReceiverFix& fix, int number) {
+  const int inView = fix.sky ? fix.sky->inViewCount : 0;
+  Start(sentence, fix, "GSV");
+  AppendPaddedNumber(sentence, GsvSentenceCount(fix), 1);
+  sentence += ',';
+  AppendPaddedNumber(sentence, number, 1);
+  sentence += ',';
+  AppendPaddedNumber(sentence, inView, 2);
+  const int end = std::min(inView, number * kSatellitesPerGsv);
+  for (int i = (number - 1) * kSatellitesPerGsv; i < end; ++i) {
+    const SatelliteInView& satellite = fix.sky->inView[i];
+    sentence += ',';
+    AppendPaddedNumber(sentence, satellite.prn, 2);
+    sentence += ',';
+    AppendPaddedNumber(sentence, std::max(0, Rounded(satellite.elevation)), 2);
+    sentence += ',';
+    AppendPaddedNumber(sentence, Rounded(satellite.azimuth) % kFullCircle, 3);
+    sentence += ',';
+    if (fix.valid) AppendPaddedNumber(sentence, satellite.snr, 2);
+  }
+  AppendNmeaChecksum(sentence);
+}
+
+void WriteVtgSentence(std::string& sentence, const ReceiverFix& fix) {
+  Start(sentence, fix, "VTG");
+  if (!fix.valid) {
+    sentence += ",T,,M,,N,,K,N";
+    AppendNmeaChecksum(sentence);
+    return;
+  }
+  AppendStandardCourseText(sentence, fix.course);
+  sentence += ",T,,M,";
+  AppendSpeedText(sentence, fix.speed);
+  sentence += ",N,";
+  AppendSpeedText(sentence, fix.speed * kKilometresPerHourPerKnot);
+  sentence += ",K,A";
+  AppendNmeaChecksum(sentence);
+}
+
+void WriteGllSentence(std::string& sentence, const ReceiverFix& fix) {
+  Start(sentence, fix, "GLL");
+  sentence += fix.position;
+  AppendUtcTimeText(sentence, fix.utc);
+  sentence += fix.valid ? ",A,A" : ",V,N";
+  AppendNmeaChecksum(sentence);
+}
+
+void WriteZdaSentence(std::string& sentence, const ReceiverFix& fix) {
+  Start(sentence, fix, "ZDA");
+  if (!fix.utc.known) {
+    sentence += ",,,,,";
+    AppendNmeaChecksum(sentence);
+    return;
+  }
+  AppendUtcTimeText(sentence, fix.utc);
+  sentence += ',';
+  AppendPaddedNumber(sentence, fix.utc.day, 2);
+  sentence += ',';
+  AppendPaddedNumber(sentence, fix.utc.month, 2);
+  sentence += ',';
+  AppendPaddedNumber(sentence, fix.utc.year, 4);
+  sentence += ",00,00";
+  AppendNmeaChecksum(sentence);
+}
