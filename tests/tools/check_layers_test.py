@@ -44,6 +44,11 @@ class Includes(unittest.TestCase):
             ("standin/MapWindow.cpp", "forms/Forms.h", False),
             ("nmea/FieldTexts.cpp", "tests/support/Paths.h", False),
             ("nmea/FieldTexts.cpp", "Local.h", True),
+            ("nmea/PointCycle.cpp", "sky/Sky.h", True),
+            ("cli/main.cpp", "sky/Sky.h", True),
+            ("sky/Sky.cpp", "track/TrackPoint.h", True),
+            ("sky/Sky.cpp", "nmea/PointCycle.h", False),
+            ("track/Motion.cpp", "sky/Sky.h", False),
         ]
         for source, header, passes in cases:
             with self.subTest(source=source, header=header):

@@ -1,0 +1,71 @@
+#include "sky/Constellation.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+constexpr double kRadiansPerDegree = std::numbers::pi / 180;
+constexpr double kTwoPi = 2 * std::numbers::pi;
+
+// The parts of every orbit that never change: each plane's node and first slot at the epoch as
+// unit rotations, the inclination's sine and cosine, the mean motion.
+struct Orbits {
+  double nodeCos[kOrbitalPlanes], nodeSin[kOrbitalPlanes];
+  double slotCos[kOrbitalPlanes], slotSin[kOrbitalPlanes];
+  double inclinationCos, inclinationSin;
+  double meanMotion;  // rad/s
+
+  Orbits() {
+    for (int k = 0; k < kOrbitalPlanes; ++k) {
+      const double node = 60.0 * k * kRadiansPerDegree, slot = 15.0 * k * kRadiansPerDegree;
+      nodeCos[k] = std::cos(node);
+      nodeSin[k] = std::sin(node);
+      slotCos[k] = std::cos(slot);
+      slotSin[k] = std::sin(slot);
+    }
+    inclinationCos = std::cos(kInclinationDegrees * kRadiansPerDegree);
+    inclinationSin = std::sin(kInclinationDegrees * kRadiansPerDegree);
+    meanMotion = std::sqrt(kEarthGravityParameter /
+                           (kOrbitRadiusMetres * kOrbitRadiusMetres * kOrbitRadiusMetres));
+  }
+};
+
+const Orbits kOrbits;
+
+// The angle less its whole turns: 0 up to 2 pi. The subtraction's rounding is that of the
+// product itself, about a millimetre along the orbit a century from the epoch.
+double WithinOneTurn(double radians) {
+  return radians - kTwoPi * std::floor(radians * (1 / kTwoPi));
+}
+
+}  // namespace
+
+void ConstellationAt(double secondsSinceEpoch, ConstellationPositions& positions) {
+  const Orbits& o = kOrbits;
+  // How far every satellite has gone along its orbit, and how far the Earth has turned under the
+  // nodes; both reduced to one turn first, so that the sines stay exact years away.
+  const double travelled = WithinOneTurn(o.meanMotion * secondsSinceEpoch);
+  const double turned = WithinOneTurn(kEarthRotationRate * secondsSinceEpoch);
+  const double travelledCos = std::cos(travelled), travelledSin = std::sin(travelled);
+  const double turnedCos = std::cos(turned), turnedSin = std::sin(turned);
+  for (int k = 0; k < kOrbitalPlanes; ++k) {
+    // The node's longitude in the Earth-fixed frame: its inertial one less the Earth's turn.
+    const double nodeCos = o.nodeCos[k] * turnedCos + o.nodeSin[k] * turnedSin;
+    const double nodeSin = o.nodeSin[k] * turnedCos - o.nodeCos[k] * turnedSin;
+    // Slot 0's argument of latitude; the plane's other slots follow a quarter turn apart.
+    double uCos = o.slotCos[k] * travelledCos - o.slotSin[k] * travelledSin;
+    double uSin = o.slotSin[k] * travelledCos + o.slotCos[k] * travelledSin;
+    for (int j = 0; j < kSlotsPerPlane; ++j) {
+      // In the plane: uCos along the line of nodes, uSin across it, tilted by the inclination.
+      const double across = uSin * o.inclinationCos;
+      Vector3& p = positions[kSlotsPerPlane * k + j];
+      p.x = kOrbitRadiusMetres * (uCos * nodeCos - across * nodeSin);
+      p.y = kOrbitRadiusMetres * (uCos * nodeSin + across * nodeCos);
+      p.z = kOrbitRadiusMetres * uSin * o.inclinationSin;
+      const double nextCos = -uSin;
+      uSin = uCos;
+      uCos = nextCos;
+    }
+  }
+}
