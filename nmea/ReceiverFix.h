@@ -30,6 +30,9 @@ struct ReceiverFix {
 // `value` (0 or more) in at least `digits` decimal digits, padded with zeros.
 void AppendPaddedNumber(std::string& text, int value, int digits);
 
+// What receivers send for a dilution they do not know (too few satellites, no fix).
+inline constexpr double kUnknownDop = 99.99;
+
 // A dilution of precision with two decimals ("0.92"); 99.99 at most, as receivers cap it.
 void AppendDopText(std::string& text, double dop);
 

@@ -41,15 +41,12 @@ void WriteGsaSentence(std::string& sentence, const ReceiverFix& fix) {
     }
   }
   for (; written < kMaxUsedSatellites; ++written) sentence += ',';
-  if (used > 0 && fix.sky->dopKnown) {
-    AppendDopText(sentence, fix.sky->pdop);
-    sentence += ',';
-    AppendDopText(sentence, fix.sky->hdop);
-    sentence += ',';
-    AppendDopText(sentence, fix.sky->vdop);
-  } else {
-    sentence += ",,";
-  }
+  const bool known = used > 0 && fix.sky->dopKnown;
+  AppendDopText(sentence, known ? fix.sky->pdop : kUnknownDop);
+  sentence += ',';
+  AppendDopText(sentence, known ? fix.sky->hdop : kUnknownDop);
+  sentence += ',';
+  AppendDopText(sentence, known ? fix.sky->vdop : kUnknownDop);
   if (fix.talker == "GN") {
     sentence += ',';
     AppendPaddedNumber(sentence, kGpsSystemId, 1);

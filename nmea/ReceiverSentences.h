@@ -16,8 +16,8 @@ inline constexpr int kMaxGsvSentences =
 
 // "$GPGSA,A,<mode>,<12 PRNs>,<pdop>,<hdop>,<vdop>*HH": selection automatic; mode 3 (3D) with four
 // satellites or more in use, 2 with three, 1 (no fix) with fewer or without a fix. The PRNs of the
-// satellites in use, highest first, the rest of the twelve fields empty; the dilutions empty
-// when unknown. "$GNGSA,...,<vdop>,1*HH" with the talker GN.
+// satellites in use, highest first, the rest of the twelve fields empty; the dilutions 99.99
+// when unknown, as receivers send them. "$GNGSA,...,<vdop>,1*HH" with the talker GN.
 void WriteGsaSentence(std::string& sentence, const ReceiverFix& fix);
 
 // How many GSV sentences the fix's satellites in view take: four a sentence, one when none is in

@@ -66,7 +66,7 @@ void WriteStandardGgaSentence(std::string& sentence, const ReceiverFix& fix) {
   sentence += fix.valid ? "1," : "0,";
   AppendPaddedNumber(sentence, fix.valid && fix.sky ? fix.sky->usedCount : 0, 2);
   sentence += ',';
-  if (dop) AppendDopText(sentence, fix.sky->hdop);
+  AppendDopText(sentence, dop ? fix.sky->hdop : kUnknownDop);
   sentence += ',';
   AppendAltitudeText(sentence, fix.altitude);
   sentence += fix.altitude == kMissingField ? ",,,,," : ",M,,,,";

@@ -32,8 +32,8 @@ void AppendStandardCourseText(std::string& text, double course);
 void WriteStandardRmcSentence(std::string& sentence, const ReceiverFix& fix);
 
 // "$GPGGA,hhmmss.ss,<lat>,<N|S>,<lon>,<E|W>,1,nn,<hdop>,<altitude>,M,,,,*HH": a GPS fix from the
-// nn satellites the sky has in use, at the sky's horizontal dilution (empty when fewer than four
+// nn satellites the sky has in use, at the sky's horizontal dilution (99.99 when fewer than four
 // give none), the altitude in metres. A missing altitude leaves both the altitude and its unit
 // empty, ",,,,,,": a unit with no value would describe nothing. Without a fix the quality is 0,
-// no satellite is used, the dilution is empty, and the position is the last one known.
+// no satellite is used, the dilution is 99.99, and the position is the last one known.
 void WriteStandardGgaSentence(std::string& sentence, const ReceiverFix& fix);
