@@ -9,14 +9,18 @@ constexpr long kMostDopHundredths = 9999;
 }  // namespace
 
 void AppendPaddedNumber(std::string& text, int value, int digits) {
-  char buffer[12];
-  int length = 0;
+  // Built from the end in a buffer of its own and appended at once: a cycle writes a hundred of
+  // these small numbers.
+  char buffer[24];
+  char* const end = buffer + sizeof buffer;
+  char* start = end;
+  unsigned rest = static_cast<unsigned>(value);
   do {
-    buffer[length++] = static_cast<char>('0' + value % 10);
-    value /= 10;
-  } while (value > 0);
-  for (int i = length; i < digits; ++i) text += '0';
-  while (length > 0) text += buffer[--length];
+    *--start = static_cast<char>('0' + rest % 10);
+    rest /= 10;
+  } while (rest > 0);
+  while (end - start < digits && start > buffer) *--start = '0';
+  text.append(start, end);
 }
 
 void AppendDopText(std::string& text, double dop) {

@@ -14,7 +14,8 @@ constexpr double kKilometresPerHourPerKnot = 1.852;
 constexpr int kFullCircle = 360;
 constexpr int kGpsSystemId = 1;
 
-int Rounded(double value) { return static_cast<int>(std::lround(value)); }
+// The nearest whole number of an angle of 0 or more (a half up).
+int Rounded(double value) { return static_cast<int>(value + 0.5); }
 
 void Start(std::string& sentence, const ReceiverFix& fix, std::string_view name) {
   sentence.clear();
@@ -70,14 +71,18 @@ void WriteGsvSentence(std::string& sentence, const ReceiverFix& fix, int number)
   const int end = std::min(inView, number * kSatellitesPerGsv);
   for (int i = (number - 1) * kSatellitesPerGsv; i < end; ++i) {
     const SatelliteInView& satellite = fix.sky->inView[i];
-    sentence += ',';
-    AppendPaddedNumber(sentence, satellite.prn, 2);
-    sentence += ',';
-    AppendPaddedNumber(sentence, std::max(0, Rounded(satellite.elevation)), 2);
-    sentence += ',';
-    AppendPaddedNumber(sentence, Rounded(satellite.azimuth) % kFullCircle, 3);
-    sentence += ',';
-    if (fix.valid) AppendPaddedNumber(sentence, satellite.snr, 2);
+    // ",pp,ee,aaa,ss": each number in its field's width, the block appended at once.
+    char block[] = ",00,00,000,00";
+    const auto put = [&block](int at, int value, int digits) {
+      for (int d = digits - 1; d >= 0; --d, value /= 10) {
+        block[at + d] = static_cast<char>('0' + value % 10);
+      }
+    };
+    put(1, satellite.prn % 100, 2);
+    put(4, std::clamp(Rounded(satellite.elevation), 0, 90), 2);
+    put(7, Rounded(satellite.azimuth) % kFullCircle, 3);
+    put(11, std::clamp(satellite.snr, 0, 99), 2);
+    sentence.append(block, fix.valid ? sizeof block - 1 : sizeof block - 3);
   }
   AppendNmeaChecksum(sentence);
 }
