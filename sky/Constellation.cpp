@@ -31,7 +31,11 @@ struct Orbits {
   }
 };
 
-const Orbits kOrbits;
+// Made on first use, so that a caller's own start-up code finds them made.
+const Orbits& TheOrbits() {
+  static const Orbits orbits;
+  return orbits;
+}
 
 // The angle less its whole turns: 0 up to 2 pi. The subtraction's rounding is that of the
 // product itself, about a millimetre along the orbit a century from the epoch.
@@ -42,7 +46,7 @@ double WithinOneTurn(double radians) {
 }  // namespace
 
 void ConstellationAt(double secondsSinceEpoch, ConstellationPositions& positions) {
-  const Orbits& o = kOrbits;
+  const Orbits& o = TheOrbits();
   // How far every satellite has gone along its orbit, and how far the Earth has turned under the
   // nodes; both reduced to one turn first, so that the sines stay exact years away.
   const double travelled = WithinOneTurn(o.meanMotion * secondsSinceEpoch);
