@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <functional>
+#include <numbers>
 #include <string>
 
 #include "nmea/StandardSentences.h"
@@ -47,7 +48,8 @@ Sky AllInView() {
   Sky sky;
   for (int i = 0; i < kConstellationSize; ++i) {
     const double elevation = std::max(10, 32 - i);
-    const int snr = 20 + static_cast<int>(std::lround(30 * std::sin(elevation * M_PI / 180)));
+    const int snr =
+        20 + static_cast<int>(std::lround(30 * std::sin(elevation * std::numbers::pi / 180)));
     sky.inView[i] = {i + 1, elevation, 359.4, snr, i < kMaxUsedSatellites};
   }
   sky.inViewCount = kConstellationSize;
