@@ -1,5 +1,6 @@
 #include "nmea/ReceiverFix.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -9,6 +10,13 @@ constexpr long kMostDopHundredths = 9999;
 }  // namespace
 
 void AppendPaddedNumber(std::string& text, int value, int digits) {
+  if (value >= 0 && value < 100 && digits <= 2) {
+    // Most of a cycle's numbers: a PRN, an elevation, a count.
+    const char pair[2] = {static_cast<char>('0' + value / 10), static_cast<char>('0' + value % 10)};
+    const bool one = digits < 2 && value < 10;
+    text.append(pair + (one ? 1 : 0), one ? 1 : 2);
+    return;
+  }
   // Built from the end in a buffer of its own and appended at once: a cycle writes a hundred of
   // these small numbers.
   char buffer[24];
@@ -33,8 +41,11 @@ void AppendDopText(std::string& text, double dop) {
 }
 
 void AppendAddress(std::string& text, std::string_view talker, std::string_view name) {
-  text += '$';
-  text += talker;
-  text += name;
-  text += ',';
+  char address[8] = {'$'};
+  const size_t talkerSize = std::min<size_t>(talker.size(), 2);
+  const size_t nameSize = std::min<size_t>(name.size(), 3);
+  talker.copy(address + 1, talkerSize);
+  name.copy(address + 1 + talkerSize, nameSize);
+  address[1 + talkerSize + nameSize] = ',';
+  text.append(address, 2 + talkerSize + nameSize);
 }

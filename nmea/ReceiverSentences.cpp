@@ -31,17 +31,19 @@ void WriteGsaSentence(std::string& sentence, const ReceiverFix& fix) {
   Start(sentence, fix, "GSA");
   const int used = UsedCount(fix);
   sentence += used >= 4 ? "A,3," : used == 3 ? "A,2," : "A,1,";
-  int written = 0;
-  if (used > 0) {
-    for (int i = 0; i < fix.sky->inViewCount && written < kMaxUsedSatellites; ++i) {
-      const SatelliteInView& satellite = fix.sky->inView[i];
-      if (!satellite.used) continue;
-      AppendPaddedNumber(sentence, satellite.prn, 2);
-      sentence += ',';
-      ++written;
-    }
+  // The twelve PRN fields, "pp," each or "," when empty, appended at once.
+  char fields[3 * kMaxUsedSatellites];
+  int length = 0, written = 0;
+  for (int i = 0; used > 0 && i < fix.sky->inViewCount && written < kMaxUsedSatellites; ++i) {
+    const SatelliteInView& satellite = fix.sky->inView[i];
+    if (!satellite.used) continue;
+    fields[length++] = static_cast<char>('0' + satellite.prn / 10 % 10);
+    fields[length++] = static_cast<char>('0' + satellite.prn % 10);
+    fields[length++] = ',';
+    ++written;
   }
-  for (; written < kMaxUsedSatellites; ++written) sentence += ',';
+  for (; written < kMaxUsedSatellites; ++written) fields[length++] = ',';
+  sentence.append(fields, length);
   const bool known = used > 0 && fix.sky->dopKnown;
   AppendDopText(sentence, known ? fix.sky->pdop : kUnknownDop);
   sentence += ',';
