@@ -8,6 +8,7 @@ echo "load average: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
 build/linux/bin/bench_point_step --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 build/linux/bin/bench_sky --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 bash bench/cli_throughput.sh
+SENTENCES=full bash bench/cli_throughput.sh
 build/linux/bin/bench_text_formats build/bench
 build/linux/bin/bench_feeds "${FEEDS_SENTENCES:-50}"
 [ -f build/bench/track-1000000.plt ] || python3 bench/make_track.py build/bench/track-1000000.plt

@@ -28,6 +28,10 @@ const char kHelp[] =
     "Sentences:\n"
     "  --sentences map|standard     map: the moving map's form (default on standard output and\n"
     "                               to the map); standard: UTC time and date (default on feeds)\n"
+    "              full|LIST        full: a receiver's whole cycle, GGA GSA GSV RMC VTG GLL ZDA;\n"
+    "                               LIST: the sentences of it named (GGA,RMC,GSA,GSV)\n"
+    "  --talker GP|GN               the standard form's talker (default GP)\n"
+    "  --mask DEG                   leave out satellites below DEG degrees, 0 to 60 (default 5)\n"
     "  --utc-offset +HH:MM          the zone the track was recorded in (default: this system's)\n"
     "  --now \"YYYY-MM-DD HH:MM:SS\"  the clock that stands in for missing time stamps\n"
     "What to replay:\n"
@@ -199,15 +203,32 @@ const CLI::Validator kDelay(
     },
     "");
 
-// "map" or "standard", written back as the form's number.
+// "map", "standard", "full", or a list of a receiver's sentences ("GGA,RMC,GSA"), kept as given.
 const CLI::Validator kForm(
     [](std::string& text) {
-      if (text == "map" || text == "standard") {
-        const SentenceForm form = text == "map" ? SentenceForm::Map : SentenceForm::Standard;
-        text = std::to_string(static_cast<int>(form));
+      std::string bad;
+      if (text == "map" || text == "standard" || text == "full" ||
+          ReceiverSentencesListed(text, bad)) {
         return std::string();
       }
-      return Wants("map or standard", text);
+      return Wants("map, standard, full or a list of GGA, GSA, GSV, RMC, VTG, GLL, ZDA", text);
+    },
+    "");
+
+// What --sentences names: the form, and the standard form's sentences.
+void TakeSentences(const std::string& text, CliOptions& options) {
+  options.sentences = text == "map" ? SentenceForm::Map : SentenceForm::Standard;
+  std::string bad;
+  if (text == "full") {
+    options.receiver.sentences = FullReceiverChoice().sentences;
+  } else if (text != "map" && text != "standard") {
+    options.receiver.sentences = *ReceiverSentencesListed(text, bad);
+  }
+}
+
+const CLI::Validator kTalker(
+    [](std::string& text) {
+      return text == "GP" || text == "GN" ? std::string() : Wants("GP or GN", text);
     },
     "");
 
@@ -355,9 +376,10 @@ CliOptions ParseOptions(int argc, char** argv) {
           ->transform(Once(singles, DecimalFrom(0, false, "a number above 0")));
   CLI::Option* maxGap = app.add_option("--max-gap", options.maxGapSeconds)
                             ->transform(Once(singles, DecimalFrom(0, true, "seconds, 0 or more")));
-  CLI::Option* sentences = app.add_option_function<SentenceForm>(
-                                  "--sentences", [&](SentenceForm f) { options.sentences = f; })
-                               ->transform(Once(singles, kForm));
+  CLI::Option* sentences =
+      app.add_option_function<std::string>("--sentences",
+                                           [&](const std::string& t) { TakeSentences(t, options); })
+          ->transform(Once(singles, kForm));
   CLI::Option* utcOffset =
       app.add_option_function<int>("--utc-offset", [&](int m) { options.utcOffsetMinutes = m; })
           ->transform(Once(singles, kUtcOffset));
@@ -387,8 +409,14 @@ CliOptions ParseOptions(int argc, char** argv) {
       app.add_option("--track", options.track)->transform(Once(singles, Count(1000000000)));
   CLI::Option* route =
       app.add_option("--route", options.route)->transform(Once(singles, Count(1000000000)));
-  singles = {delay, now,         speed,     maxGap, sentences, utcOffset, loop,
-             from,  groundSpeed, startTime, rate,   format,    track,     route};
+  CLI::Option* talker =
+      app.add_option("--talker", options.receiver.talker)->transform(Once(singles, kTalker));
+  CLI::Option* mask =
+      app.add_option("--mask", options.receiver.maskDegrees)
+          ->transform(Once(singles, DecimalWhere([](double d) { return d >= 0 && d <= 60; },
+                                                 "degrees from 0 to 60")));
+  singles = {delay,       now,       speed, maxGap, sentences, utcOffset, loop,   from,
+             groundSpeed, startTime, rate,  format, track,     route,     talker, mask};
   app.add_flag("--quiet", options.quiet);
   app.add_flag("--stdout", options.toStdout);
   // A feed option takes exactly one value, never the track file after it; each may be repeated.
@@ -418,6 +446,18 @@ CliOptions ParseOptions(int argc, char** argv) {
 
   if (options.startTime && !options.groundSpeedKnots) {
     Bad("--start-time times a path driven at --ground-speed; name a speed as well");
+  }
+  // The talker and the mask are the standard form's: an output must take it.
+  const bool feedsNamed =
+      options.pty || !options.tcp.empty() || !options.udp.empty() || !options.serial.empty();
+  const bool standard =
+      options.sentences ? *options.sentences == SentenceForm::Standard : feedsNamed;
+  for (const CLI::Option* option : {talker, mask}) {
+    if (option->count() > 0 && !standard) {
+      Bad(option->get_name() +
+          ": only the standard form has it, and no output takes that form; name --sentences "
+          "standard, full or a list");
+    }
   }
   if (files.empty()) Bad("no track file named");
   if (files.size() > 1) Bad("only one track file, please (\"" + files[1] + "\" is a second)");

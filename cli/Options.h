@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "formats/FormatDetect.h"
+#include "nmea/ReceiverChoice.h"
 #include "nmea/SentenceTexts.h"
 #include "platform/Clock.h"
 #include "run/RunChoice.h"
@@ -37,6 +38,9 @@ struct CliOptions {
 
   bool help = false;
   bool version = false;
+
+  // The standard form's cycle (--sentences full or a list), its talker and its elevation mask.
+  ReceiverChoice receiver;
 
   // Whether any output besides standard output was named.
   bool OtherOutputs() const {

@@ -137,6 +137,7 @@ int Run(int argc, char** argv) {
   choice.tooLong = &tooLong.count;
   SkippedReport skipped;
   choice.skipped = &skipped.count;
+  choice.receiver = options.receiver;
 
   int status = 0;
   if (options.toMap) {

@@ -1,12 +1,23 @@
 #include "nmea/PointCycle.h"
 
 #include "nmea/PositionSentences.h"
+#include "nmea/ReceiverSentences.h"
 #include "nmea/StandardSentences.h"
 #include "nmea/UtcTime.h"
 #include "platform/Exceptions.h"
+#include "track/DayNumber.h"
 
 namespace {
+
 const FixedOffsetZone kUtc(0);
+constexpr double kMetresPerFoot = 0.3048;
+
+// The moment as a day number, for the sky; UTC days count from 30 December 1899 as local ones.
+DayNumberTime DayNumberOf(const UtcTime& utc) {
+  return EncodeDate(utc.year, utc.month, utc.day) +
+         EncodeTime(utc.hour, utc.minute, utc.second, utc.hundredths * 10);
+}
+
 }  // namespace
 
 DuePoint PointCycles::Take(const SourcePoint& point) {
@@ -76,12 +87,12 @@ const Cycle& PointCycles::Build(PointSource* ahead) {
     WriteRmcSentence(mapRmc_.map, position_, motion.speed, motion.course);
     WriteGgaSentence(mapGga_.map, position_, point.altitude);
   }
-  const bool sendsStandard = forms_.standard && BuildStandard(motion);
+  const bool sendsStandard = forms_.standard && BuildStandard(motion) && receiverCount_ > 0;
   if (sendsMap) Add(mapRmc_, SentenceKind::Rmc);
-  if (sendsStandard) Add(standardGga_, SentenceKind::Gga);
+  if (sendsStandard) Add(receiver_[0], receiverKinds_[0]);
   cycle_.beforePause = cycle_.count;
   if (sendsMap) Add(mapGga_, SentenceKind::Gga);
-  if (sendsStandard) Add(standardRmc_, SentenceKind::Rmc);
+  for (int i = 1; sendsStandard && i < receiverCount_; ++i) Add(receiver_[i], receiverKinds_[i]);
   Remember(point);
   return cycle_;
 }
@@ -99,28 +110,94 @@ Motion PointCycles::FirstLeg(const TrackPoint& point, PointSource* ahead) {
   }
 }
 
-bool PointCycles::BuildStandard(const Motion& motion) {
+ReceiverFix PointCycles::FixOf(const Motion& motion) {
   const TrackPoint& point = taken_->point;
-  try {
-    WriteStandardPositionFields(position_, point);
-  } catch (const EInvalidOp&) {
-    // A coordinate of 2^63 degrees or more: far beyond any sentence's length.
-    if (forms_.tooLong) ++*forms_.tooLong;
-    return false;
-  }
+  ReceiverFix fix;
+  fix.talker = forms_.receiver.talker;
+  fix.valid = !taken_->fixLost;
   // A stamp the clock stood in for is now; one whose date alone came from the clock still has
   // the track's time of day.
   // A time that is UTC already goes out as it is.
-  const UtcTime utc = taken_->wholeTimeFromClock
-                          ? UtcFromClock(*forms_.utcClock)
-                          : UtcFromLocal(point.time + (taken_->timeFromClock ? 0 : timeShift_),
-                                         taken_->utcTime ? kUtc : *forms_.zone);
-  WriteStandardGgaSentence(standardGga_.standard, position_, point.altitude, utc);
-  WriteStandardRmcSentence(standardRmc_.standard, position_, motion.speed, motion.course, utc);
-  if (standardGga_.standard.size() <= kMaxSentenceLength &&
-      standardRmc_.standard.size() <= kMaxSentenceLength) {
-    return true;
+  fix.utc = taken_->wholeTimeFromClock
+                ? UtcFromClock(*forms_.utcClock)
+                : UtcFromLocal(point.time + (taken_->timeFromClock ? 0 : timeShift_),
+                               taken_->utcTime ? kUtc : *forms_.zone);
+  if (fix.valid) {
+    fix.position = fixPosition_;
+    fix.altitude = point.altitude;
+    fix.speed = motion.speed;
+    fix.course = motion.course;
+  } else if (hadFix_) {
+    // A receiver that lost its fix goes on telling the last position it had.
+    fix.position = fixPosition_;
+    fix.altitude = fixAltitude_;
   }
+  if (forms_.receiver.NeedsSky()) {
+    // The satellites stand where they do whether or not the receiver sees them.
+    const double altitude = point.altitude == kMissingField ? 0 : point.altitude * kMetresPerFoot;
+    sky_ = fix.utc.known ? SkyAt(point.latitude, point.longitude, altitude, DayNumberOf(fix.utc),
+                                 forms_.receiver.maskDegrees)
+                         : Sky{};
+    fix.sky = &sky_;
+  }
+  return fix;
+}
+
+bool PointCycles::BuildStandard(const Motion& motion) {
+  const TrackPoint& point = taken_->point;
+  if (!taken_->fixLost) {
+    try {
+      WriteStandardPositionFields(fixPosition_, point);
+    } catch (const EInvalidOp&) {
+      // A coordinate of 2^63 degrees or more: far beyond any sentence's length.
+      hadFix_ = false;
+      if (forms_.tooLong) ++*forms_.tooLong;
+      return false;
+    }
+    hadFix_ = true;
+    fixAltitude_ = point.altitude;
+  }
+  const ReceiverFix fix = FixOf(motion);
+  receiverCount_ = 0;
+  bool fits = true;
+  const auto next = [&](SentenceKind kind) -> std::string& {
+    if (receiverCount_ == static_cast<int>(receiver_.size())) {
+      receiver_.emplace_back();
+      receiverKinds_.emplace_back();
+    }
+    receiverKinds_[receiverCount_] = kind;
+    return receiver_[receiverCount_++].standard;
+  };
+  for (const ReceiverSentence sentence : forms_.receiver.sentences) {
+    switch (sentence) {
+      case ReceiverSentence::Gga:
+        WriteStandardGgaSentence(next(SentenceKind::Gga), fix);
+        break;
+      case ReceiverSentence::Gsa:
+        WriteGsaSentence(next(SentenceKind::Other), fix);
+        break;
+      case ReceiverSentence::Gsv:
+        for (int n = 1, count = GsvSentenceCount(fix); n <= count; ++n) {
+          WriteGsvSentence(next(SentenceKind::Other), fix, n);
+        }
+        break;
+      case ReceiverSentence::Rmc:
+        WriteStandardRmcSentence(next(SentenceKind::Rmc), fix);
+        break;
+      case ReceiverSentence::Vtg:
+        WriteVtgSentence(next(SentenceKind::Other), fix);
+        break;
+      case ReceiverSentence::Gll:
+        WriteGllSentence(next(SentenceKind::Other), fix);
+        break;
+      case ReceiverSentence::Zda:
+        WriteZdaSentence(next(SentenceKind::Other), fix);
+        break;
+    }
+  }
+  for (int i = 0; i < receiverCount_; ++i)
+    fits = fits && receiver_[i].standard.size() <= kMaxSentenceLength;
+  if (fits) return true;
   if (forms_.tooLong) ++*forms_.tooLong;
   return false;
 }

@@ -1,9 +1,12 @@
 #pragma once
 // A point's cycle: its motion from the previous point and its sentences in the forms the outputs
 // want, for the replay to send. The cycle waits for nothing and sends nothing itself.
+#include <array>
 #include <cstdint>
 #include <vector>
 
+#include "nmea/ReceiverChoice.h"
+#include "nmea/ReceiverSentences.h"
 #include "nmea/SentenceTexts.h"
 #include "platform/Clock.h"
 #include "platform/TimeZone.h"
@@ -23,6 +26,9 @@ struct CycleForms {
   // Every point's recorded sentences exactly as the source recorded them, in place of both
   // forms: a receiver's log replayed as it was received.
   bool passThrough = false;
+  // The standard form's sentences, talker and elevation mask: a receiver's cycle, GGA and RMC
+  // unless chosen otherwise.
+  ReceiverChoice receiver;
 };
 
 // One sentence of a cycle, in the form(s) it is sent in (kind Other: a recorded sentence that is
@@ -33,9 +39,10 @@ struct CycleSentence {
 };
 
 // The sentences of one point, in the order they go out, with a pause after the first part. The
-// moving map's form sends GPRMC then GPGGA, the standard form GPGGA then GPRMC, as receivers
-// order their cycles. When both forms are built each sentence comes on its own, its other form
-// empty; an output takes the texts of its form and passes over the empty ones.
+// moving map's form sends GPRMC then GPGGA, the standard form a receiver's cycle in its order
+// (GGA, GSA, GSV..., RMC, VTG, GLL, ZDA: those chosen), the pause after its first sentence. When
+// both forms are built each sentence comes on its own, its other form empty; an output takes the
+// texts of its form and passes over the empty ones.
 struct Cycle {
   std::vector<CycleSentence> sentences;  // the first `count` are the cycle's; kept for reuse
   int count = 0;                         // none: the point sends nothing
@@ -77,8 +84,11 @@ class PointCycles {
 
  private:
   Motion FirstLeg(const TrackPoint& point, PointSource* ahead);
-  // Builds the standard form's sentences; false when one of them would be too long.
+  // Builds the standard form's sentences into receiver_; false when one of them would be too
+  // long.
   bool BuildStandard(const Motion& motion);
+  // The fix as the receiver knows it, its sky computed when a sentence tells of it.
+  ReceiverFix FixOf(const Motion& motion);
   void Remember(const TrackPoint& point);
   void Add(const SentenceTexts& texts, SentenceKind kind);
   // The recorded sentences of the point taken, each in both forms.
@@ -90,7 +100,16 @@ class PointCycles {
   Cycle cycle_;
   // Kept from point to point so that their buffers are reused. Each holds one form's sentence.
   std::string position_;
-  SentenceTexts mapRmc_, mapGga_, standardRmc_, standardGga_;
+  SentenceTexts mapRmc_, mapGga_;
+  // The standard form's sentences of the cycle, in its order; the first receiverCount_ are valid.
+  std::vector<SentenceTexts> receiver_;
+  std::vector<SentenceKind> receiverKinds_;
+  int receiverCount_ = 0;
+  // The position fields of the last fix (for the sentences of a lost one) and its altitude.
+  std::string fixPosition_;
+  bool hadFix_ = false;
+  double fixAltitude_ = kMissingField;
+  Sky sky_;
   double previousLatitude_ = kNoPreviousPoint;
   double previousLongitude_ = 0;
   DayNumberTime previousTime_ = 0;

@@ -35,33 +35,40 @@ void AppendStandardCourseText(std::string& text, double course) {
   if (std::string_view(text).substr(start) == kFullCircle) text.replace(start, text.npos, "0.0");
 }
 
-void WriteStandardRmcSentence(std::string& sentence, std::string_view positionFields, double speed,
-                              double course, const UtcTime& utc) {
+void WriteStandardRmcSentence(std::string& sentence, const ReceiverFix& fix) {
   sentence.clear();
   sentence.reserve(kSentenceCapacity);
-  sentence += "$GPRMC,";
-  AppendUtcTimeText(sentence, utc);
-  sentence += ",A,";
-  sentence += positionFields;
-  AppendSpeedText(sentence, speed);
+  AppendAddress(sentence, fix.talker, "RMC");
+  AppendUtcTimeText(sentence, fix.utc);
+  sentence += fix.valid ? ",A," : ",V,";
+  sentence += fix.position;
+  if (fix.valid) {
+    AppendSpeedText(sentence, fix.speed);
+    sentence += ',';
+    AppendStandardCourseText(sentence, fix.course);
+  } else {
+    sentence += ',';
+  }
   sentence += ',';
-  AppendStandardCourseText(sentence, course);
-  sentence += ',';
-  AppendUtcDateText(sentence, utc);
-  sentence += ",,,A";
+  AppendUtcDateText(sentence, fix.utc);
+  sentence += fix.valid ? ",,,A" : ",,,N";
   AppendNmeaChecksum(sentence);
 }
 
-void WriteStandardGgaSentence(std::string& sentence, std::string_view positionFields,
-                              double altitude, const UtcTime& utc) {
+void WriteStandardGgaSentence(std::string& sentence, const ReceiverFix& fix) {
   sentence.clear();
   sentence.reserve(kSentenceCapacity);
-  sentence += "$GPGGA,";
-  AppendUtcTimeText(sentence, utc);
+  AppendAddress(sentence, fix.talker, "GGA");
+  AppendUtcTimeText(sentence, fix.utc);
   sentence += ',';
-  sentence += positionFields;
-  sentence += "1,08,1.0,";
-  AppendAltitudeText(sentence, altitude);
-  sentence += altitude == kMissingField ? ",,,,," : ",M,,,,";
+  sentence += fix.position;
+  const bool dop = fix.valid && fix.sky && fix.sky->dopKnown;
+  sentence += fix.valid ? "1," : "0,";
+  AppendPaddedNumber(sentence, fix.valid && fix.sky ? fix.sky->usedCount : 0, 2);
+  sentence += ',';
+  AppendDopText(sentence, dop ? fix.sky->hdop : kUnknownDop);
+  sentence += ',';
+  AppendAltitudeText(sentence, fix.altitude);
+  sentence += fix.altitude == kMissingField ? ",,,,," : ",M,,,,";
   AppendNmeaChecksum(sentence);
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "nmea/ReceiverFix.h"
 #include "nmea/UtcTime.h"
 #include "track/TrackPoint.h"
 
@@ -26,13 +27,13 @@ void WriteStandardPositionFields(std::string& fields, const TrackPoint& point);
 void AppendStandardCourseText(std::string& text, double course);
 
 // "$GPRMC,hhmmss.ss,A,<lat>,<N|S>,<lon>,<E|W>,<speed>,<course>,ddmmyy,,,A*HH": the two empty
-// fields are the magnetic variation, the last is the mode (autonomous). `positionFields` as
-// WriteStandardPositionFields gives them.
-void WriteStandardRmcSentence(std::string& sentence, std::string_view positionFields, double speed,
-                              double course, const UtcTime& utc);
+// fields are the magnetic variation, the last is the mode (autonomous). Without a fix the status
+// is V and the mode N, the speed and course are empty, and the position is the last one known.
+void WriteStandardRmcSentence(std::string& sentence, const ReceiverFix& fix);
 
-// "$GPGGA,hhmmss.ss,<lat>,<N|S>,<lon>,<E|W>,1,08,1.0,<altitude>,M,,,,*HH": a GPS fix from eight
-// satellites at a dilution of 1.0, the altitude in metres. A missing altitude leaves both the
-// altitude and its unit empty, ",,,,,,": a unit with no value would describe nothing.
-void WriteStandardGgaSentence(std::string& sentence, std::string_view positionFields,
-                              double altitude, const UtcTime& utc);
+// "$GPGGA,hhmmss.ss,<lat>,<N|S>,<lon>,<E|W>,1,nn,<hdop>,<altitude>,M,,,,*HH": a GPS fix from the
+// nn satellites the sky has in use, at the sky's horizontal dilution (99.99 when fewer than four
+// give none), the altitude in metres. A missing altitude leaves both the altitude and its unit
+// empty, ",,,,,,": a unit with no value would describe nothing. Without a fix the quality is 0,
+// no satellite is used, the dilution is 99.99, and the position is the last one known.
+void WriteStandardGgaSentence(std::string& sentence, const ReceiverFix& fix);

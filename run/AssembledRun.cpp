@@ -44,6 +44,7 @@ AssembledRun::AssembledRun(const RunChoice& choice, const RunHost& host)
   forms_.utcClock = choice.utcClock;
   forms_.tooLong = choice.tooLong;
   forms_.passThrough = choice.passThrough;
+  forms_.receiver = choice.receiver;
 }
 
 std::unique_ptr<PointSource> AssembledRun::OpenPoints() {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "nmea/ReceiverChoice.h"
 #include "platform/Clock.h"
 #include "platform/TimeZone.h"
 #include "run/ReplayEngine.h"
@@ -66,4 +67,6 @@ struct RunChoice {
 
   // Jumps and a faster or slower pace asked for while the run goes; none: the pace as chosen.
   RunSteering* steering = nullptr;
+  // The standard form's sentences, talker and elevation mask: GGA and RMC by GP unless chosen.
+  ReceiverChoice receiver;
 };

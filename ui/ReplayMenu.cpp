@@ -39,6 +39,7 @@ void AddReplayMenu(HWND window) {
   AppendMenuA(menu, MF_STRING, kMenuLoop, "Loop");
   AppendMenuA(menu, MF_STRING, kMenuDriveRoutes, RouteItemText(kDefaultRouteSpeed).c_str());
   AppendMenuA(menu, MF_STRING, kMenuSmoothMotion, "Smooth motion (a fix every second)");
+  AppendMenuA(menu, MF_STRING, kMenuFullSentences, "Full receiver sentences");
 }
 
 void ShowReplayMenu(HWND window, const ReplayOptions& options) {
@@ -54,6 +55,7 @@ void ShowReplayMenu(HWND window, const ReplayOptions& options) {
               RouteItemText(options.routeSpeed).c_str());
   CheckMenuItem(menu, kMenuDriveRoutes, CheckedIf(options.driveRoutes));
   CheckMenuItem(menu, kMenuSmoothMotion, CheckedIf(options.smoothMotion));
+  CheckMenuItem(menu, kMenuFullSentences, CheckedIf(options.fullSentences));
 }
 
 std::optional<ReplayOptions> AfterMenuCommand(const ReplayOptions& options, WPARAM command) {
@@ -64,13 +66,18 @@ std::optional<ReplayOptions> AfterMenuCommand(const ReplayOptions& options, WPAR
   } else if (id >= kMenuFirstSpeed && id < kMenuFirstSpeed + 16 * kSpeedCount) {
     after.speed = kRecordedSpeeds[(id - kMenuFirstSpeed) / 16];
   } else if (id == kMenuStandardSentences) {
+    // The full cycle is of the standard form: it goes with it.
     after.standardSentences = !options.standardSentences;
+    after.fullSentences = after.fullSentences && after.standardSentences;
   } else if (id == kMenuLoop) {
     after.loop = !options.loop;
   } else if (id == kMenuDriveRoutes) {
     after.driveRoutes = !options.driveRoutes;
   } else if (id == kMenuSmoothMotion) {
     after.smoothMotion = !options.smoothMotion;
+  } else if (id == kMenuFullSentences) {
+    after.fullSentences = !options.fullSentences;
+    after.standardSentences = options.standardSentences || after.fullSentences;
   } else {
     return std::nullopt;
   }

@@ -16,6 +16,7 @@ enum ReplayMenuId : UINT {
   kMenuLoop = 0x0220,
   kMenuDriveRoutes = 0x0230,
   kMenuSmoothMotion = 0x0240,
+  kMenuFullSentences = 0x0250,
 };
 
 // The menu id of a speed: kMenuFixedDelay for kFixedDelay.

@@ -28,7 +28,9 @@ ReplayOptions ReadReplayOptions(const ReplayKeyReader& read) {
       speed && std::ranges::find(kRecordedSpeeds, *speed) != std::end(kRecordedSpeeds)) {
     options.speed = *speed;
   }
-  options.standardSentences = read("Sentences") == "Standard";
+  const std::optional<std::string> sentences = read("Sentences");
+  options.fullSentences = sentences == "Full";
+  options.standardSentences = sentences == "Standard" || options.fullSentences;
   const std::optional<int> port = Digits(read("TcpPort"));
   const bool validPort = port && *port > 0 && *port <= 65535;
   if (validPort) options.tcpPort = static_cast<uint16_t>(*port);
@@ -59,7 +61,9 @@ bool AnyReplayKeyStored(const ReplayKeyReader& read) {
 void WriteReplayOptions(const ReplayOptions& options, const ReplayKeyWriter& write,
                         const ReplayKeyReader& stored) {
   write("Speed", std::to_string(options.speed));
-  write("Sentences", options.standardSentences ? "Standard" : "Map");
+  write("Sentences", options.fullSentences       ? "Full"
+                     : options.standardSentences ? "Standard"
+                                                 : "Map");
   write("TcpServer", options.tcpServer ? "1" : "0");
   write("TcpPort", std::to_string(options.tcpPort));
   write("TcpAddress", options.tcpAddress);

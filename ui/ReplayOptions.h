@@ -27,6 +27,9 @@ struct ReplayOptions {
   bool driveRoutes = false;
   int routeSpeed = kDefaultRouteSpeed;
   bool smoothMotion = false;  // a fix every second between the points
+  // A receiver's whole cycle (GGA, GSA, GSV, RMC, VTG, GLL, ZDA) in the standard form; on, the
+  // standard form is on too.
+  bool fullSentences = false;
 
   bool operator==(const ReplayOptions&) const = default;
 };
@@ -42,8 +45,9 @@ ReplayOptions ReadReplayOptions(const ReplayKeyReader& read);
 // Whether any of the section's keys is stored.
 bool AnyReplayKeyStored(const ReplayKeyReader& read);
 
-// Writes every key: Speed, Sentences, TcpServer (1 or 0), TcpPort (kept while the server is
-// off), TcpAddress, Loop; GroundSpeed (0: off) and Rate (1: smooth motion, 0: off) only once
-// they are used or stored, so that a file from before them keeps its contents.
+// Writes every key: Speed, Sentences (Map, Standard, or Full once the full cycle is chosen),
+// TcpServer (1 or 0), TcpPort (kept while the server is off), TcpAddress, Loop; GroundSpeed (0:
+// off) and Rate (1: smooth motion, 0: off) only once they are used or stored, so that a file from
+// before them keeps its contents.
 void WriteReplayOptions(const ReplayOptions& options, const ReplayKeyWriter& write,
                         const ReplayKeyReader& stored);

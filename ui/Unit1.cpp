@@ -2,6 +2,7 @@
 
 #include "forms/Application.h"
 #include "forms/MessageBoxes.h"
+#include "nmea/ReceiverChoice.h"
 #include "platform/Clock.h"
 #include "platform/Exceptions.h"
 #include "platform/PreciseTime.h"
@@ -175,5 +176,6 @@ void TForm1::ChooseReplay() {
   choice.zone = zone_.get();
   choice.utcClock = &SystemUtcClock();
   context_.mapForm = replayOptions_.standardSentences ? SentenceForm::Standard : SentenceForm::Map;
+  choice.receiver = replayOptions_.fullSentences ? FullReceiverChoice() : ReceiverChoice();
   context_.preciseTicks = &PreciseTickCounter();
 }

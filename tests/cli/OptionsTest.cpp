@@ -52,6 +52,18 @@ std::string Parsed(const Arguments& arguments) {
     for (const std::string& u : o.udp) add("udp=" + u);
     for (const std::string& s : o.serial) add("serial=" + s);
     if (o.pty) add("pty");
+    if (o.receiver.sentences != ReceiverChoice().sentences) {
+      static const char* const kNames[] = {"GGA", "GSA", "GSV", "RMC", "VTG", "GLL", "ZDA"};
+      std::string names;
+      for (const ReceiverSentence r : o.receiver.sentences) {
+        names += (names.empty() ? "" : ",") + std::string(kNames[static_cast<int>(r)]);
+      }
+      add("receiver=" + names);
+    }
+    if (o.receiver.talker != "GP") add("talker=" + o.receiver.talker);
+    if (o.receiver.maskDegrees != kDefaultMaskDegrees) {
+      add("mask=" + std::to_string(o.receiver.maskDegrees));
+    }
     return line;
   } catch (const Exception& e) {
     const std::string usage = std::string("\n") + kUsage;
@@ -186,7 +198,9 @@ TEST(ParseOptions, NamesTheBadArgument) {
       {{"--speed", "1e3", "t.plt"}, "error: --speed wants a number above 0, not \"1e3\""},
       {{"--speed", "", "t.plt"}, "error: --speed wants a number above 0, not \"\""},
       {{"--max-gap", "-1", "t.plt"}, "error: --max-gap wants seconds, 0 or more, not \"-1\""},
-      {{"--sentences", "MAP", "t.plt"}, "error: --sentences wants map or standard, not \"MAP\""},
+      {{"--sentences", "MAP", "t.plt"},
+       "error: --sentences wants map, standard, full or a list of GGA, GSA, GSV, RMC, VTG, GLL, "
+       "ZDA, not \"MAP\""},
       {{"--utc-offset", "+14:01", "t.plt"},
        "error: --utc-offset wants +HH:MM or -HH:MM within 14 hours, not \"+14:01\""},
       {{"--utc-offset", "+5:00", "t.plt"},
@@ -204,6 +218,39 @@ TEST(ParseOptions, NamesTheBadArgument) {
       {{"--delay", "1x", "--speed", "2", "--speed", "3", "t.plt"},
        "error: --speed: At Most 1 required but received 2"},
       {{"--speed", "2", "--speed", "t.plt"}, "error: --speed: At Most 1 required but received 2"},
+  });
+}
+
+// A receiver's cycle: its sentences kept in the receiver's order, its talker and mask, which only
+// an output of the standard form takes.
+TEST(ParseOptions, TakesTheReceiversCycle) {
+  Check({
+      {{"--sentences", "full", "t.plt"},
+       "track=t.plt standard receiver=GGA,GSA,GSV,RMC,VTG,GLL,ZDA"},
+      {{"--sentences", "RMC,GSV,GGA,GSV", "--talker", "GN", "--mask", "10", "t.plt"},
+       "track=t.plt standard receiver=GGA,GSV,RMC talker=GN mask=10.000000"},
+      {{"--sentences", "standard", "--mask", "0", "t.plt"}, "track=t.plt standard mask=0.000000"},
+      {{"--sentences", "ZDA", "--mask", "60", "t.plt"},
+       "track=t.plt standard receiver=ZDA mask=60.000000"},
+      // Feeds take the standard form unless told.
+      {{"--talker", "GN", "--tcp", "2000", "t.plt"}, "track=t.plt tcp=2000 talker=GN"},
+      {{"--sentences", "full", "--mask", "60.5", "t.plt"},
+       "error: --mask wants degrees from 0 to 60, not \"60.5\""},
+      {{"--sentences", "full", "--mask", "-1", "t.plt"},
+       "error: --mask wants degrees from 0 to 60, not \"-1\""},
+      {{"--sentences", "full", "--mask", "nan", "t.plt"},
+       "error: --mask wants degrees from 0 to 60, not \"nan\""},
+      {{"--sentences", "GGA,XYZ", "t.plt"},
+       "error: --sentences wants map, standard, full or a list of GGA, GSA, GSV, RMC, VTG, GLL, "
+       "ZDA, not \"GGA,XYZ\""},
+      {{"--sentences", "full", "--talker", "gp", "t.plt"},
+       "error: --talker wants GP or GN, not \"gp\""},
+      {{"--talker", "GN", "t.plt"},
+       "error: --talker: only the standard form has it, and no output takes that form; name "
+       "--sentences standard, full or a list"},
+      {{"--mask", "10", "--sentences", "map", "--tcp", "2000", "t.plt"},
+       "error: --mask: only the standard form has it, and no output takes that form; name "
+       "--sentences standard, full or a list"},
   });
 }
 

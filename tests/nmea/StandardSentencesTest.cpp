@@ -2,8 +2,16 @@
 
 #include <gtest/gtest.h>
 
-// Expected sentences, checksums included, are written out by hand.
+// Expected sentences, checksums included, are written out by hand. GGA tells the satellites in use
+// and the horizontal dilution of a sky of eight (the writer copies them; where they come from is
+// the sky's business).
 TEST(StandardSentences, ByteForByte) {
+  Sky sky;
+  sky.inViewCount = sky.usedCount = 8;
+  sky.dopKnown = true;
+  sky.pdop = 1.74;
+  sky.hdop = 0.934;
+  sky.vdop = 1.47;
   const UtcTime yearEnd{true, 2024, 12, 31, 23, 59, 59, 99};
   const UtcTime leapDay{true, 2024, 2, 29, 0, 0, 0, 0};
   const UtcTime early{true, 2005, 1, 1, 7, 8, 9, 5};
@@ -21,35 +29,42 @@ TEST(StandardSentences, ByteForByte) {
        358.5,
        yearEnd,
        "$GPRMC,235959.99,A,3352.1280,S,15112.5580,W,12.3457,359.0,311224,,,A*5C",
-       "$GPGGA,235959.99,3352.1280,S,15112.5580,W,1,08,1.0,304.8,M,,,,*35"},
+       "$GPGGA,235959.99,3352.1280,S,15112.5580,W,1,08,0.93,304.8,M,,,,*0E"},
       // Degrees padded to two digits of latitude and three of longitude.
       {{48.1173, 11.5, kMissingField, 0},
        0,
        0,
        leapDay,
        "$GPRMC,000000.00,A,4807.0380,N,01130.0000,E,0.0000,0.0,290224,,,A*62",
-       "$GPGGA,000000.00,4807.0380,N,01130.0000,E,1,08,1.0,,,,,,*56"},
+       "$GPGGA,000000.00,4807.0380,N,01130.0000,E,1,08,0.93,,,,,,*6D"},
       // A course that rounds to a full circle is none.
       {{5.5, 8.541753, kMissingField, 0},
        3.5,
        359.7,
        early,
        "$GPRMC,070809.05,A,0530.0000,N,00832.5052,E,3.5000,0.0,010105,,,A*63",
-       "$GPGGA,070809.05,0530.0000,N,00832.5052,E,1,08,1.0,,,,,,*5B"},
+       "$GPGGA,070809.05,0530.0000,N,00832.5052,E,1,08,0.93,,,,,,*60"},
       {{-33.8688, -151.2093, 1000, 0},
        12.34567,
        358.5,
        unknown,
        "$GPRMC,,A,3352.1280,S,15112.5580,W,12.3457,359.0,,,,A*74",
-       "$GPGGA,,3352.1280,S,15112.5580,W,1,08,1.0,304.8,M,,,,*1A"},
+       "$GPGGA,,3352.1280,S,15112.5580,W,1,08,0.93,304.8,M,,,,*21"},
   };
   // One set of buffers for all points, as a replay keeps them: each text replaces the last.
   std::string position, rmc, gga;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.rmc);
     WriteStandardPositionFields(position, c.point);
-    WriteStandardRmcSentence(rmc, position, c.speed, c.course, c.utc);
-    WriteStandardGgaSentence(gga, position, c.point.altitude, c.utc);
+    ReceiverFix fix;
+    fix.utc = c.utc;
+    fix.position = position;
+    fix.altitude = c.point.altitude;
+    fix.speed = c.speed;
+    fix.course = c.course;
+    fix.sky = &sky;
+    WriteStandardRmcSentence(rmc, fix);
+    WriteStandardGgaSentence(gga, fix);
     EXPECT_EQ(rmc, c.rmc);
     EXPECT_EQ(gga, c.gga);
   }

@@ -192,6 +192,42 @@ TEST(ReplaySettings, RoutesAndSmoothMotionAreKeptOnceUsed) {
             "GroundSpeed=10\r\nRate=1\r\n");
 }
 
+// The full cycle is a third value of Sentences, written only once chosen; it goes with the
+// standard form: on, the standard form is on; the standard form off, the full cycle is off too.
+TEST(ReplaySettings, FullReceiverSentencesAreAFormOfTheStandardOne) {
+  const auto checked = [](UINT id) {
+    return (GetMenuState(GetSystemMenu(Form1->Handle(), FALSE), id, MF_BYCOMMAND) & MF_CHECKED) !=
+           0;
+  };
+  TempDir dir;
+  const std::string ini = dir.File("Trailcast.ini");
+  WriteFileBytes(ini, "[Replay]\r\nSentences=Full\r\n");
+  {
+    ProgramUse use(dir.Path());
+    EXPECT_TRUE(Form1->Options().fullSentences);
+    EXPECT_TRUE(Form1->Options().standardSentences);
+    EXPECT_TRUE(checked(kMenuFullSentences));
+    EXPECT_TRUE(checked(kMenuStandardSentences));
+    SendMessageA(Form1->Handle(), WM_SYSCOMMAND, kMenuStandardSentences, 0);
+    EXPECT_FALSE(Form1->Options().fullSentences);
+    EXPECT_FALSE(checked(kMenuFullSentences));
+    use.End();
+  }
+  EXPECT_EQ(ReadSetting("Replay", "Sentences", "absent"), "Map");
+
+  TempDir fresh;
+  {
+    ProgramUse use(fresh.Path());
+    SendMessageA(Form1->Handle(), WM_SYSCOMMAND, kMenuFullSentences, 0);
+    EXPECT_TRUE(Form1->Options().standardSentences);
+    EXPECT_TRUE(checked(kMenuStandardSentences));
+    use.End();
+  }
+  EXPECT_EQ(ReadFileBytes(fresh.File("Trailcast.ini")),
+            "[System]\r\nLeft=100\r\nTop=100\r\nDelay=500\r\n[Replay]\r\nSpeed=0\r\n"
+            "Sentences=Full\r\nTcpServer=0\r\nTcpPort=10110\r\nTcpAddress=127.0.0.1\r\nLoop=0\r\n");
+}
+
 // The user's port outlives a server that is switched off or cannot start: the next start offers
 // it again, and the server's state has a key of its own.
 TEST(ReplaySettings, KeepTheTcpPortWhileTheServerIsOff) {

@@ -427,6 +427,25 @@ TEST_F(MainWindow, RecordedPaceAtTenTimesKeepsTheTracksScheduleAndStandardSenten
   EXPECT_EQ(Form1->cGPSstring->Text(), "File finished");
 }
 
+// "Full receiver sentences": every point a receiver's whole cycle, in its order, to the map.
+TEST_F(MainWindow, FullReceiverSentencesReachTheMapInAReceiversOrder) {
+  WriteFileBytes(track_, TrackEvery(2, 1));
+  Form1->cFname->SetText(track_);
+  Form1->cDelay->SetText("0");
+  SystemCommand(kMenuFullSentences);
+  Click(Form1->bStart);
+  std::string order;
+  for (const std::string& sentence : map_.SentenceTexts()) {
+    const std::string name = sentence.substr(0, 6);
+    if (name == "$GPGSV" && order.ends_with("$GPGSV...")) continue;
+    order += (order.empty() ? "" : " ") + name + (name == "$GPGSV" ? "..." : "");
+  }
+  const std::string cycle = "$GPGGA $GPGSA $GPGSV... $GPRMC $GPVTG $GPGLL $GPZDA";
+  EXPECT_EQ(order, cycle + " " + cycle);
+  EXPECT_TRUE(IsStandard(map_.SentenceTexts()[0], "$GPGGA,")) << map_.SentenceTexts()[0];
+  EXPECT_EQ(Form1->cGPSstring->Text(), "File finished");
+}
+
 TEST_F(MainWindow, CancelEndsAWaitOfTheRecordedPaceAtOnce) {
   WriteFileBytes(track_, TrackEvery(4, 10));
   Form1->cFname->SetText(track_);
