@@ -78,21 +78,29 @@ class Replayer {
     int64_t points = 0;
     SourcePoint read;
     // The points before the start are read quickly and silently, the last of them as the
-    // previous point of the first one sent.
-    while (points + 1 < p_.plan.fromPoint && !source.AtEnd()) {
+    // previous point of the first one sent. With a window of time, the first point inside it is
+    // known only once read: it is then the first of the loop below.
+    bool first = false;
+    while ((points + 1 < p_.plan.fromPoint || p_.plan.window) && !source.AtEnd()) {
       const SourceRead record = source.Next(read);
       if (record == SourceRead::Point) {
+        if (points + 1 >= p_.plan.fromPoint && p_.plan.window(read) != InWindow::Before) {
+          first = true;
+          break;
+        }
         cycles.Pass(read);
         ++points;
       }
       if ((points & 1023) == 0 && p_.control.StopRequested()) return points;
     }
-    while (!source.AtEnd()) {
+    while (first || !source.AtEnd()) {
       p_.timer.HoldWhilePaused(p_.control);
       if (!Going()) break;
       std::optional<uint32_t> sentAt;
-      const SourceRead record = source.Next(read);
+      const SourceRead record = first ? SourceRead::Point : source.Next(read);
+      first = false;
       if (record == SourceRead::Point) {
+        if (p_.plan.window && p_.plan.window(read) == InWindow::After) break;
         const DuePoint due = cycles.Take(read);
         span_.Note(due);
         if (timed_ && due.sends &&
@@ -122,13 +130,14 @@ class Replayer {
   // answers when the last was handed over. A newer run taking over in the pause ends the cycle.
   std::optional<uint32_t> Send(const Cycle& cycle) {
     std::optional<uint32_t> sentAt;
+    const bool dropped = cycle.count > 0 && p_.dropsCycle && p_.dropsCycle();
     for (int i = 0; i < cycle.count; ++i) {
       if (i == cycle.beforePause && timed_) {
         p_.pacing.BetweenSentences(*sentAt, p_.timer);
         if (p_.timer.Superseded()) break;
       }
       if (timed_) sentAt = p_.timer.Now();
-      p_.sink.Send(*cycle.sentences[i].texts, cycle.sentences[i].kind);
+      if (!dropped) p_.sink.Send(*cycle.sentences[i].texts, cycle.sentences[i].kind);
     }
     return sentAt;
   }
