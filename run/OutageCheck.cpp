@@ -20,7 +20,9 @@ void CheckOutages(PointSource& points, const std::vector<OutageSpan>& outages,
   points.Close();
   for (size_t i = 0; i < outages.size(); ++i) {
     const OutageTimes times = OutageTimesOf(outages[i], first);
-    if (!any || times.to < earliest || times.from > latest || times.from > times.to) {
+    const double slack = kSameMomentDays;
+    if (!any || times.to < earliest - slack || times.from > latest + slack ||
+        times.from > times.to + slack) {
       throw OutageOutside(i, earliest, latest, any);
     }
   }

@@ -84,7 +84,9 @@ class Replayer {
     while ((points + 1 < p_.plan.fromPoint || p_.plan.window) && !source.AtEnd()) {
       const SourceRead record = source.Next(read);
       if (record == SourceRead::Point) {
-        if (points + 1 >= p_.plan.fromPoint && p_.plan.window(read) != InWindow::Before) {
+        // Every point is shown to the window: its first settles where the window lies.
+        const bool before = p_.plan.window && p_.plan.window(read) == InWindow::Before;
+        if (points + 1 >= p_.plan.fromPoint && !before) {
           first = true;
           break;
         }

@@ -16,7 +16,7 @@ OutageSource::OutageSource(std::unique_ptr<PointSource> inner, std::vector<Outag
 
 bool OutageSource::Lost(DayNumberTime utc) const {
   for (const OutageTimes& span : times_) {
-    if (span.from <= utc && utc <= span.to) return true;
+    if (span.from - kSameMomentDays <= utc && utc <= span.to + kSameMomentDays) return true;
   }
   return false;
 }

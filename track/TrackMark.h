@@ -18,6 +18,10 @@ struct TrackMark {
 // have a fraction. Nothing for any other text.
 std::optional<TrackMark> ParseTrackMark(std::string_view text);
 
+// Moments closer than this (half a millisecond, in days) are the same moment: a day number holds
+// a time only to a microsecond or so, and a mark's end is to take the point stamped at it.
+inline constexpr double kSameMomentDays = 0.5e-3 / 86400;
+
 // The UTC day number a mark names in a track whose first point is at `firstUtc`.
 DayNumberTime MarkTime(const TrackMark& mark, DayNumberTime firstUtc);
 

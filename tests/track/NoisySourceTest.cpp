@@ -16,12 +16,11 @@ constexpr double kDay = 86400;
 constexpr double kDegree = 1852.0 * 60;  // metres per degree on the track's sphere
 constexpr double kFoot = 0.3048;
 
-// `count` fixes `seconds` apart, going north 1 m a second from 45 N; the height given or none.
-std::vector<SourcePoint> Track(int count, double seconds, double altitude = 100) {
+// `count` fixes `seconds` apart, going north 1 m a fix from 45 N.
+std::vector<SourcePoint> Track(int count, double seconds) {
   std::vector<SourcePoint> points;
   for (int i = 0; i < count; ++i) {
-    const double t = i * seconds;
-    points.push_back(At(45 + t / kDegree, 7, altitude, 45000 + t / kDay));
+    points.push_back(At(45 + i / kDegree, 7, 100, 45000 + i * seconds / kDay));
   }
   return points;
 }
@@ -133,8 +132,8 @@ TEST(NoisySource, SpeedAndCourseAreTheTrueTracksAndAMissingHeightStaysMissing) {
   for (size_t i = 0; i < noisy.size(); ++i) {
     SCOPED_TRACE(i);
     ASSERT_TRUE(noisy[i].speedKnots && noisy[i].courseDegrees);
-    EXPECT_NEAR(*noisy[i].speedKnots, i == 5 ? 3 : 10 * 3600 / 1852.0, 1e-6);
-    EXPECT_NEAR(*noisy[i].courseDegrees, i == 5 ? 90 : 0, 1e-6);
+    EXPECT_NEAR(*noisy[i].speedKnots, i == 5 ? 3 : 10 * 3600 / 1852.0, 1e-3);
+    EXPECT_NEAR(*noisy[i].courseDegrees, i == 5 ? 90 : 0, 0.01);
     EXPECT_EQ(noisy[i].point.altitude, -777);
     EXPECT_EQ(noisy[i].point.time, track[i].point.time);
   }

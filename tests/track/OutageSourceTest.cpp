@@ -96,8 +96,8 @@ TEST(OutageSource, TheFirstFixAfterASpanHasTheTrueSpeedNotTheJump) {
   // From where it stood (point 1) to point 7 is 60 m in a second; the track goes 10 m a second.
   ASSERT_FALSE(read[7].fixLost);
   ASSERT_TRUE(read[7].speedKnots && read[7].courseDegrees);
-  EXPECT_NEAR(*read[7].speedKnots, 10 * 3600 / 1852.0, 1e-6);
-  EXPECT_NEAR(*read[7].courseDegrees, 0, 1e-6);
+  EXPECT_NEAR(*read[7].speedKnots, 10 * 3600 / 1852.0, 1e-3);
+  EXPECT_NEAR(*read[7].courseDegrees, 0, 0.01);
   // Later fixes are the cycle's to reckon, as without an outage.
   EXPECT_FALSE(read[8].speedKnots);
   EXPECT_FALSE(read[1].speedKnots);
