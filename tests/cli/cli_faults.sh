@@ -13,7 +13,7 @@ tmp=$(mktemp -d); trap 'rm -rf "$tmp"' EXIT
 path() { if [ ${#runner[@]} -gt 0 ]; then local p="Z:$1"; echo "${p//\//\\}"; else echo "$1"; fi; }
 run() { "${runner[@]}" "$program" "$@"; }
 # Field N of each GGA sentence (1: time, 2 to 5: position).
-gga() { tr -d '\r' | awk -F, -v f="$1" '/^\$GPGGA/ { print $f }'; }
+gga() { tr -d '\r' | awk -F, -v f="$1" '/^\$GPGGA/ { print $(f + 1) }'; }
 
 # Thirty fixes a second apart from 08:00:00 UTC, going north 10 m a second.
 {
@@ -51,8 +51,7 @@ paste -d' ' <(gga 1 < "$tmp/outage.nmea") <(gga 2 < "$tmp/outage.nmea") \
   <(gga 2 < "$tmp/plain.nmea") > "$tmp/outage.fixes"
 held=$(awk 'NR == 10 { print $3 }' "$tmp/outage.fixes")
 awk -v held="$held" '{ t = substr($1, 5, 2) + 0
-  if ((t >= 10 && t <= 14) != ($2 == held)) bad = bad " " t
-  if ((t < 10 || t > 14) && $2 != $3) bad = bad " " t }
+  if (t >= 10 && t <= 14 ? $2 != held : $2 != $3) bad = bad " " t }
   END { if (bad != "") { print bad; exit 1 } }' "$tmp/outage.fixes" >/dev/null ||
   fail "--outage +10..08:00:14Z: $(tr '\n' ';' < "$tmp/outage.fixes")"
 [ "$(gga 1 < "$tmp/outage.nmea" | wc -l)" -eq 30 ] || fail "--outage: a fix went missing"
@@ -118,7 +117,7 @@ refused "--outage 2024-06-15T07:00:00Z..2024-06-15T07:59:59Z: outside the track"
   --outage 2024-06-15T07:00:00Z..2024-06-15T07:59:59Z
 refused "--outage 2024-06-15T08:00:20Z..+10: outside the track" --outage 2024-06-15T08:00:20Z..+10
 refused "--noise: --pass-through sends a log" --noise 1 --pass-through
-refused "--noise wants metres" --noise 1 --noise 2
+refused "--noise: At Most 1" --noise 1 --noise 2
 
 [ $failures -eq 0 ] || exit 1
 echo "all passed"
