@@ -105,6 +105,13 @@ TEST(NoisySource, TheErrorHasTheSpreadAskedAndIsCorrelatedOverTheTimeBetweenFixe
   }
 }
 
+TEST(NoisySource, TheNumbersAreTheStandardMersenneTwistersOnEverySystem) {
+  // The C++ standard fixes the 10000th number of mt19937_64 from its default seed 5489.
+  Deviates deviates(5489);
+  for (int i = 1; i < 10000; ++i) deviates.Uniform();
+  EXPECT_EQ(deviates.Uniform(), static_cast<double>(9981545732273789042ull >> 11) * 0x1.0p-53);
+}
+
 TEST(NoisySource, TheSameSeedGivesTheSameErrorsAndAnotherSeedOthers) {
   const std::vector<SourcePoint> track = Track(50, 1);
   const std::vector<SourcePoint> first = Noisy(track, 3, 7), again = Noisy(track, 3, 7),
