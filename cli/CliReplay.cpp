@@ -49,6 +49,14 @@ RunChoice CliChoice(const CliOptions& options) {
   choice.read.track = options.track;
   choice.read.route = options.route;
   choice.passThrough = options.passThrough;
+  choice.faults.seed = options.seed;
+  choice.faults.noiseMetres = options.noiseMetres;
+  for (const std::string& outage : options.outages) {
+    choice.faults.outages.push_back(*ParseOutage(outage));
+  }
+  choice.faults.dropout = options.dropout;
+  if (options.startAt) choice.window.startAt = ParseTrackMark(*options.startAt);
+  if (options.stopAt) choice.window.stopAt = ParseTrackMark(*options.stopAt);
   const int32_t delay = options.speed && !options.delay ? kRecordedFallbackDelayMs
                                                         : ReplayDelay(options.delay.value_or(""));
   choice.delayMs = [delay] { return delay; };

@@ -12,6 +12,7 @@
 #include "run/Pacing.h"
 #include "track/DayNumber.h"
 #include "track/IsoTime.h"
+#include "track/TrackMark.h"
 
 const char kUsage[] = "usage: trailcast-cli [OPTIONS] TRACKFILE (trailcast-cli --help lists them)";
 
@@ -56,6 +57,13 @@ const char kHelp[] =
     "  --serial DEVICE[:BAUD]       a serial line, 8N1, 4800 baud unless given\n"
     "  --pty                        a new pseudo-terminal; its path goes to standard error\n"
     "  --stdout                     standard output as well as the outputs named\n"
+    "Faults, the span sent (TIME: 2024-06-15T08:00:00Z, or into the track +S, +M:SS, +H:MM:SS):\n"
+    "  --start-at TIME              pass over the points before TIME\n"
+    "  --stop-at TIME               end after the last point at or before TIME\n"
+    "  --noise METRES               position error of that spread per axis, correlated over 60 s\n"
+    "  --outage TIME..TIME          no fix from one time to the other, both included; repeatable\n"
+    "  --dropout SHARE              that share of cycles (0 to 1) not sent at all\n"
+    "  --seed N                     the faults' random seed (default 1: a run repeats exactly)\n"
     "Other:\n"
     "  --quiet                      no progress line, no connection notices\n"
     "  --help                       this text\n"
@@ -268,6 +276,60 @@ const CLI::Validator kNow(
     },
     "");
 
+// A moment of the track, an ISO 8601 time or an offset into it.
+const CLI::Validator kTrackMark(
+    [](std::string& text) {
+      if (ParseTrackMark(text)) return std::string();
+      return Wants("a time such as 2024-06-15T08:00:00Z or an offset such as +1:30", text);
+    },
+    "");
+
+const CLI::Validator kOutage(
+    [](std::string& text) {
+      if (ParseOutage(text)) return std::string();
+      return Wants("FROM..TO, each a time such as 2024-06-15T08:00:00Z or an offset such as +1:30",
+                   text);
+    },
+    "");
+
+// A whole number from 0 to 2^64 - 1, written back in decimal digits alone.
+const CLI::Validator kSeed(
+    [](std::string& text) {
+      uint64_t value = 0;
+      auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+      if (text.empty() || ec != std::errc() || end != text.data() + text.size()) {
+        return Wants("a whole number from 0", text);
+      }
+      text = std::to_string(value);
+      return std::string();
+    },
+    "");
+
+// Whether a mark comes before another of the same form; nothing when their forms differ and
+// only the track's first time can tell.
+std::optional<bool> Later(const TrackMark& a, const TrackMark& b) {
+  if (a.offset != b.offset) return std::nullopt;
+  return a.value > b.value;
+}
+
+// What the faults and the window rule out among the options given.
+void CheckFaults(const CliOptions& options) {
+  if (options.startAt && options.stopAt &&
+      Later(*ParseTrackMark(*options.startAt), *ParseTrackMark(*options.stopAt)).value_or(false)) {
+    Bad("--start-at " + *options.startAt + " is after --stop-at " + *options.stopAt);
+  }
+  for (const std::string& outage : options.outages) {
+    const OutageSpan span = *ParseOutage(outage);
+    if (Later(span.from, span.to).value_or(false)) {
+      Bad("--outage " + outage + " ends before it starts");
+    }
+  }
+  if (options.passThrough && (options.noiseMetres || !options.outages.empty())) {
+    Bad(std::string(options.noiseMetres ? "--noise" : "--outage") +
+        ": --pass-through sends a log as it was recorded; its positions cannot be changed");
+  }
+}
+
 // CLI11 checks each option's values before it counts them, option by option; a single-valued
 // option given twice is named first all the same, before any bad value of another option.
 void NoneRepeated(const std::vector<CLI::Option*>& singles) {
@@ -337,6 +399,15 @@ std::vector<std::string> Arguments(int argc, char** argv) {
 }
 
 }  // namespace
+
+std::optional<OutageSpan> ParseOutage(std::string_view text) {
+  const size_t dots = text.find("..");
+  if (dots == std::string_view::npos) return std::nullopt;
+  const std::optional<TrackMark> from = ParseTrackMark(text.substr(0, dots));
+  const std::optional<TrackMark> to = ParseTrackMark(text.substr(dots + 2));
+  if (!from || !to) return std::nullopt;
+  return OutageSpan{*from, *to};
+}
 
 CliOptions ParseOptions(int argc, char** argv) {
   CliOptions options;
@@ -415,8 +486,28 @@ CliOptions ParseOptions(int argc, char** argv) {
       app.add_option("--mask", options.receiver.maskDegrees)
           ->transform(Once(singles, DecimalWhere([](double d) { return d >= 0 && d <= 60; },
                                                  "degrees from 0 to 60")));
-  singles = {delay,       now,       speed, maxGap, sentences, utcOffset, loop,   from,
-             groundSpeed, startTime, rate,  format, track,     route,     talker, mask};
+  CLI::Option* startAt = app.add_option_function<std::string>(
+                                "--start-at", [&](const std::string& t) { options.startAt = t; })
+                             ->transform(Once(singles, kTrackMark));
+  CLI::Option* stopAt = app.add_option_function<std::string>(
+                               "--stop-at", [&](const std::string& t) { options.stopAt = t; })
+                            ->transform(Once(singles, kTrackMark));
+  CLI::Option* noise =
+      app.add_option_function<double>("--noise", [&](double v) { options.noiseMetres = v; })
+          ->transform(Once(singles, DecimalFrom(0, true, "metres, 0 or more")));
+  app.add_option("--outage", options.outages)
+      ->expected(1)
+      ->allow_extra_args(false)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+      ->transform(kOutage);
+  CLI::Option* dropout =
+      app.add_option("--dropout", options.dropout)
+          ->transform(Once(singles, DecimalWhere([](double v) { return v >= 0 && v <= 1; },
+                                                 "a share from 0 to 1")));
+  CLI::Option* seed = app.add_option("--seed", options.seed)->transform(Once(singles, kSeed));
+  singles = {delay,  now,         speed,     maxGap, sentences, utcOffset, loop,
+             from,   groundSpeed, startTime, rate,   format,    track,     route,
+             talker, mask,        startAt,   stopAt, noise,     dropout,   seed};
   app.add_flag("--quiet", options.quiet);
   app.add_flag("--stdout", options.toStdout);
   // A feed option takes exactly one value, never the track file after it; each may be repeated.
@@ -459,6 +550,7 @@ CliOptions ParseOptions(int argc, char** argv) {
           "standard, full or a list");
     }
   }
+  CheckFaults(options);
   if (files.empty()) Bad("no track file named");
   if (files.size() > 1) Bad("only one track file, please (\"" + files[1] + "\" is a second)");
   options.trackFile = files[0];

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "formats/FormatDetect.h"
@@ -36,6 +37,13 @@ struct CliOptions {
   std::vector<std::string> tcp, udp, serial;
   bool pty = false;
 
+  // A receiver's faults, and the span of the track's time sent; the texts as written.
+  uint64_t seed = kDefaultFaultSeed;
+  std::optional<double> noiseMetres;
+  std::vector<std::string> outages;  // "FROM..TO"
+  double dropout = 0;
+  std::optional<std::string> startAt, stopAt;
+
   bool help = false;
   bool version = false;
 
@@ -54,3 +62,6 @@ extern const char kHelp[];
 
 // Parses argv[1..]; raises Exception with a message naming the bad argument.
 CliOptions ParseOptions(int argc, char** argv);
+
+// An outage's "FROM..TO", each end read by ParseTrackMark; nothing for any other text.
+std::optional<OutageSpan> ParseOutage(std::string_view text);

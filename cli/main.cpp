@@ -7,6 +7,7 @@
 #include <string>
 
 #include "cli/CliReplay.h"
+#include "cli/FaultWords.h"
 #include "cli/Feeds.h"
 #include "cli/Interrupt.h"
 #include "cli/Notices.h"
@@ -141,10 +142,13 @@ int Run(int argc, char** argv) {
 
   int status = 0;
   if (options.toMap) {
-    status = NamingTheFile(options.trackFile, [&] { return ReplayToMap(options, choice, clock); });
+    status = NamingTheFile(options.trackFile, [&] {
+      return WordingFaults(options, [&] { return ReplayToMap(options, choice, clock); });
+    });
   } else {
-    const char* end =
-        NamingTheFile(options.trackFile, [&] { return ReplayToOutputs(options, choice, clock); });
+    const char* end = NamingTheFile(options.trackFile, [&] {
+      return WordingFaults(options, [&] { return ReplayToOutputs(options, choice, clock); });
+    });
     if (paced && !options.quiet) Notice(end);
   }
   feeds.Close();

@@ -1,8 +1,13 @@
 #include "run/AssembledRun.h"
 
+#include <filesystem>
+
 #include "nmea/UtcTime.h"
+#include "run/OutageCheck.h"
 #include "run/RecordedPacing.h"
 #include "track/DayNumber.h"
+#include "track/NoisySource.h"
+#include "track/OutageSource.h"
 #include "track/ResampledSource.h"
 #include "track/SpeedTimedSource.h"
 
@@ -45,6 +50,14 @@ AssembledRun::AssembledRun(const RunChoice& choice, const RunHost& host)
   forms_.tooLong = choice.tooLong;
   forms_.passThrough = choice.passThrough;
   forms_.receiver = choice.receiver;
+  plan_ = choice.plan;
+  if (choice.window.startAt || choice.window.stopAt) {
+    window_.emplace(choice.window, choice.zone);
+    plan_.window = [this](const SourcePoint& point) { return window_->Where(point); };
+  }
+  // The dropped cycles are drawn apart from the noise, so that asking for one leaves the other
+  // as it was.
+  if (choice.faults.dropout > 0) dropouts_.emplace(choice.faults.seed ^ 0x9E3779B97F4A7C15u);
 }
 
 std::unique_ptr<PointSource> AssembledRun::OpenPoints() {
@@ -72,10 +85,38 @@ std::unique_ptr<PointSource> AssembledRun::OpenPoints() {
   return points;
 }
 
+std::unique_ptr<PointSource> AssembledRun::OpenFaultyPoints() {
+  std::unique_ptr<PointSource> points = OpenPoints();
+  const FaultsChoice& faults = choice_.faults;
+  if (faults.noiseMetres) {
+    // The first pass has the seed's noise; every later one noise of its own.
+    points = std::make_unique<NoisySource>(std::move(points), *faults.noiseMetres,
+                                           faults.seed + 0x632BE59BD9B4E019u * passes_);
+  }
+  if (!faults.outages.empty()) {
+    points = std::make_unique<OutageSource>(std::move(points), faults.outages, choice_.zone);
+  }
+  ++passes_;
+  return points;
+}
+
 RunSummary AssembledRun::Replay() {
-  RunParts parts{host_.control, timer_, *pacing_, sinks_, choice_.plan, choice_.observer, forms_};
+  std::error_code ec;
+  if (!choice_.faults.outages.empty() && std::filesystem::is_regular_file(choice_.trackFile, ec)) {
+    // A file can be read twice: its outages are checked against all of its time before the
+    // replay sends anything. Other inputs (a FIFO) are read once, as they come.
+    const std::unique_ptr<PointSource> points = OpenPoints();
+    RunControl& control = host_.control;
+    CheckOutages(*points, choice_.faults.outages, choice_.zone,
+                 [&control] { return control.StopRequested(); });
+  }
+  RunParts parts{host_.control, timer_, *pacing_, sinks_, plan_, choice_.observer, forms_};
   parts.steering = choice_.steering;
-  const RunSummary summary = ReplayPoints([this] { return OpenPoints(); }, parts);
+  if (dropouts_) {
+    const double share = choice_.faults.dropout;
+    parts.dropsCycle = [this, share] { return dropouts_->Uniform() < share; };
+  }
+  const RunSummary summary = ReplayPoints([this] { return OpenFaultyPoints(); }, parts);
   if (choice_.skipped) *choice_.skipped = summary.skipped;
   return summary;
 }

@@ -13,6 +13,8 @@
 #include "run/RunChoice.h"
 #include "run/RunTimer.h"
 #include "run/SentenceSink.h"
+#include "run/TimeWindow.h"
+#include "track/Deviates.h"
 
 // What the host lends the run.
 struct RunHost {
@@ -43,6 +45,8 @@ class AssembledRun {
  private:
   // The points of one pass: the file's, then moved as the choice says.
   std::unique_ptr<PointSource> OpenPoints();
+  // The same with the receiver's faults the choice asks for.
+  std::unique_ptr<PointSource> OpenFaultyPoints();
 
   const RunChoice& choice_;
   RunHost host_;
@@ -55,4 +59,8 @@ class AssembledRun {
   CycleForms forms_;
   std::optional<TrackFormat> format_;       // the file's, told once for every pass
   std::optional<DayNumberTime> startTime_;  // when a route driven at a ground speed starts
+  ReplayPlan plan_;                         // the choice's, with its window of time
+  std::optional<TimeWindow> window_;
+  std::optional<Deviates> dropouts_;  // draws which cycles are dropped
+  uint64_t passes_ = 0;               // opened so far: each pass has noise of its own
 };

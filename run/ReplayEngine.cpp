@@ -43,6 +43,9 @@ struct PassReading {
   std::unique_ptr<PointSource> source;
   std::optional<PointCycles> cycles;
   int64_t points = 0;
+  // The first point inside a window of time, read while passing over the points before it and
+  // still to be sent.
+  std::optional<SourcePoint> start;
 };
 
 class Replayer {
@@ -93,12 +96,20 @@ class Replayer {
   }
 
   // The points before the start are read quickly and silently, the last of them as the previous
-  // point of the first one sent. False when a stop ended it.
+  // point of the first one sent. With a window of time, the first point inside it is known only
+  // once read: it is then kept in `reading.start`. False when a stop ended it.
   bool SkipToStart(PassReading& reading) {
     SourcePoint read;
-    while (reading.points + 1 < p_.plan.fromPoint && !reading.source->AtEnd()) {
+    reading.start.reset();
+    while ((reading.points + 1 < p_.plan.fromPoint || p_.plan.window) && !reading.source->AtEnd()) {
       const SourceRead record = reading.source->Next(read);
       if (record == SourceRead::Point) {
+        // Every point is shown to the window: its first settles where the window lies.
+        const bool before = p_.plan.window && p_.plan.window(read) == InWindow::Before;
+        if (reading.points + 1 >= p_.plan.fromPoint && !before) {
+          reading.start = std::move(read);
+          break;
+        }
         reading.cycles->Pass(read);
         ++reading.points;
       }
@@ -110,8 +121,11 @@ class Replayer {
   // The points of the pass from the start on, each when due.
   void Play(PassReading& reading, double shiftDays) {
     SourcePoint read;
-    // `read` holds a point still to send: one whose wait a jump cut short, or where one landed.
-    bool waited = false;
+    // `read` holds a point still to send: one whose wait a jump cut short, where one landed, or
+    // the first inside a window of time.
+    bool waited = reading.start.has_value();
+    if (waited) read = std::move(*reading.start);
+    reading.start.reset();
     std::optional<double> position;  // the time stamp of the point sent last
     while (waited || !reading.source->AtEnd()) {
       p_.pacing.Held(p_.timer.HoldWhilePaused(p_.control, p_.steering));
@@ -123,6 +137,7 @@ class Replayer {
       PointCycles& cycles = *reading.cycles;
       std::optional<uint32_t> sentAt;
       if (record == SourceRead::Point) {
+        if (p_.plan.window && p_.plan.window(read) == InWindow::After) break;
         const DuePoint due = cycles.Take(read);
         span_.Note(due);
         if (timed_ && due.sends &&
@@ -170,7 +185,8 @@ class Replayer {
       reading.source->Close();
       Open(reading, shiftDays);
       if (!SkipToStart(reading)) return false;
-      held.reset();
+      held = std::move(reading.start);
+      reading.start.reset();
     }
     // Each point is held until the next one is read, so that the last one is there to land on.
     SourcePoint next;
@@ -204,13 +220,14 @@ class Replayer {
   // answers when the last was handed over. A newer run taking over in the pause ends the cycle.
   std::optional<uint32_t> Send(const Cycle& cycle) {
     std::optional<uint32_t> sentAt;
+    const bool dropped = cycle.count > 0 && p_.dropsCycle && p_.dropsCycle();
     for (int i = 0; i < cycle.count; ++i) {
       if (i == cycle.beforePause && timed_) {
         p_.pacing.BetweenSentences(*sentAt, p_.timer);
         if (p_.timer.Superseded()) break;
       }
       if (timed_) sentAt = p_.timer.Now();
-      p_.sink.Send(*cycle.sentences[i].texts, cycle.sentences[i].kind);
+      if (!dropped) p_.sink.Send(*cycle.sentences[i].texts, cycle.sentences[i].kind);
     }
     return sentAt;
   }

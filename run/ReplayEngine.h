@@ -13,10 +13,17 @@
 #include "run/SentenceSink.h"
 #include "track/PointSource.h"
 
+// Where a point lies against a replay's window of time.
+enum class InWindow { Before, Inside, After };
+
 // What a replay covers beyond the plain one: where it starts and how often it goes round.
 struct ReplayPlan {
   int64_t fromPoint = 1;  // the first point whose sentences are sent; the one before it is read
   int passes = 1;         // 0: over and over until stopped
+  // Where each point read lies in the replay's window of time: the points before it are passed
+  // over as those before `fromPoint` are, the first point after it ends the pass. None: every
+  // point is inside.
+  std::function<InWindow(const SourcePoint&)> window = {};
 };
 
 // Told of the replay's progress, for a progress line.
@@ -37,6 +44,9 @@ struct RunParts {
   ReplayObserver* observer = nullptr;
   CycleForms forms = {};            // the sentence forms the sinks take
   RunSteering* steering = nullptr;  // none: no jumps, the pace as chosen
+  // Asked once for each cycle: true leaves it unsent, its waits kept as if it had gone out (a
+  // receiver's dropped cycles). None: every cycle is sent.
+  std::function<bool()> dropsCycle = {};
 };
 
 // How a run ends: every pass done, stopped by the user, or left to a newer run that started

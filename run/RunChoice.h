@@ -14,6 +14,8 @@
 #include "run/RunSteering.h"
 #include "run/SentenceSink.h"
 #include "run/TrackSource.h"
+#include "track/OutageSource.h"
+#include "track/TrackMark.h"
 #include "track/TrackPoint.h"
 
 // The longest wait between two points at the recorded pace, unless chosen otherwise.
@@ -38,6 +40,27 @@ struct PointsChoice {
   std::optional<DayNumberTime> startTime;
   // A fix every 1/rateHz seconds of the track's time, on the great circle between the points.
   std::optional<double> rateHz;
+};
+
+// The seed of the faults when none is chosen: a replay with faults repeats exactly.
+inline constexpr uint64_t kDefaultFaultSeed = 1;
+
+// The faults of a receiver, on demand; none by default, and the track itself is never changed.
+struct FaultsChoice {
+  uint64_t seed = kDefaultFaultSeed;
+  // The position error's standard deviation per horizontal axis, metres (NoisySource).
+  std::optional<double> noiseMetres;
+  // Spans of the track's time without a fix (OutageSource).
+  std::vector<OutageSpan> outages;
+  // The share of cycles not sent at all, 0 to 1.
+  double dropout = 0;
+};
+
+// The span of the track's time a replay sends: the points before `startAt` are passed over as
+// those before the plan's first point are, the replay ends after the last point at or before
+// `stopAt`.
+struct TimeWindowChoice {
+  std::optional<TrackMark> startAt, stopAt;
 };
 
 struct RunChoice {
@@ -69,4 +92,6 @@ struct RunChoice {
   RunSteering* steering = nullptr;
   // The standard form's sentences, talker and elevation mask: GGA and RMC by GP unless chosen.
   ReceiverChoice receiver;
+  FaultsChoice faults;
+  TimeWindowChoice window;
 };

@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
+
+#include "run/OutageCheck.h"
+#include "run/TimeWindow.h"
 
 #include "tests/run/ReplayFakes.h"
 #include "tests/support/FileBytes.h"
@@ -153,6 +157,164 @@ TEST(AssembledRunTest, AGroundSpeedTimesThePathInUtcAndARateAddsFixesBetween) {
     }
     EXPECT_EQ(times, c.times);
   }
+}
+
+// `count` points a second apart from 46000.5 (12:00:00 local), going north.
+std::string Track(int count) {
+  std::string text = "h1\r\nh2\r\nh3\r\nh4\r\nh5\r\nh6\r\n";
+  char line[96];
+  for (int i = 0; i < count; ++i) {
+    std::snprintf(line, sizeof line, "%.3f,11.5,0,1000,%.10f,,\r\n", 48.1 + i * 0.001,
+                  46000.5 + i / 86400.0);
+    text += line;
+  }
+  return text;
+}
+
+// The GGA times sent, "hhmmss" alone.
+std::vector<std::string> GgaTimes(const std::vector<RecordingSink::Sent>& sent) {
+  std::vector<std::string> times;
+  for (const auto& s : sent) {
+    if (s.head == "$GPGGA") times.push_back(Field(s.text, 1).substr(0, 6));
+  }
+  return times;
+}
+
+TEST(AssembledRunTest, AWindowOfTimeSendsThePointsFromItsStartToItsStopBothIncluded) {
+  TempDir dir;
+  const std::string path = dir.File("track.plt");
+  WriteFileBytes(path, Track(6));
+  // The track was recorded two hours east of UTC: its 12:00:00 is 10:00:00 UTC.
+  const int zone = 2 * 3600;
+  const auto utc = [](double seconds) {
+    return TrackMark{false, 46000.5 + (seconds - 2 * 3600) / 86400.0};
+  };
+  const auto offset = [](double seconds) { return TrackMark{true, seconds}; };
+  struct Case {
+    const char* what;
+    TimeWindowChoice window;
+    int64_t fromPoint;
+    std::vector<std::string> times;
+  };
+  const Case cases[] = {
+      {"a start", {offset(2), std::nullopt}, 1, {"100002", "100003", "100004", "100005"}},
+      {"a stop", {std::nullopt, offset(3)}, 1, {"100000", "100001", "100002", "100003"}},
+      {"between points", {offset(1.5), offset(3.5)}, 1, {"100002", "100003"}},
+      {"one moment", {offset(4), offset(4)}, 1, {"100004"}},
+      {"a UTC start", {utc(3), std::nullopt}, 1, {"100003", "100004", "100005"}},
+      {"a UTC stop, a moment early", {std::nullopt, utc(2.999)}, 1, {"100000", "100001", "100002"}},
+      {"the later of a start and --from", {offset(2), std::nullopt}, 5, {"100004", "100005"}},
+      {"a start later than --from", {offset(4), std::nullopt}, 2, {"100004", "100005"}},
+      {"a stop before the track", {std::nullopt, utc(-1)}, 1, {}},
+      {"a start after the track", {offset(6), std::nullopt}, 1, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RunChoice choice;
+    choice.trackFile = path;
+    choice.pace = PaceKind::None;
+    choice.window = c.window;
+    choice.plan.fromPoint = c.fromPoint;
+    EXPECT_EQ(GgaTimes(Replayed(choice, SentenceForm::Standard, zone)), c.times);
+  }
+}
+
+TEST(AssembledRunTest, ThePointsBeforeTheStartArePassedOverAsThoseBeforeFrom) {
+  // The moving map's form sends a point only with the one before it: the first point of the
+  // window is sent, its speed from the point passed over, as --from sends it.
+  TempDir dir;
+  const std::string path = dir.File("track.plt");
+  WriteFileBytes(path, Track(6));
+  RunChoice choice;
+  choice.trackFile = path;
+  choice.pace = PaceKind::None;
+  choice.plan.fromPoint = 3;
+  const std::vector<RecordingSink::Sent> from = Replayed(choice, SentenceForm::Map);
+  choice.plan.fromPoint = 1;
+  choice.window.startAt = TrackMark{true, 2};
+  const std::vector<RecordingSink::Sent> window = Replayed(choice, SentenceForm::Map);
+  ASSERT_EQ(window.size(), 8u);
+  ASSERT_EQ(from.size(), window.size());
+  for (size_t i = 0; i < from.size(); ++i) EXPECT_EQ(window[i].text, from[i].text);
+}
+
+TEST(AssembledRunTest, AStartAfterTheStopAndAnOutageOutsideTheTrackAreRefusedBeforeSending) {
+  TempDir dir;
+  const std::string path = dir.File("track.plt");
+  WriteFileBytes(path, Track(6));
+  const TrackMark before{false, 46000.5 - 60 / 86400.0}, third{false, 46000.5 + 3 / 86400.0};
+  RunChoice choice;
+  choice.trackFile = path;
+  choice.pace = PaceKind::None;
+  // Only the track's first time puts a UTC start and an offset stop in order.
+  choice.window = {third, TrackMark{true, 2}};
+  EXPECT_THROW(Replayed(choice, SentenceForm::Standard), WindowReversed);
+  choice.window = {};
+
+  struct Case {
+    const char* what;
+    OutageSpan outage;
+    bool outside;
+  };
+  const Case cases[] = {
+      {"after the last point", {{true, 5.5}, {true, 60}}, true},
+      {"before the first point", {before, {false, 46000.5 - 1 / 86400.0}}, true},
+      {"ending before it starts", {third, {true, 2}}, true},
+      {"at the last point", {{true, 5}, {true, 60}}, false},
+      {"at the first point", {before, {false, 46000.5}}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    choice.faults.outages = {{{true, 1}, {true, 2}}, c.outage};
+    if (c.outside) {
+      try {
+        Replayed(choice, SentenceForm::Standard);
+        ADD_FAILURE() << "not refused";
+      } catch (const OutageOutside& e) {
+        EXPECT_EQ(e.Outage(), 1u);
+        EXPECT_DOUBLE_EQ(e.First(), 46000.5);
+        EXPECT_NEAR(e.Last(), 46000.5 + 5 / 86400.0, 1e-9);
+      }
+    } else {
+      EXPECT_EQ(GgaTimes(Replayed(choice, SentenceForm::Standard)).size(), 6u);
+    }
+  }
+}
+
+TEST(AssembledRunTest, DroppedCyclesAreNotSentAndThePaceGoesOnAsIfTheyHadBeen) {
+  TempDir dir;
+  const std::string path = dir.File("track.plt");
+  WriteFileBytes(path, Track(40));
+  RunChoice choice;
+  choice.trackFile = path;
+  choice.pace = PaceKind::FixedDelay;
+  choice.delayMs = [] { return 300; };
+  const std::vector<RecordingSink::Sent> all = Replayed(choice, SentenceForm::Standard);
+  ASSERT_EQ(all.size(), 80u);
+  // What each cycle sent, by its GGA's time: the same sentences at the same moments.
+  const auto kept = [&all](const std::vector<RecordingSink::Sent>& sent) {
+    std::vector<size_t> cycles;
+    for (size_t i = 0; i < sent.size(); i += 2) {
+      size_t j = 0;
+      while (j < all.size() && all[j].text != sent[i].text) ++j;
+      EXPECT_LT(j, all.size());
+      if (j == all.size()) continue;
+      EXPECT_EQ(sent[i].at, all[j].at);
+      EXPECT_EQ(sent[i + 1].text, all[j + 1].text);
+      EXPECT_EQ(sent[i + 1].at, all[j + 1].at);
+      cycles.push_back(j / 2);
+    }
+    return cycles;
+  };
+  choice.faults.dropout = 0.5;
+  const std::vector<size_t> half = kept(Replayed(choice, SentenceForm::Standard));
+  EXPECT_GT(half.size(), 5u);
+  EXPECT_LT(half.size(), 35u);
+  EXPECT_EQ(kept(Replayed(choice, SentenceForm::Standard)), half);
+  choice.faults.seed = 2;
+  EXPECT_NE(kept(Replayed(choice, SentenceForm::Standard)), half);
+  choice.faults.dropout = 1;
+  EXPECT_TRUE(Replayed(choice, SentenceForm::Standard).empty());
 }
 
 }  // namespace
