@@ -55,6 +55,13 @@ awk -v held="$held" '{ t = substr($1, 5, 2) + 0
   END { if (bad != "") { print bad; exit 1 } }' "$tmp/outage.fixes" >/dev/null ||
   fail "--outage +10..08:00:14Z: $(tr '\n' ';' < "$tmp/outage.fixes")"
 [ "$(gga 1 < "$tmp/outage.nmea" | wc -l)" -eq 30 ] || fail "--outage: a fix went missing"
+# And the receiver says it has no fix then, as receivers do: GGA quality 0, RMC status V; a fix
+# before and after.
+quality=$(gga 6 < "$tmp/outage.nmea" | tr '\n' ' ')
+[ "$quality" = "1 1 1 1 1 1 1 1 1 1 0 0 0 0 0 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 " ] ||
+  fail "--outage: GGA qualities $quality"
+status=$(tr -d '\r' < "$tmp/outage.nmea" | awk -F, '/^\$GPRMC/ { printf "%s", $3 }')
+[ "$status" = "AAAAAAAAAAVVVVVAAAAAAAAAAAAAAA" ] || fail "--outage: RMC status $status"
 
 # Dropped cycles: whole cycles of the plain replay left out, the same ones for the same seed.
 plain --dropout 0.5 > "$tmp/dropout.nmea"
