@@ -118,5 +118,13 @@ const char* ReplayToOutputs(const CliOptions& options, RunChoice choice, LocalCl
     throw Exception("--from " + std::to_string(options.fromPoint) + ": the track has only " +
                     std::to_string(summary.pointsInTrack) + " points");
   }
+  // A window of time that holds no point of the track is a mistake, not an empty replay.
+  if (summary.end == RunEnd::Finished && summary.pointsSent == 0 &&
+      (options.startAt || options.stopAt)) {
+    const std::string named = options.startAt && options.stopAt ? "--start-at/--stop-at"
+                              : options.startAt                 ? "--start-at " + *options.startAt
+                                                                : "--stop-at " + *options.stopAt;
+    throw Exception(named + ": no point of the track lies in that span of time");
+  }
   return summary.end == RunEnd::Cancelled ? "Cancelled" : "File finished";
 }

@@ -43,6 +43,7 @@ struct PassReading {
   std::unique_ptr<PointSource> source;
   std::optional<PointCycles> cycles;
   int64_t points = 0;
+  int64_t sent = 0;  // of them, the points sent
   // The first point inside a window of time, read while passing over the points before it and
   // still to be sent.
   std::optional<SourcePoint> start;
@@ -64,6 +65,7 @@ class Replayer {
       const int64_t points = reading.points;
       if (pass == 0) {
         summary.pointsInTrack = points;
+        summary.pointsSent = reading.sent;
         summary.skipped = reading.source->Skipped();
       }
       if (p_.timer.Superseded()) {
@@ -152,6 +154,7 @@ class Replayer {
         if (p_.timer.Superseded()) break;
         position = read.point.time;
         ++reading.points;
+        ++reading.sent;
         if (p_.observer) p_.observer->PointDone(reading.points);
       } else if (record == SourceRead::NoPoint && p_.forms.passThrough &&
                  !read.recordedSentences.empty()) {

@@ -56,6 +56,7 @@ enum class RunEnd { Finished, Cancelled, Superseded };
 struct RunSummary {
   RunEnd end = RunEnd::Finished;
   int64_t pointsInTrack = 0;  // points of the source, counted in the first pass
+  int64_t pointsSent = 0;     // of them, the points sent in the first pass
   int64_t skipped = 0;        // records left out as broken in the first pass
 };
 

@@ -125,6 +125,8 @@ refused "--outage 2024-06-15T07:00:00Z..2024-06-15T07:59:59Z: outside the track"
 refused "--outage 2024-06-15T08:00:20Z..+10: outside the track" --outage 2024-06-15T08:00:20Z..+10
 refused "--noise: --pass-through sends a log" --noise 1 --pass-through
 refused "--noise: At Most 1" --noise 1 --noise 2
+refused "--start-at +1:00: no point of the track lies in that span" --start-at +1:00
+refused "--stop-at 2024-06-15T07:59:59Z: no point of the track" --stop-at 2024-06-15T07:59:59Z
 
 [ $failures -eq 0 ] || exit 1
 echo "all passed"
