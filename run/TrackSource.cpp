@@ -9,23 +9,23 @@
 #include "formats/KmlSource.h"
 #include "formats/NmeaLogSource.h"
 #include "track/DayNumber.h"
+#include "track/SourceOver.h"
 #include "track/SpeedTimedSource.h"
 #include "trackfile/TrackFileSource.h"
 
 namespace {
 
-class MissingTimes : public PointSource {
+class MissingTimes : public SourceOver {
  public:
   MissingTimes(std::unique_ptr<PointSource> inner, std::string file, const ReadChoice& read,
                DayNumberTime start, LocalClock& clock)
-      : inner_(std::move(inner)),
+      : SourceOver(std::move(inner)),
         file_(std::move(file)),
         clockStandsIn_(read.clockForMissingTimes),
         routeSpeed_(read.routeSpeedKnots),
         reached_(start),
         clock_(clock) {}
 
-  bool AtEnd() override { return inner_->AtEnd(); }
   SourceRead Next(SourcePoint& point) override {
     const SourceRead read = inner_->Next(point);
     if (read != SourceRead::Point) return read;
@@ -52,8 +52,6 @@ class MissingTimes : public PointSource {
     }
     return ahead;
   }
-  int64_t Skipped() const override { return inner_->Skipped(); }
-  void Close() override { inner_->Close(); }
 
  private:
   // When a point without a time is reached at the route speed, from the one before it.
@@ -61,7 +59,6 @@ class MissingTimes : public PointSource {
     return previous_ ? ReachedAtSpeed(*previous_, reached_, point, *routeSpeed_) : reached_;
   }
 
-  std::unique_ptr<PointSource> inner_;
   std::string file_;
   bool clockStandsIn_;
   std::optional<double> routeSpeed_;

@@ -29,7 +29,7 @@ void Displace(TrackPoint& point, double north, double east, double up) {
 }  // namespace
 
 NoisySource::NoisySource(std::unique_ptr<PointSource> inner, double metres, uint64_t seed)
-    : inner_(std::move(inner)),
+    : SourceOver(std::move(inner)),
       deviates_(seed),
       north_(metres, kNoiseTimeConstantSeconds),
       east_(metres, kNoiseTimeConstantSeconds),

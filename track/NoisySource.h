@@ -14,30 +14,25 @@
 
 #include "track/Deviates.h"
 #include "track/GaussMarkov.h"
-#include "track/PointSource.h"
+#include "track/SourceOver.h"
 
 inline constexpr double kNoiseTimeConstantSeconds = 60;
 inline constexpr double kVerticalFactor = 1.5;
 // The sphere the track's motion is reckoned on: one nautical mile per minute of arc.
 inline constexpr double kMetresPerDegree = 1852.0 * 60;
 
-class NoisySource : public PointSource {
+class NoisySource : public SourceOver {
  public:
   // `metres`: the horizontal error's standard deviation per axis, 0 or more.
   NoisySource(std::unique_ptr<PointSource> inner, double metres, uint64_t seed);
 
-  bool AtEnd() override { return inner_->AtEnd(); }
+  // The look ahead gives the next true point: its error is not drawn before its turn.
   SourceRead Next(SourcePoint& point) override;
-  // The next true point: its error is not drawn before its turn.
-  std::optional<TrackPoint> PointAhead() override { return inner_->PointAhead(); }
-  int64_t Skipped() const override { return inner_->Skipped(); }
-  void Close() override { inner_->Close(); }
 
  private:
   // Speed and course of the true track at the point just read, if the source recorded none.
   void TrueVelocity(SourcePoint& point);
 
-  std::unique_ptr<PointSource> inner_;
   Deviates deviates_;
   GaussMarkov north_, east_, up_;
   bool havePrevious_ = false;

@@ -12,7 +12,7 @@ OutageTimes OutageTimesOf(const OutageSpan& span, DayNumberTime firstUtc) {
 
 OutageSource::OutageSource(std::unique_ptr<PointSource> inner, std::vector<OutageSpan> spans,
                            const TimeZoneRule* zone)
-    : inner_(std::move(inner)), spans_(std::move(spans)), zone_(zone) {}
+    : SourceOver(std::move(inner)), spans_(std::move(spans)), zone_(zone) {}
 
 bool OutageSource::Lost(DayNumberTime utc) const {
   for (const OutageTimes& span : times_) {

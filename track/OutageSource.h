@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/TimeZone.h"
-#include "track/PointSource.h"
+#include "track/SourceOver.h"
 #include "track/TrackMark.h"
 
 // From one mark to another, both included.
@@ -22,22 +22,17 @@ struct OutageTimes {
 };
 OutageTimes OutageTimesOf(const OutageSpan& span, DayNumberTime firstUtc);
 
-class OutageSource : public PointSource {
+class OutageSource : public SourceOver {
  public:
   // `zone`: the zone of the track's local times (none: they are UTC); it must outlive the source.
   OutageSource(std::unique_ptr<PointSource> inner, std::vector<OutageSpan> spans,
                const TimeZoneRule* zone);
 
-  bool AtEnd() override { return inner_->AtEnd(); }
   SourceRead Next(SourcePoint& point) override;
-  std::optional<TrackPoint> PointAhead() override { return inner_->PointAhead(); }
-  int64_t Skipped() const override { return inner_->Skipped(); }
-  void Close() override { inner_->Close(); }
 
  private:
   bool Lost(DayNumberTime utc) const;
 
-  std::unique_ptr<PointSource> inner_;
   std::vector<OutageSpan> spans_;
   const TimeZoneRule* zone_;
   std::vector<OutageTimes> times_;  // once the first point is read

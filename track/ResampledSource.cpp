@@ -16,7 +16,7 @@ constexpr double kMostFixes = 5e10;
 }  // namespace
 
 ResampledSource::ResampledSource(std::unique_ptr<PointSource> inner, double hz)
-    : inner_(std::move(inner)), stepDays_(1 / (hz * kSecondsPerDay)) {}
+    : SourceOver(std::move(inner)), stepDays_(1 / (hz * kSecondsPerDay)) {}
 
 bool ResampledSource::AtEnd() { return !haveTo_ && inner_->AtEnd(); }
 

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "track/PointSource.h"
+#include "track/SourceOver.h"
 
-class ResampledSource : public PointSource {
+class ResampledSource : public SourceOver {
  public:
   // `hz`: fixes per second of track time, above 0.
   ResampledSource(std::unique_ptr<PointSource> inner, double hz);
@@ -14,8 +14,6 @@ class ResampledSource : public PointSource {
   bool AtEnd() override;
   SourceRead Next(SourcePoint& point) override;
   std::optional<TrackPoint> PointAhead() override;
-  int64_t Skipped() const override { return inner_->Skipped(); }
-  void Close() override { inner_->Close(); }
 
  private:
   // How many fixes lie strictly between two recorded points; 0 without usable times.
@@ -24,7 +22,6 @@ class ResampledSource : public PointSource {
   // and altitude in proportion, the leg's speed and the great circle's course at the fix.
   SourcePoint Fix(const SourcePoint& from, const TrackPoint& to, int64_t k) const;
 
-  std::unique_ptr<PointSource> inner_;
   double stepDays_;
   bool haveFrom_ = false;
   SourcePoint from_;  // the recorded point the current leg starts at

@@ -9,7 +9,7 @@ constexpr double kHoursPerDay = 24.0;
 
 SpeedTimedSource::SpeedTimedSource(std::unique_ptr<PointSource> inner, double knots,
                                    DayNumberTime start)
-    : inner_(std::move(inner)), knots_(knots) {
+    : SourceOver(std::move(inner)), knots_(knots) {
   previous_.time = start;
 }
 

@@ -4,28 +4,24 @@
 // lines that have no times.
 #include <memory>
 
-#include "track/PointSource.h"
+#include "track/SourceOver.h"
 
 // When a vehicle at `knots` that left `from` at `leftAt` reaches `to` along the great circle.
 DayNumberTime ReachedAtSpeed(const TrackPoint& from, DayNumberTime leftAt, const TrackPoint& to,
                              double knots);
 
-class SpeedTimedSource : public PointSource {
+class SpeedTimedSource : public SourceOver {
  public:
   // `knots` above 0; `start` the first point's time.
   SpeedTimedSource(std::unique_ptr<PointSource> inner, double knots, DayNumberTime start);
 
-  bool AtEnd() override { return inner_->AtEnd(); }
   SourceRead Next(SourcePoint& point) override;
   std::optional<TrackPoint> PointAhead() override;
-  int64_t Skipped() const override { return inner_->Skipped(); }
-  void Close() override { inner_->Close(); }
 
  private:
   // When the point is reached coming from the previous one.
   DayNumberTime ReachedAt(const TrackPoint& point) const;
 
-  std::unique_ptr<PointSource> inner_;
   double knots_;
   bool havePrevious_ = false;
   TrackPoint previous_;  // as sent, its time included
