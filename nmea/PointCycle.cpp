@@ -136,7 +136,7 @@ ReceiverFix PointCycles::FixOf(const Motion& motion) {
     // The satellites stand where they do whether or not the receiver sees them.
     const double altitude = point.altitude == kMissingField ? 0 : point.altitude * kMetresPerFoot;
     sky_ = fix.utc.known ? SkyAt(point.latitude, point.longitude, altitude, DayNumberOf(fix.utc),
-                                 forms_.receiver.maskDegrees)
+                                 forms_.receiver.maskDegrees, skyDetail_)
                          : Sky{};
     fix.sky = &sky_;
   }

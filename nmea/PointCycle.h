@@ -59,7 +59,10 @@ struct DuePoint {
 
 class PointCycles {
  public:
-  explicit PointCycles(CycleForms forms = {}) : forms_(forms) {}
+  explicit PointCycles(CycleForms forms = {})
+      : forms_(forms),
+        skyDetail_(forms_.receiver.Has(ReceiverSentence::Gsv) ? SkyDetail::Angles
+                                                              : SkyDetail::UsedOnly) {}
 
   // Takes the next point of the track, which must stay as it is until Build has made its cycle,
   // after any wait for it is over (a stamp the clock stands in for is read then).
@@ -110,6 +113,7 @@ class PointCycles {
   bool hadFix_ = false;
   double fixAltitude_ = kMissingField;
   Sky sky_;
+  SkyDetail skyDetail_;  // the satellites' angles only for GSV
   double previousLatitude_ = kNoPreviousPoint;
   double previousLongitude_ = 0;
   DayNumberTime previousTime_ = 0;

@@ -50,13 +50,17 @@ int Rounded(double value) {
 }  // namespace
 
 Sky SkyAt(double latitude, double longitude, double altitudeMetres, DayNumberTime utc,
-          double maskDegrees) {
+          double maskDegrees, SkyDetail detail) {
   ConstellationPositions positions;
   ConstellationAt((utc - kConstellationEpoch) * kSecondsPerDay, positions);
   const LocalFrame frame = LocalFrameAt(latitude, longitude, altitudeMetres);
   // The sine of the mask, a hair low: sines sort out the satellites well below it, and the
   // elevation itself decides at the edge.
   const double maskSine = std::sin(maskDegrees / kDegreesPerRadian) - 1e-9;
+  // A sine this far above the mask's is an elevation above the mask whatever the rounding of the
+  // arc sine: only those between the two need their elevation to be decided.
+  const double clearSine = maskSine + 2e-9;
+  const bool angles = detail == SkyDetail::Angles;
 
   // Those above the mask, highest first (ties in PRN order): an insertion into a short list.
   Sighting sightings[kConstellationSize];
@@ -81,15 +85,19 @@ Sky SkyAt(double latitude, double longitude, double altitudeMetres, DayNumberTim
   Vector3 usedLines[kMaxUsedSatellites];
   for (int s = 0; s < count; ++s) {
     const Vector3& line = sightings[s].line;
-    const double horizontal = std::sqrt(line.x * line.x + line.y * line.y);
-    const double elevation = ElevationDegrees(line, horizontal);
-    if (!(elevation >= maskDegrees)) continue;
-    const double azimuth = AzimuthDegrees(line, horizontal);
-    SatelliteInView& satellite = sky.inView[sky.inViewCount++];
+    SatelliteInView& satellite = sky.inView[sky.inViewCount];
+    if (angles || !(line.z >= clearSine)) {
+      const double horizontal = std::sqrt(line.x * line.x + line.y * line.y);
+      const double elevation = ElevationDegrees(line, horizontal);
+      if (!(elevation >= maskDegrees)) continue;
+      if (angles) {
+        satellite.elevation = elevation;
+        satellite.azimuth = AzimuthDegrees(line, horizontal);
+        satellite.snr = Rounded(20 + 30 * line.z);
+      }
+    }
+    ++sky.inViewCount;
     satellite.prn = sightings[s].prn;
-    satellite.elevation = elevation;
-    satellite.azimuth = azimuth;
-    satellite.snr = Rounded(20 + 30 * line.z);
     satellite.used = sky.usedCount < kMaxUsedSatellites;
     if (satellite.used) usedLines[sky.usedCount++] = line;
   }

@@ -28,7 +28,15 @@ struct Sky {
   double pdop = 0, hdop = 0, vdop = 0;
 };
 
+// What of the sky a caller reads. GGA and GSA want only which satellites are used and their
+// dilution; GSV wants each one's angles and signal as well, which cost half the work.
+enum class SkyDetail {
+  Angles,    // everything
+  UsedOnly,  // the satellites' PRNs, used flags and counts and the dilution, exactly as with
+             // Angles; every elevation, azimuth and SNR left 0
+};
+
 // The sky at a place (degrees, metres above the WGS-84 ellipsoid) at a moment (a UTC day number),
 // with satellites below `maskDegrees` left out.
 Sky SkyAt(double latitude, double longitude, double altitudeMetres, DayNumberTime utc,
-          double maskDegrees = kDefaultMaskDegrees);
+          double maskDegrees = kDefaultMaskDegrees, SkyDetail detail = SkyDetail::Angles);

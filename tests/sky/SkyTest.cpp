@@ -155,6 +155,39 @@ TEST(SkyAt, TheMaskDecidesWhatIsInView) {
   EXPECT_EQ(at.inViewCount, 3);
 }
 
+// Without the angles, the same satellites, used flags and dilution to the last bit: at random
+// places and moments, and with the mask exactly at a satellite's elevation or a hair either side
+// of it, where only the elevation itself can decide.
+TEST(SkyAt, WithoutAnglesTheSameSatellitesAndDilution) {
+  uint64_t state = 12345;
+  const auto next = [&state](double low, double high) {
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    return low + (high - low) * static_cast<double>(state >> 11) * 0x1p-53;
+  };
+  for (int i = 0; i < 300; ++i) {
+    const double latitude = next(-90, 90), longitude = next(-180, 180), metres = next(-100, 9000);
+    const DayNumberTime utc = kEpoch + next(-3000, 30000);
+    const Sky reference = SkyAt(latitude, longitude, metres, utc, 0);
+    const double edge = reference.inView[i % reference.inViewCount].elevation;
+    for (double mask :
+         {next(0, 60), edge, std::nextafter(edge, 90.0), std::nextafter(edge, -90.0)}) {
+      SCOPED_TRACE(std::to_string(i) + " mask " + std::to_string(mask));
+      const Sky full = SkyAt(latitude, longitude, metres, utc, mask, SkyDetail::Angles);
+      const Sky used = SkyAt(latitude, longitude, metres, utc, mask, SkyDetail::UsedOnly);
+      ASSERT_EQ(used.inViewCount, full.inViewCount);
+      EXPECT_EQ(used.usedCount, full.usedCount);
+      for (int s = 0; s < full.inViewCount; ++s) {
+        EXPECT_EQ(used.inView[s].prn, full.inView[s].prn);
+        EXPECT_EQ(used.inView[s].used, full.inView[s].used);
+      }
+      EXPECT_EQ(used.dopKnown, full.dopKnown);
+      EXPECT_EQ(used.pdop, full.pdop);
+      EXPECT_EQ(used.hdop, full.hdop);
+      EXPECT_EQ(used.vdop, full.vdop);
+    }
+  }
+}
+
 // With no mask at all every satellite is in view, the twelve highest used.
 TEST(SkyAt, AtMostTwelveUsed) {
   const Sky sky = SkyAt(20, 30, 0, kEpoch + 1000.25, -90);
