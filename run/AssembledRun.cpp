@@ -5,6 +5,7 @@
 #include "nmea/UtcTime.h"
 #include "run/OutageCheck.h"
 #include "run/RecordedPacing.h"
+#include "run/SkyErrorScale.h"
 #include "track/DayNumber.h"
 #include "track/NoisySource.h"
 #include "track/OutageSource.h"
@@ -90,8 +91,9 @@ std::unique_ptr<PointSource> AssembledRun::OpenFaultyPoints() {
   const FaultsChoice& faults = choice_.faults;
   if (faults.noiseMetres) {
     // The first pass has the seed's noise; every later one noise of its own.
-    points = std::make_unique<NoisySource>(std::move(points), *faults.noiseMetres,
-                                           faults.seed + 0x632BE59BD9B4E019u * passes_);
+    points = std::make_unique<NoisySource>(
+        std::move(points), *faults.noiseMetres, faults.seed + 0x632BE59BD9B4E019u * passes_,
+        SkyErrorScale(choice_.zone, choice_.receiver.maskDegrees));
   }
   if (!faults.outages.empty()) {
     points = std::make_unique<OutageSource>(std::move(points), faults.outages, choice_.zone);

@@ -28,12 +28,15 @@ void Displace(TrackPoint& point, double north, double east, double up) {
 
 }  // namespace
 
-NoisySource::NoisySource(std::unique_ptr<PointSource> inner, double metres, uint64_t seed)
+NoisySource::NoisySource(std::unique_ptr<PointSource> inner, double metres, uint64_t seed,
+                         ErrorScaleAt scale)
     : SourceOver(std::move(inner)),
+      metres_(metres),
+      scale_(std::move(scale)),
       deviates_(seed),
-      north_(metres, kNoiseTimeConstantSeconds),
-      east_(metres, kNoiseTimeConstantSeconds),
-      up_(metres * kVerticalFactor, kNoiseTimeConstantSeconds) {}
+      north_(1, kNoiseTimeConstantSeconds),
+      east_(1, kNoiseTimeConstantSeconds),
+      up_(1, kNoiseTimeConstantSeconds) {}
 
 void NoisySource::TrueVelocity(SourcePoint& point) {
   if ((point.speedKnots && point.courseDegrees) || point.timeFromClock) return;
@@ -59,9 +62,10 @@ SourceRead NoisySource::Next(SourcePoint& point) {
   if (result != SourceRead::Point) return result;
   const TrackPoint truth = point.point;
   const double seconds = havePrevious_ ? (truth.time - previous_.time) * kSecondsPerDay : 0;
-  const double north = north_.Step(seconds, deviates_);
-  const double east = east_.Step(seconds, deviates_);
-  const double up = up_.Step(seconds, deviates_);
+  const ErrorScale scale = scale_ ? scale_(point) : ErrorScale{};
+  const double north = north_.Step(seconds, deviates_) * metres_ * scale.horizontal;
+  const double east = east_.Step(seconds, deviates_) * metres_ * scale.horizontal;
+  const double up = up_.Step(seconds, deviates_) * metres_ * scale.vertical;
   TrueVelocity(point);
   Displace(point.point, north, east, up);
   previous_ = truth;

@@ -25,9 +25,9 @@ std::vector<SourcePoint> Track(int count, double seconds) {
   return points;
 }
 
-std::vector<SourcePoint> Noisy(const std::vector<SourcePoint>& track, double metres,
-                               uint64_t seed) {
-  NoisySource source(std::make_unique<PointsFake>(track), metres, seed);
+std::vector<SourcePoint> Noisy(const std::vector<SourcePoint>& track, double metres, uint64_t seed,
+                               ErrorScaleAt scale = {}) {
+  NoisySource source(std::make_unique<PointsFake>(track), metres, seed, std::move(scale));
   std::vector<SourcePoint> all;
   SourcePoint point;
   while (!source.AtEnd()) {
@@ -103,6 +103,46 @@ TEST(NoisySource, TheErrorHasTheSpreadAskedAndIsCorrelatedOverTheTimeBetweenFixe
       EXPECT_NEAR(products / static_cast<double>(errors.north.size()) / (metres * metres), 0, 0.05);
     }
   }
+}
+
+// With a scale (the sky's dilution at each fix) the errors of a fix are its scale times the
+// spread asked, read at the true point; the fix to fix correlation is kept across a change.
+TEST(NoisySource, TheErrorScalesWithTheGeometryAtTheTruePoint) {
+  const std::vector<SourcePoint> track = Track(40000, 120);
+  // Blocks of 100 fixes alternate between a good sky and a poor one, told by the true latitude.
+  const auto poor = [](double latitude) {
+    return static_cast<int64_t>(std::lround((latitude - 45) * kDegree)) / 100 % 2 == 1;
+  };
+  int64_t asked = 0;
+  const std::vector<SourcePoint> noisy = Noisy(track, 2, 9, [&](const SourcePoint& truth) {
+    ++asked;
+    return poor(truth.point.latitude) ? ErrorScale{3, 4.5} : ErrorScale{0.8, 1.2};
+  });
+  EXPECT_EQ(asked, 40000);
+  const Errors errors = ErrorsOf(track, noisy);
+  Errors good, bad;
+  for (size_t i = 0; i < track.size(); ++i) {
+    Errors& group = poor(track[i].point.latitude) ? bad : good;
+    group.north.push_back(errors.north[i]);
+    group.east.push_back(errors.east[i]);
+    group.up.push_back(errors.up[i]);
+  }
+  const struct {
+    const Errors& errors;
+    double horizontal, vertical;
+  } groups[] = {{good, 2 * 0.8, 2 * 1.2}, {bad, 2 * 3, 2 * 4.5}};
+  for (const auto& group : groups) {
+    SCOPED_TRACE(group.horizontal);
+    EXPECT_NEAR(Deviation(group.errors.north), group.horizontal, 0.04 * group.horizontal);
+    EXPECT_NEAR(Deviation(group.errors.east), group.horizontal, 0.04 * group.horizontal);
+    EXPECT_NEAR(Deviation(group.errors.up), group.vertical, 0.04 * group.vertical);
+  }
+  // Fixes a second apart stay correlated as before, each error scaled where it is.
+  const std::vector<SourcePoint> close = Track(50000, 1);
+  const Errors scaled = ErrorsOf(close, Noisy(close, 2, 9, [](const SourcePoint&) {
+                                   return ErrorScale{3, 3};
+                                 }));
+  EXPECT_NEAR(LagOne(scaled.north), std::exp(-1.0 / 60), 0.02);
 }
 
 TEST(NoisySource, TheNumbersAreTheStandardMersenneTwistersOnEverySystem) {
