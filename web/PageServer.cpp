@@ -144,6 +144,9 @@ class PageServer::Impl::Connection : public std::enable_shared_from_this<Connect
         if (auto self = weak.lock()) self->Pump();
       });
     });
+    if (!client_) {
+      return Reply(HttpResponse(503, "text/plain; charset=utf-8", "Too many pages\n", true));
+    }
     out_ = kStreamHead;
     Write();
     Listen();
