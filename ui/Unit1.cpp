@@ -6,8 +6,10 @@
 #include "platform/Clock.h"
 #include "platform/Exceptions.h"
 #include "platform/PreciseTime.h"
+#include "platform/ReadOnlyFile.h"
 #include "res/Version.h"
 #include "run/RunControls.h"
+#include "ui/GivenFiles.h"
 #include "ui/ReplayMenu.h"
 #include "ui/Settings.h"
 
@@ -72,6 +74,8 @@ TForm1::TForm1(TComponent* owner, MovingMapApi& map)
   OnClose = [this](TObject* sender, TCloseAction& action) { FormClose(sender, action); };
   OnDestroy = [this](TObject* sender) { FormDestroy(sender); };
   OnSystemCommand = [this](WPARAM command) { return FormSystemCommand(command); };
+  OnDropFiles = [this](const std::vector<std::string>& names) { FormDropFiles(names); };
+  SetAcceptsFiles(true);
   AddReplayMenu(Handle());
   DoCreate();
   // Also after a [System] value that was not a number ended the reading of the settings.
@@ -84,10 +88,33 @@ TForm1::~TForm1() {
 }
 
 void TForm1::bSelectClick(TObject*) {
+  StopBeforeChoosing();
+  if (OpenDialog1->Execute()) cFname->SetText(OpenDialog1->FileName);
+}
+
+void TForm1::StopBeforeChoosing() {
   Paused = false;
   StopRequested = true;
   Application->ProcessMessages();
-  if (OpenDialog1->Execute()) cFname->SetText(OpenDialog1->FileName);
+}
+
+void TForm1::FormDropFiles(const std::vector<std::string>& names) {
+  if (!bSelect->Enabled()) {
+    ::ShowMessage(kDropWhileReplaying);
+    return;
+  }
+  SelectGivenFiles(names);
+}
+
+void TForm1::SelectGivenFiles(const std::vector<std::string>& names) {
+  if (names.empty()) return;
+  const std::string path = FullPathOf(names.front());
+  // The dialog lets only an existing file be confirmed; here the file is opened as the replay
+  // will open it, so a missing or locked one is told now, with the replay's own words.
+  ReadOnlyFile(path).Close();
+  StopBeforeChoosing();
+  cFname->SetText(path);
+  if (names.size() > 1) ::ShowMessage(kOneFileAtATime);
 }
 
 void TForm1::bStopClick(TObject*) { TogglePause(host_); }

@@ -2,6 +2,8 @@
 // Unit1: the main window. A small always-on-top tool window: the track file's name, a status
 // line with the last GPRMC sentence, the delay, and the buttons that drive the replay.
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "forms/Buttons.h"
 #include "forms/Forms.h"
@@ -46,6 +48,14 @@ class TForm1 : public TForm {
   void FormDestroy(TObject* Sender);
   // The replay options' items of the system menu.
   bool FormSystemCommand(WPARAM command);
+  // Files dropped on the window: taken as SelectGivenFiles takes them while Select File can be
+  // used; otherwise refused with a message, and the replay goes on undisturbed.
+  void FormDropFiles(const std::vector<std::string>& names);
+  // Files given otherwise than by the dialog (dropped, or on the command line): the first is
+  // selected as Select File selects a confirmed file, by its full path, once it opens for
+  // reading. One that does not open raises the error a replay would and changes nothing. After
+  // more than one, a message says that one file is replayed at a time.
+  void SelectGivenFiles(const std::vector<std::string>& names);
 
   const ReplayOptions& Options() const { return replayOptions_; }
 
@@ -55,6 +65,8 @@ class TForm1 : public TForm {
   bool Paused = false;
   bool StopRequested = false;
 
+  // What Select File does before its dialog: a cancelled run still finishing its wait stops.
+  void StopBeforeChoosing();
   // Shows the options in the menu and the delay box.
   void ShowReplayOptions();
   // Switches the TCP server on or off; a server that cannot start is reported and stays off.
