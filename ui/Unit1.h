@@ -13,6 +13,7 @@
 #include "run/MovingMapApi.h"
 #include "run/ReplayTrack.h"
 #include "ui/ApplicationPump.h"
+#include "ui/BrowserPage.h"
 #include "ui/ReplayOptions.h"
 #include "ui/TcpOutput.h"
 #include "ui/WindowReplayHost.h"
@@ -71,8 +72,13 @@ class TForm1 : public TForm {
   void ShowReplayOptions();
   // Switches the TCP server on or off; a server that cannot start is reported and stays off.
   void SwitchTcpServer(bool on);
+  // Switches the live map page on or off; on, the browser opens it when `show`. A port that
+  // cannot be opened is reported and the item stays off.
+  void SwitchBrowserPage(bool on, bool show);
   // What the next run does, from the options as they are at its Start.
   void ChooseReplay();
+  // The pace as the page's panel shows it: "10x", or the delay "500 ms".
+  std::string PaceText();
 
   WindowReplayHost host_{*this};
   ApplicationPump pump_;
@@ -80,6 +86,7 @@ class TForm1 : public TForm {
   ReplayOptions replayOptions_;
   bool replaySectionStored_ = false;  // the settings file had [Replay] keys at the start
   TcpOutput tcp_;
+  BrowserPage browser_;
   std::unique_ptr<TimeZoneRule> zone_;  // for the standard form's UTC, made at the first run
 };
 
