@@ -105,11 +105,12 @@ TEST_F(BrowserPageItem, OnServesThePageThatFollowsEveryStartAndOffClosesThePort)
   ASSERT_TRUE(page);
   EXPECT_EQ(page->ReceiveLines(1).rfind("HTTP/1.1 200", 0), 0u);
 
+  // One page through two Starts: each run's events in turn.
+  auto events = Get(port, "/events");
+  ASSERT_TRUE(events);
+  EXPECT_EQ(events->ReceiveLines(1).rfind("HTTP/1.1 200", 0), 0u);
   for (int run = 0; run < 2; ++run) {
     SCOPED_TRACE(run);
-    auto events = Get(port, "/events");
-    ASSERT_TRUE(events);
-    EXPECT_EQ(events->ReceiveLines(1).rfind("HTTP/1.1 200", 0), 0u);
     map_.calls.clear();
     Click(Form1->bStart);
     ASSERT_EQ(Form1->cGPSstring->Text(), "File finished");
