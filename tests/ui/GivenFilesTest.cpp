@@ -239,7 +239,13 @@ TEST(TrailcastExe, StartsWithTheFileOnItsCommandLineSelectedAndTheSettingsAsWith
     ASSERT_TRUE(program.Started());
     HWND window = WindowOfProcess(program.Id());
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(FileNameBoxOf(window), withFile ? file : "");
+    // The window shows before it takes the file: a message about the file has it behind.
+    std::string shown = FileNameBoxOf(window);
+    for (int i = 0; i < 100 && withFile && shown.empty(); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      shown = FileNameBoxOf(window);
+    }
+    EXPECT_EQ(shown, withFile ? file : "");
     PostMessageA(window, WM_CLOSE, 0, 0);
     EXPECT_EQ(program.Wait(std::chrono::seconds(30)), std::optional<int>(0));
     settings[withFile] = ReadFileBytes(dir + "\\Trailcast.ini");
