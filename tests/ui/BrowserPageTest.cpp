@@ -13,6 +13,7 @@
 #include "tests/ui/LoopbackSocket.h"
 #include "ui/BrowserPage.h"
 #include "ui/ReplayMenu.h"
+#include "ui/ReplayOptions.h"
 #include "ui/Settings.h"
 
 namespace {
@@ -199,6 +200,37 @@ TEST_F(BrowserPageItem, SwitchedOffDuringAReplayTheServerGoesWhenTheReplayEnds) 
   EXPECT_FALSE(Checked(kMenuBrowserPage));
   EXPECT_TRUE(openDuringRun);
   EXPECT_FALSE(LoopbackSocket().Connect(port));
+}
+
+// The key as stored, hand-edited ones too: a port turns the page on, anything else leaves it
+// off; written back only once the page was chosen or the key was there.
+TEST(BrowserPageSetting, IsReadAndWrittenAsHttpPort) {
+  struct Case {
+    std::optional<std::string> stored;
+    bool on;
+    uint16_t port;
+    std::string written;  // "" : not written
+  } cases[] = {
+      {std::nullopt, false, 0, ""}, {"8080", true, 8080, "8080"}, {"0", false, 0, "0"},
+      {"65536", false, 0, "0"},     {" 8080", false, 0, "0"},     {"-1", false, 0, "0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored.value_or("absent"));
+    const ReplayKeyReader read = [&](const std::string& key) -> std::optional<std::string> {
+      return key == "HttpPort" ? c.stored : std::nullopt;
+    };
+    const ReplayOptions options = ReadReplayOptions(read);
+    EXPECT_EQ(options.browserPage, c.on);
+    EXPECT_EQ(options.httpPort, c.port);
+    std::string written;
+    WriteReplayOptions(
+        options,
+        [&](const std::string& key, const std::string& value) {
+          if (key == "HttpPort") written = value;
+        },
+        read);
+    EXPECT_EQ(written, c.written);
+  }
 }
 
 }  // namespace
