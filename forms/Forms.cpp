@@ -2,6 +2,7 @@
 
 #include "forms/Application.h"
 #include "forms/Controls.h"
+#include "forms/DroppedFiles.h"
 #include "platform/Exceptions.h"
 
 namespace {
@@ -126,6 +127,7 @@ void TForm::CreateHandle() {
     if (auto* control = dynamic_cast<TControl*>(component)) control->CreateHandle();
   }
   if (clientSizePending_) SetClientSize(clientWidth_, clientHeight_);
+  if (acceptsFiles_) DragAcceptFiles(handle_, TRUE);
   if (visible_) ShowWindow(handle_, SW_SHOWNORMAL);
 }
 
@@ -295,6 +297,11 @@ void TForm::Close() {
   }
 }
 
+void TForm::SetAcceptsFiles(bool accept) {
+  acceptsFiles_ = accept;
+  if (handle_) DragAcceptFiles(handle_, accept ? TRUE : FALSE);
+}
+
 HWND TForm::ClientHandle() const { return clientHandle_; }
 
 void TForm::DoCreate() {
@@ -353,6 +360,13 @@ LRESULT TForm::WindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_SYSCOMMAND:
       if (OnSystemCommand && OnSystemCommand(wParam)) return 0;
       break;
+    case WM_DROPFILES: {
+      // The names are taken and the drop released before the handler runs: an error it raises
+      // leaves nothing of the drop behind.
+      const std::vector<std::string> names = TakeDroppedFiles(reinterpret_cast<HDROP>(wParam));
+      if (OnDropFiles && !names.empty()) OnDropFiles(names);
+      return 0;
+    }
     case WM_EXITMENULOOP:
       // Wine's menu code draws the system-menu button at the start of the caption even where
       // the window shows no icon (a tool window), with the default icon, and leaves it there

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "forms/Component.h"
 #include "platform/win32/HandleOwner.h"
@@ -68,6 +69,11 @@ class TForm : public TComponent {
   void Hide();
   void Close();  // runs OnClose with the close action; the main form then ends the application
 
+  // Whether the window takes files dropped on it from the shell (OnDropFiles then sees them);
+  // kept when the window is re-created.
+  bool AcceptsFiles() const { return acceptsFiles_; }
+  void SetAcceptsFiles(bool accept);
+
   // For an MDI main form (fsMDIForm): its MDI client window.
   HWND ClientHandle() const;
 
@@ -81,6 +87,8 @@ class TForm : public TComponent {
   // A command from the window's system menu (WM_SYSCOMMAND's wParam): answers whether the form
   // took it; the system carries out those it did not.
   std::function<bool(WPARAM)> OnSystemCommand;
+  // Files dropped on the window (see SetAcceptsFiles): their full paths, in the drop's order.
+  std::function<void(const std::vector<std::string>&)> OnDropFiles;
 
  protected:
   // The layout has been built: runs OnCreate under the application's error guard.
@@ -115,5 +123,6 @@ class TForm : public TComponent {
   std::string caption_;
   bool visible_ = false;
   bool tornDown_ = false;
+  bool acceptsFiles_ = false;
   GdiObject<HFONT> font_;
 };

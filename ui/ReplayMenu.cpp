@@ -40,6 +40,7 @@ void AddReplayMenu(HWND window) {
   AppendMenuA(menu, MF_STRING, kMenuDriveRoutes, RouteItemText(kDefaultRouteSpeed).c_str());
   AppendMenuA(menu, MF_STRING, kMenuSmoothMotion, "Smooth motion (a fix every second)");
   AppendMenuA(menu, MF_STRING, kMenuFullSentences, "Full receiver sentences");
+  AppendMenuA(menu, MF_STRING, kMenuBrowserPage, "Show the replay in the browser");
 }
 
 void ShowReplayMenu(HWND window, const ReplayOptions& options) {
@@ -56,6 +57,7 @@ void ShowReplayMenu(HWND window, const ReplayOptions& options) {
   CheckMenuItem(menu, kMenuDriveRoutes, CheckedIf(options.driveRoutes));
   CheckMenuItem(menu, kMenuSmoothMotion, CheckedIf(options.smoothMotion));
   CheckMenuItem(menu, kMenuFullSentences, CheckedIf(options.fullSentences));
+  CheckMenuItem(menu, kMenuBrowserPage, CheckedIf(options.browserPage));
 }
 
 std::optional<ReplayOptions> AfterMenuCommand(const ReplayOptions& options, WPARAM command) {
@@ -86,4 +88,8 @@ std::optional<ReplayOptions> AfterMenuCommand(const ReplayOptions& options, WPAR
 
 bool IsTcpServerCommand(WPARAM command) {
   return (static_cast<UINT>(command) & kCommandMask) == kMenuTcpServer;
+}
+
+bool IsBrowserPageCommand(WPARAM command) {
+  return (static_cast<UINT>(command) & kCommandMask) == kMenuBrowserPage;
 }

@@ -17,6 +17,7 @@ enum ReplayMenuId : UINT {
   kMenuDriveRoutes = 0x0230,
   kMenuSmoothMotion = 0x0240,
   kMenuFullSentences = 0x0250,
+  kMenuBrowserPage = 0x0260,
 };
 
 // The menu id of a speed: kMenuFixedDelay for kFixedDelay.
@@ -35,3 +36,6 @@ std::optional<ReplayOptions> AfterMenuCommand(const ReplayOptions& options, WPAR
 
 // Whether `command` is the TCP server's item.
 bool IsTcpServerCommand(WPARAM command);
+
+// Whether `command` is the item of the live map page in the browser (its switching can fail too).
+bool IsBrowserPageCommand(WPARAM command);

@@ -5,8 +5,8 @@
 
 namespace {
 
-constexpr const char* kKeys[] = {"Speed",      "Sentences", "TcpServer",   "TcpPort",
-                                 "TcpAddress", "Loop",      "GroundSpeed", "Rate"};
+constexpr const char* kKeys[] = {"Speed", "Sentences",   "TcpServer", "TcpPort", "TcpAddress",
+                                 "Loop",  "GroundSpeed", "Rate",      "HttpPort"};
 // Faster than any ship or car; a hand-edited speed beyond it is taken as this.
 constexpr int kMostRouteSpeed = 1000;
 
@@ -51,6 +51,11 @@ ReplayOptions ReadReplayOptions(const ReplayKeyReader& read) {
     options.routeSpeed = std::min(*speed, kMostRouteSpeed);
   }
   options.smoothMotion = read("Rate") == "1";
+  if (const std::optional<int> http = Digits(read("HttpPort"));
+      http && *http > 0 && *http <= 65535) {
+    options.browserPage = true;
+    options.httpPort = static_cast<uint16_t>(*http);
+  }
   return options;
 }
 
@@ -72,4 +77,7 @@ void WriteReplayOptions(const ReplayOptions& options, const ReplayKeyWriter& wri
     write("GroundSpeed", options.driveRoutes ? std::to_string(options.routeSpeed) : "0");
   }
   if (options.smoothMotion || stored("Rate")) write("Rate", options.smoothMotion ? "1" : "0");
+  if (options.browserPage || options.httpPort != 0 || stored("HttpPort")) {
+    write("HttpPort", options.browserPage ? std::to_string(options.httpPort) : "0");
+  }
 }

@@ -30,6 +30,10 @@ struct ReplayOptions {
   // A receiver's whole cycle (GGA, GSA, GSV, RMC, VTG, GLL, ZDA) in the standard form; on, the
   // standard form is on too.
   bool fullSentences = false;
+  // The live map page in the browser, on the loopback address at httpPort; the port is chosen
+  // when the page is first switched on (0 until then) and kept while it is off.
+  bool browserPage = false;
+  uint16_t httpPort = 0;
 
   bool operator==(const ReplayOptions&) const = default;
 };
@@ -48,6 +52,6 @@ bool AnyReplayKeyStored(const ReplayKeyReader& read);
 // Writes every key: Speed, Sentences (Map, Standard, or Full once the full cycle is chosen),
 // TcpServer (1 or 0), TcpPort (kept while the server is off), TcpAddress, Loop; GroundSpeed (0:
 // off) and Rate (1: smooth motion, 0: off) only once they are used or stored, so that a file from
-// before them keeps its contents.
+// before them keeps its contents; HttpPort likewise (the page's port, 0: off).
 void WriteReplayOptions(const ReplayOptions& options, const ReplayKeyWriter& write,
                         const ReplayKeyReader& stored);

@@ -6,8 +6,10 @@
 #include "platform/Clock.h"
 #include "platform/Exceptions.h"
 #include "platform/PreciseTime.h"
+#include "platform/ReadOnlyFile.h"
 #include "res/Version.h"
 #include "run/RunControls.h"
+#include "ui/GivenFiles.h"
 #include "ui/ReplayMenu.h"
 #include "ui/Settings.h"
 
@@ -72,11 +74,15 @@ TForm1::TForm1(TComponent* owner, MovingMapApi& map)
   OnClose = [this](TObject* sender, TCloseAction& action) { FormClose(sender, action); };
   OnDestroy = [this](TObject* sender) { FormDestroy(sender); };
   OnSystemCommand = [this](WPARAM command) { return FormSystemCommand(command); };
+  OnDropFiles = [this](const std::vector<std::string>& names) { FormDropFiles(names); };
+  SetAcceptsFiles(true);
   AddReplayMenu(Handle());
   DoCreate();
   // Also after a [System] value that was not a number ended the reading of the settings.
   ShowReplayOptions();
   if (replayOptions_.tcpServer) SwitchTcpServer(true);
+  // A page left open from the last time finds the server again at the same address by itself.
+  if (replayOptions_.browserPage) SwitchBrowserPage(true, false);
 }
 
 TForm1::~TForm1() {
@@ -84,17 +90,67 @@ TForm1::~TForm1() {
 }
 
 void TForm1::bSelectClick(TObject*) {
+  StopBeforeChoosing();
+  if (OpenDialog1->Execute()) cFname->SetText(OpenDialog1->FileName);
+}
+
+void TForm1::StopBeforeChoosing() {
   Paused = false;
   StopRequested = true;
   Application->ProcessMessages();
-  if (OpenDialog1->Execute()) cFname->SetText(OpenDialog1->FileName);
+}
+
+void TForm1::FormDropFiles(const std::vector<std::string>& names) {
+  if (!bSelect->Enabled()) {
+    ::ShowMessage(kDropWhileReplaying);
+    return;
+  }
+  SelectGivenFiles(names);
+}
+
+void TForm1::SelectGivenFiles(const std::vector<std::string>& names) {
+  if (names.empty()) return;
+  const std::string path = FullPathOf(names.front());
+  // The dialog lets only an existing file be confirmed; here the file is opened as the replay
+  // will open it, so a missing or locked one is told now, with the replay's own words.
+  ReadOnlyFile(path).Close();
+  StopBeforeChoosing();
+  cFname->SetText(path);
+  if (names.size() > 1) ::ShowMessage(kOneFileAtATime);
 }
 
 void TForm1::bStopClick(TObject*) { TogglePause(host_); }
 
 void TForm1::bStartClick(TObject*) {
   ChooseReplay();
-  ReplayTrack(context_);
+  const std::string file = cFname->Text();
+  const bool followed =
+      browser_.Follow(context_.choice, file.substr(file.find_last_of("\\/:") + 1), PaceText());
+  if (!followed) {
+    ReplayTrack(context_);
+    return;
+  }
+  const uint64_t generation = context_.runGeneration;
+  try {
+    ReplayTrack(context_);
+  } catch (...) {
+    browser_.Ended(RunEnd::Cancelled);
+    throw;
+  }
+  // No run (refused), this Start's run, or one that a newer Start took over inside a wait.
+  const uint64_t runs = context_.runGeneration - generation;
+  browser_.Ended(runs == 1 && cGPSstring->Text() == "File finished" ? RunEnd::Finished
+                 : runs > 1                                         ? RunEnd::Superseded
+                                                                    : RunEnd::Cancelled);
+}
+
+std::string TForm1::PaceText() {
+  if (replayOptions_.speed != kFixedDelay) return std::to_string(replayOptions_.speed) + "x";
+  try {
+    return std::to_string(host_.DelayMs()) + " ms";
+  } catch (const Exception&) {
+    return "";  // the run itself tells what is wrong with the delay
+  }
 }
 
 void TForm1::bCancelClick(TObject*) { CancelReplay(host_); }
@@ -122,11 +178,16 @@ void TForm1::FormDestroy(TObject*) {
         ReadReplayKey);
   }
   tcp_.Close();
+  browser_.Close();
 }
 
 bool TForm1::FormSystemCommand(WPARAM command) {
   if (IsTcpServerCommand(command)) {
     SwitchTcpServer(!replayOptions_.tcpServer);
+    return true;
+  }
+  if (IsBrowserPageCommand(command)) {
+    SwitchBrowserPage(!replayOptions_.browserPage, true);
     return true;
   }
   std::optional<ReplayOptions> after = AfterMenuCommand(replayOptions_, command);
@@ -158,7 +219,28 @@ void TForm1::SwitchTcpServer(bool on) {
   ShowReplayOptions();
 }
 
+void TForm1::SwitchBrowserPage(bool on, bool show) {
+  if (!on) {
+    browser_.Close();
+  } else {
+    try {
+      browser_.Open(replayOptions_.httpPort);
+      replayOptions_.httpPort = browser_.Port();
+    } catch (const Exception& e) {
+      on = false;
+      ::ShowMessage("Cannot show the replay in the browser: " + e.Message());
+    }
+  }
+  replayOptions_.browserPage = on;
+  ShowReplayOptions();
+  if (on && show && !OpenUrl(browser_.Url())) {
+    ::ShowMessage("No browser could be started: open " + browser_.Url() + " in one");
+  }
+}
+
 void TForm1::ChooseReplay() {
+  // Afresh for every run: what an output added for the last one (the page's) is gone.
+  context_.choice = RunChoice{};
   RunChoice& choice = context_.choice;
   const bool recorded = replayOptions_.speed != kFixedDelay;
   choice.pace = recorded ? PaceKind::Recorded : PaceKind::FixedDelay;

@@ -21,9 +21,9 @@ class LoopbackSocket {
   LoopbackSocket(const LoopbackSocket&) = delete;
   LoopbackSocket& operator=(const LoopbackSocket&) = delete;
 
-  // Listens on a free port and answers it.
-  uint16_t Listen() {
-    sockaddr_in address = Address(0);
+  // Listens on `port`, or on a free port with 0, and answers the port.
+  uint16_t Listen(uint16_t port = 0) {
+    sockaddr_in address = Address(port);
     bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address);
     listen(socket_, 1);
     int size = sizeof address;
@@ -36,6 +36,9 @@ class LoopbackSocket {
     setsockopt(socket_, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&timeout),
                sizeof timeout);
     return connect(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  }
+  void Send(const std::string& text) {
+    send(socket_, text.data(), static_cast<int>(text.size()), 0);
   }
   // What arrives until `lines` lines have, or nothing more comes.
   std::string ReceiveLines(size_t lines) {
