@@ -25,12 +25,30 @@ std::optional<std::string> PercentDecoded(std::string_view text) {
   return out;
 }
 
+// Header names and host names are told apart without regard to case.
+bool NameIs(std::string_view name, std::string_view lower) {
+  if (name.size() != lower.size()) return false;
+  for (size_t i = 0; i < name.size(); ++i) {
+    const char c = name[i] >= 'A' && name[i] <= 'Z' ? static_cast<char>(name[i] + 32) : name[i];
+    if (c != lower[i]) return false;
+  }
+  return true;
+}
+
+std::string_view Trimmed(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  return text;
+}
+
 const char* Reason(int status) {
   switch (status) {
     case 200:
       return "OK";
     case 400:
       return "Bad Request";
+    case 403:
+      return "Forbidden";
     case 404:
       return "Not Found";
     case 405:
@@ -58,7 +76,32 @@ std::optional<HttpRequest> ParseRequestHead(std::string_view head) {
   target = target.substr(0, target.find_first_of("?#"));
   std::optional<std::string> path = PercentDecoded(target);
   if (!path) return std::nullopt;
-  return HttpRequest{std::string(line.substr(0, space1)), std::move(*path)};
+  HttpRequest request{std::string(line.substr(0, space1)), std::move(*path), std::nullopt};
+  // The headers, one a line; only Host is read.
+  for (size_t at = lineEnd; at != std::string_view::npos && at + 2 < head.size();) {
+    const size_t start = at + 2, end = head.find("\r\n", start);
+    const std::string_view header = head.substr(start, end - start);
+    at = end;
+    const size_t colon = header.find(':');
+    if (colon != 4 || !NameIs(header.substr(0, colon), "host")) continue;
+    if (request.host) return std::nullopt;  // two Host headers: no sound request
+    request.host = std::string(Trimmed(header.substr(colon + 1)));
+  }
+  return request;
+}
+
+bool IsLoopbackHost(std::string_view host, std::string_view ownHost) {
+  // The port, after the last colon that follows the name or the bracketed address.
+  const size_t bracket = host.rfind(']');
+  const size_t colon = host.rfind(':');
+  if (colon != std::string_view::npos && (bracket == std::string_view::npos || colon > bracket)) {
+    const std::string_view port = host.substr(colon + 1);
+    if (port.empty() || port.find_first_not_of("0123456789") != std::string_view::npos) {
+      return false;
+    }
+    host = host.substr(0, colon);
+  }
+  return NameIs(host, "localhost") || host == "127.0.0.1" || host == "[::1]" || host == ownHost;
 }
 
 std::string HttpResponse(int status, std::string_view contentType, std::string_view body,

@@ -61,6 +61,7 @@ struct PageServer::Impl {
   std::thread thread;
   uint16_t port = 0;
   std::string urlHost;
+  bool loopback = false;  // listening on a loopback address alone
 };
 
 class PageServer::Impl::Connection : public std::enable_shared_from_this<Connection> {
@@ -103,6 +104,11 @@ class PageServer::Impl::Connection : public std::enable_shared_from_this<Connect
     const std::optional<HttpRequest> request = ParseRequestHead(head);
     if (!request)
       return Reply(HttpResponse(400, "text/plain; charset=utf-8", "Bad request\n", true));
+    // A page on loopback answers only requests sent to a loopback name: no other web site's
+    // page gets at it by having its own name point here.
+    if (server_.loopback && request->host && !IsLoopbackHost(*request->host, server_.urlHost)) {
+      return Reply(HttpResponse(403, "text/plain; charset=utf-8", "Not this host\n", true));
+    }
     const bool get = request->method == "GET", headOnly = request->method == "HEAD";
     if (!get && !headOnly) {
       return Reply(HttpResponse(405, "text/plain; charset=utf-8", "Only GET\n", true));
@@ -251,6 +257,7 @@ PageServer::PageServer(const std::string& address, uint16_t port, EventHub& hub)
                                         : asio::ip::address(asio::ip::address_v4::loopback());
   const std::string host = reached.to_string();
   impl_->urlHost = reached.is_v6() ? "[" + host + "]" : host;
+  impl_->loopback = bound.address().is_loopback();
   impl_->Accept();
   impl_->thread = std::thread([this] { impl_->io.run(); });
 }

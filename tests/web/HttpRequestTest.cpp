@@ -37,6 +37,28 @@ TEST(ParseRequestHead, TakesMethodAndDecodedPath) {
   }
 }
 
+TEST(ParseRequestHead, ReadsTheHostHeader) {
+  EXPECT_EQ(ParseRequestHead("GET / HTTP/1.1\r\nhOsT:  127.0.0.1:8080 \r\n\r\n")->host,
+            "127.0.0.1:8080");
+  EXPECT_EQ(ParseRequestHead("GET / HTTP/1.1\r\nX-Host: a\r\nHosts: b\r\n\r\n")->host,
+            std::nullopt);
+  EXPECT_EQ(ParseRequestHead("GET / HTTP/1.0\r\n\r\n")->host, std::nullopt);
+  // Two hosts leave it open which one the request is for.
+  EXPECT_FALSE(ParseRequestHead("GET / HTTP/1.1\r\nHost: a\r\nHost: b\r\n\r\n"));
+}
+
+TEST(IsLoopbackHost, LoopbackNamesAndTheServersOwnAddressOnly) {
+  for (const char* host : {"127.0.0.1", "127.0.0.1:80", "localhost", "LOCALHOST:10111", "[::1]",
+                           "[::1]:8080", "127.0.0.2:9"}) {
+    EXPECT_TRUE(IsLoopbackHost(host, "127.0.0.2")) << host;
+  }
+  for (const char* host : {"", "evil.example", "evil.example:10111", "127.0.0.1.evil.example",
+                           "localhost.evil.example", "localhost:", "localhost:80x", "[::1", "::1",
+                           "127.0.0.3", "10.0.0.1:80"}) {
+    EXPECT_FALSE(IsLoopbackHost(host, "127.0.0.2")) << host;
+  }
+}
+
 TEST(PageFiles, FoundByTheirExactPathsOnly) {
   ASSERT_NE(FindPageFile("/"), nullptr);
   EXPECT_EQ(FindPageFile("/")->contentType, "text/html; charset=utf-8");

@@ -81,6 +81,22 @@ def the_page_and_nothing_else():
                                          extra=origin + "Content-Length: 0\r\n")
                 check(status in (404, 405), f"{method} {path}: status {status}")
                 no_cross_origin(f"{method} {path}", headers)
+        # A page on loopback answers only requests sent to a loopback name: another site's page
+        # that has its own name resolve to 127.0.0.1 sends that name, and gets nothing.
+        port = address[1]
+        for host, allowed in [(f"127.0.0.1:{port}", True), (f"localhost:{port}", True),
+                              (f"LocalHost:{port}", True), ("localhost", True),
+                              (f"evil.example:{port}", False), ("evil.example", False),
+                              (f"127.0.0.1.evil.example:{port}", False),
+                              (f"localhost:{port}x", False), ("", False)]:
+            # An allowed event stream does not end: its answer is checked elsewhere.
+            for path in ["/", "/leaflet/leaflet.js"] + ([] if allowed else ["/events"]):
+                status, headers, body = request(
+                    address, f"GET {path} HTTP/1.1\r\nHost: {host}\r\n\r\n".encode())
+                check(status == (200 if allowed else 403), f"GET {path} Host {host!r}: {status}")
+                if not allowed:
+                    check(b"<html" not in body.lower() and b"event:" not in body,
+                          f"GET {path} Host {host!r}: {body[:80]!r}")
         check(replay.process.poll() is None, "the replay went on through it all")
     finally:
         replay.stop()
