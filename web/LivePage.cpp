@@ -31,7 +31,6 @@ std::string LivePage::Url() const {
 void LivePage::Follow(RunChoice& choice, const std::string& file, int64_t total,
                       const std::string& pace) {
   RunFollower& follower = impl_->follower;
-  follower.Start(total, pace, choice.observer, choice.pace == PaceKind::None);
   bool added = false;
   for (SentenceSink* output : choice.outputs) added = added || output == &follower;
   if (!added) choice.outputs.push_back(&follower);
@@ -43,13 +42,13 @@ void LivePage::Follow(RunChoice& choice, const std::string& file, int64_t total,
   run.pace = pace;
   run.tiles = impl_->options.tiles;
   run.attribution = impl_->options.tiles.empty() ? "" : impl_->options.attribution;
-  impl_->hub.StartRun(RunEventText(run));
+  follower.Start(total, pace, choice.observer, choice.pace == PaceKind::None, RunEventText(run));
 }
 
 void LivePage::Ended(RunEnd end) {
   // A newer run took over: it tells its own end.
   if (end == RunEnd::Superseded) return;
-  impl_->hub.End(EndEventText(end == RunEnd::Finished));
+  impl_->follower.End(end == RunEnd::Finished, EndEventText(end == RunEnd::Finished));
 }
 
 bool LivePage::Drain(int timeoutMs) {

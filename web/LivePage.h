@@ -38,13 +38,14 @@ class LivePage {
   std::string Url() const;  // "http://127.0.0.1:PORT/"
 
   // The page follows this run: adds to `choice` what it needs (a sink taking the standard form,
-  // an observer, a tap on the points read) and tells every page a run starts.
+  // an observer, a tap on the points read); the pages are told a run starts once it reads or
+  // sends anything, so a run refused before it begins leaves them as they were.
   // `total`: the track's points, 0 if not known; `pace`: the pace as the panel shows it.
   // An observer already in `choice` is still told everything. The choice's run must end (and
   // Ended be called) before the LivePage goes.
   void Follow(RunChoice& choice, const std::string& file, int64_t total, const std::string& pace);
-  // The run ended: pages show "finished" or "cancelled". A superseded run is passed over: the
-  // newer run that took over tells its own end.
+  // The run ended: pages show "finished" or "cancelled" (a run never begun: nothing). A
+  // superseded run is passed over: the newer run that took over tells its own end.
   void Ended(RunEnd end);
 
   // Waits until every page's queue is written or dropped, at most `timeoutMs`; true when all

@@ -7,7 +7,10 @@ constexpr std::chrono::seconds kRoomLimit(10);
 
 }  // namespace
 
-void RunFollower::Start(int64_t total, std::string pace, ReplayObserver* next, bool unpaced) {
+void RunFollower::Start(int64_t total, std::string pace, ReplayObserver* next, bool unpaced,
+                        std::string runEvent) {
+  runEvent_ = std::move(runEvent);
+  told_ = false;
   unpaced_ = unpaced;
   total_ = total;
   pace_ = std::move(pace);
@@ -15,12 +18,26 @@ void RunFollower::Start(int64_t total, std::string pace, ReplayObserver* next, b
   cycle_.clear();
 }
 
+void RunFollower::Tell() {
+  if (told_) return;
+  told_ = true;
+  hub_.StartRun(std::move(runEvent_));
+}
+
+void RunFollower::End(bool finished, std::string endEvent) {
+  if (!told_ && !finished) return;
+  Tell();
+  hub_.End(std::move(endEvent));
+}
+
 void RunFollower::Send(const SentenceTexts& sentence, SentenceKind) {
+  Tell();
   const std::string& text = sentence.In(SentenceForm::Standard);
   if (!text.empty()) cycle_.push_back(text);
 }
 
 void RunFollower::PointDone(int64_t pointInPass) {
+  Tell();
   // A cycle dropped as a receiver drops one sent nothing: no fix.
   if (!cycle_.empty()) {
     // With no page there, the text is made only if one joins before the next fix.
@@ -38,5 +55,6 @@ void RunFollower::Jumped() {
 }
 
 void RunFollower::PointRead(const TrackPoint& point) {
+  Tell();
   hub_.AddPoint(ToMicroDegrees(point.latitude, point.longitude));
 }

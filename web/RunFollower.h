@@ -15,9 +15,15 @@ class RunFollower : public SentenceSink, public ReplayObserver, public PointTap 
  public:
   explicit RunFollower(EventHub& hub) : hub_(hub) {}
 
-  // A new run: its points of the track (0: not known), its pace's words and the observer to
-  // hand on to. An unpaced run waits for the pages that fall behind (see EventHub::WaitForRoom).
-  void Start(int64_t total, std::string pace, ReplayObserver* next, bool unpaced);
+  // A new run: its points of the track (0: not known), its pace's words, the observer to
+  // hand on to, and its run event, told to the pages once the run reads or sends anything (a
+  // run refused before it began, as the window refuses a Start with no map, is never told).
+  // An unpaced run waits for the pages that fall behind (see EventHub::WaitForRoom).
+  void Start(int64_t total, std::string pace, ReplayObserver* next, bool unpaced,
+             std::string runEvent);
+  // The run ended; `finished`: it went to its end, even if it sent nothing. A run that was never
+  // told and did not finish leaves the pages as they were.
+  void End(bool finished, std::string endEvent);
 
   bool Wants(SentenceForm form) const override { return form == SentenceForm::Standard; }
   void Send(const SentenceTexts& sentence, SentenceKind kind) override;
@@ -32,4 +38,8 @@ class RunFollower : public SentenceSink, public ReplayObserver, public PointTap 
   ReplayObserver* next_ = nullptr;
   bool unpaced_ = false;
   std::vector<std::string> cycle_;  // the sentences of the point not yet done
+  std::string runEvent_;            // not yet told
+  bool told_ = false;
+
+  void Tell();
 };
