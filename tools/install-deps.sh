@@ -9,9 +9,11 @@ tree=${1:-all}
 common=(cmake make g++ ccache googletest libgtest-dev libcli11-dev libasio-dev nlohmann-json3-dev
         python3)
 # The native tree: the manual page, the format check, benchmarks, the XML parser (libxml2) and
-# the real consumers of the sentences (gpsd, GPSBabel, pynmea2, a serial-line pair).
+# the real consumers of the sentences (gpsd, GPSBabel, pynmea2, a serial-line pair), and a
+# headless browser for the live map page's tests.
 linux=(libbenchmark-dev help2man groff-base clang-format libxml2-dev
-       gpsd gpsd-clients socat gpsbabel python3-nmea2)
+       gpsd gpsd-clients socat gpsbabel python3-nmea2
+       chromium chromium-driver python3-selenium)
 # The Windows trees run their tests under Wine on a private X display, against the same consumers.
 windows=(g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix mingw-w64-tools
          wine64 wine fonts-wine xvfb xdotool x11-utils imagemagick zip unzip

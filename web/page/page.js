@@ -200,12 +200,11 @@
     element.classList.toggle("no-heading", !heading);
     element.firstChild.style.transform = heading ? `rotate(${fix.course}deg)` : "";
 
+    // The line reaches the position: points waiting to be drawn are drawn now.
+    drawLine();
     if (!fitted) {
-      drawLine();
-      if (!fitted) {
-        fitted = true;
-        map.setView(at, 16, { animate: false });
-      }
+      fitted = true;
+      map.setView(at, 16, { animate: false });
     }
     if (!map.getBounds().pad(FOLLOW_MARGIN).contains(at)) map.panTo(at);
   }
