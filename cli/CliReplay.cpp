@@ -1,5 +1,6 @@
 #include "cli/CliReplay.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 
@@ -32,7 +33,49 @@ class SleepingPump : public MessagePump {
   void WaitForMessage(uint32_t ms) override { SleepUnlessInterrupted(ms); }
 };
 
+// Hands on to an observer chosen after the run is put together (the progress line needs the
+// run's counter), for the live page that wants to be told first.
+class LateObserver : public ReplayObserver {
+ public:
+  void PointDone(int64_t pointInPass) override {
+    if (target) target->PointDone(pointInPass);
+  }
+  void Jumped() override {
+    if (target) target->Jumped();
+  }
+  ReplayObserver* target = nullptr;
+};
+
+// The points of a regular track file, for the progress line and the page; 0 for other inputs.
+int64_t TrackTotal(const std::string& file) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(file, ec) ? CountTrackPoints(file) : 0;
+}
+
+// Tells the page the run's end also when an error ends it.
+class PageEnd {
+ public:
+  explicit PageEnd(LivePage* page) : page_(page) {}
+  ~PageEnd() {
+    if (page_) page_->Ended(end);
+  }
+  RunEnd end = RunEnd::Cancelled;
+
+ private:
+  LivePage* page_;
+};
+
 }  // namespace
+
+std::string PaceWords(const CliOptions& options) {
+  char text[64];
+  if (options.speed) {
+    std::snprintf(text, sizeof text, "%gx", *options.speed);
+    return text;
+  }
+  if (options.delay) return std::to_string(ReplayDelay(*options.delay)) + " ms";
+  return "as fast as possible";
+}
 
 bool InterruptControl::StopRequested() { return InterruptRequested(); }
 
@@ -77,7 +120,8 @@ bool WantsKeys(const CliOptions& options) {
   return (options.speed || options.delay) && !options.toMap;
 }
 
-const char* ReplayToOutputs(const CliOptions& options, RunChoice choice, LocalClock& clock) {
+const char* ReplayToOutputs(const CliOptions& options, RunChoice choice, LocalClock& clock,
+                            LivePage* page) {
   std::optional<KeySteering> steering;
   std::unique_ptr<ProgressLine> progress;
   std::unique_ptr<Keyboard> keyboard;
@@ -100,18 +144,24 @@ const char* ReplayToOutputs(const CliOptions& options, RunChoice choice, LocalCl
   SleepingPump sleeping;
   CliRunHost cli(keyboard ? static_cast<MessagePump&>(*keyboard) : sleeping, clock);
   if (steering) cli.control.keys = &*steering;
+  LateObserver late;
+  std::optional<int64_t> total;
+  if (page) {
+    total = TrackTotal(options.trackFile);
+    choice.observer = &late;
+    page->Follow(choice, options.trackFile, *total, PaceWords(options));
+  }
+  PageEnd pageEnd(page);
   AssembledRun run(choice, cli.host);
 
   if (WantsProgress(options)) {
-    std::error_code ec;
-    const int64_t total = std::filesystem::is_regular_file(options.trackFile, ec)
-                              ? CountTrackPoints(options.trackFile)
-                              : 0;
-    progress = std::make_unique<ProgressLine>(stderr, total, run.Ticks());
-    choice.observer = progress.get();
+    if (!total) total = TrackTotal(options.trackFile);
+    progress = std::make_unique<ProgressLine>(stderr, *total, run.Ticks());
+    (page ? late.target : choice.observer) = progress.get();
     if (steering) progress->ShowState([&steering] { return steering->StateText(); });
   }
   const RunSummary summary = run.Replay();
+  pageEnd.end = summary.end;
   if (progress) progress->Finish();
   if (summary.end == RunEnd::Finished && summary.pointsInTrack < options.fromPoint &&
       options.fromPoint > 1) {

@@ -6,6 +6,7 @@
 #include "platform/Clock.h"
 #include "run/AssembledRun.h"
 #include "run/RunChoice.h"
+#include "web/LivePage.h"
 
 // The run the options choose, its outputs still to add: no pace without --delay or --speed,
 // except into the moving map, which is paced as the window's blank delay box (500 ms). With
@@ -37,5 +38,9 @@ bool WantsKeys(const CliOptions& options);
 
 // Replays on the outputs of `choice` (no moving map) and answers the status the run ended
 // with: "File finished", or "Cancelled" after Ctrl-C or q. Errors leave as exceptions. Keys on
-// a terminal steer it (see cli/Keys.h) when WantsKeys.
-const char* ReplayToOutputs(const CliOptions& options, RunChoice choice, LocalClock& clock);
+// a terminal steer it (see cli/Keys.h) when WantsKeys. The live map page, if any, follows it.
+const char* ReplayToOutputs(const CliOptions& options, RunChoice choice, LocalClock& clock,
+                            LivePage* page = nullptr);
+
+// The pace as the live page's panel shows it: "20x", "1000 ms", "as fast as possible".
+std::string PaceWords(const CliOptions& options);

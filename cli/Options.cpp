@@ -64,6 +64,10 @@ const char kHelp[] =
     "  --outage TIME..TIME          no fix from one time to the other, both included; repeatable\n"
     "  --dropout SHARE              that share of cycles (0 to 1) not sent at all\n"
     "  --seed N                     the faults' random seed (default 1: a run repeats exactly)\n"
+    "The live map page (in a browser):\n"
+    "  --http [ADDRESS:]PORT        serve the replay's map (address 127.0.0.1 unless given; port\n"
+    "                               0: any); its URL goes to standard error\n"
+    "  --tiles URL|none             the map's tiles: a URL with {z} {x} {y} (default: OSM's)\n"
     "Other:\n"
     "  --quiet                      no progress line, no connection notices\n"
     "  --help                       this text\n"
@@ -305,6 +309,19 @@ const CLI::Validator kSeed(
     },
     "");
 
+// A tile URL template ("https://.../{z}/{x}/{y}.png") or "none", kept as given.
+const CLI::Validator kTiles(
+    [](std::string& text) {
+      const bool web = text.rfind("http://", 0) == 0 || text.rfind("https://", 0) == 0;
+      const bool placed = text.find("{z}") != std::string::npos &&
+                          text.find("{x}") != std::string::npos &&
+                          text.find("{y}") != std::string::npos;
+      const bool plain = text.find_first_of(" \"<>\\") == std::string::npos;
+      if (text == "none" || (web && placed && plain)) return std::string();
+      return Wants("an http(s) URL with {z}, {x} and {y}, or none", text);
+    },
+    "");
+
 // Whether a mark comes before another of the same form; nothing when their forms differ and
 // only the track's first time can tell.
 std::optional<bool> Later(const TrackMark& a, const TrackMark& b) {
@@ -508,6 +525,16 @@ CliOptions ParseOptions(int argc, char** argv) {
   singles = {delay,  now,         speed,     maxGap, sentences, utcOffset, loop,
              from,   groundSpeed, startTime, rate,   format,    track,     route,
              talker, mask,        startAt,   stopAt, noise,     dropout,   seed};
+  // The page's address is read when it opens, as a feed's is.
+  CLI::Option* http =
+      app.add_option_function<std::string>("--http",
+                                           [&](const std::string& t) { options.http = t; })
+          ->transform(
+              Once(singles, CLI::Validator([](std::string&) { return std::string(); }, "")));
+  CLI::Option* tiles = app.add_option_function<std::string>(
+                              "--tiles", [&](const std::string& t) { options.tiles = t; })
+                           ->transform(Once(singles, kTiles));
+  singles.insert(singles.end(), {http, tiles});
   app.add_flag("--quiet", options.quiet);
   app.add_flag("--stdout", options.toStdout);
   // A feed option takes exactly one value, never the track file after it; each may be repeated.
@@ -551,6 +578,10 @@ CliOptions ParseOptions(int argc, char** argv) {
     }
   }
   CheckFaults(options);
+  if (options.tiles && !options.http) Bad("--tiles: only the page has tiles; name --http as well");
+  if (options.http && options.toMap) {
+    Bad("--http: the page follows replays to the outputs; not with --to-map");
+  }
   if (files.empty()) Bad("no track file named");
   if (files.size() > 1) Bad("only one track file, please (\"" + files[1] + "\" is a second)");
   options.trackFile = files[0];

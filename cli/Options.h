@@ -50,6 +50,11 @@ struct CliOptions {
   // The standard form's cycle (--sentences full or a list), its talker and its elevation mask.
   ReceiverChoice receiver;
 
+  // The live map page: where it is served ("[ADDRESS:]PORT", read when it opens) and its tiles
+  // (a URL template; "none": no tiles); none: no page.
+  std::optional<std::string> http;
+  std::optional<std::string> tiles;
+
   // Whether any output besides standard output was named.
   bool OtherOutputs() const {
     return toMap || pty || !tcp.empty() || !udp.empty() || !serial.empty();

@@ -14,6 +14,8 @@
 #include "cli/Options.h"
 #include "cli/StdoutSink.h"
 #include "cli/ToMap.h"
+#include "feeds/FeedAddress.h"
+#include "feeds/FeedError.h"
 #include "nmea/StandardSentences.h"
 #include "nmea/UtcTime.h"
 #include "platform/Exceptions.h"
@@ -21,6 +23,7 @@
 #include "res/Version.h"
 #include "run/TrackSource.h"
 #include "track/DayNumber.h"
+#include "web/LivePage.h"
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -101,6 +104,36 @@ auto NamingTheFile(const std::string& fileName, Replay replay) {
   }
 }
 
+// The live map page --http asks for, listening; its URL said on standard error (with --quiet
+// only when the system chose the port). A bad address or a port in use names the option.
+std::unique_ptr<LivePage> OpenLivePage(const CliOptions& options) {
+  if (!options.http) return nullptr;
+  LivePageOptions chosen;
+  try {
+    const HostPort where = ParseListenAddress(*options.http);
+    chosen.address = where.host;
+    chosen.port = where.port;
+  } catch (const FeedError& e) {
+    throw Exception("--http: " + e.Message());
+  }
+  if (options.tiles) {
+    const bool osm = *options.tiles == kOsmTiles;
+    chosen.tiles = *options.tiles == "none" ? "" : *options.tiles;
+    chosen.attribution = osm ? kOsmAttribution : "";
+  }
+  std::unique_ptr<LivePage> page;
+  try {
+    page = std::make_unique<LivePage>(chosen);
+  } catch (const Exception& e) {
+    throw Exception("--http: " + e.Message());
+  }
+  if (!options.quiet || chosen.port == 0) Notice("--http: the page is at " + page->Url());
+  return page;
+}
+
+// How long the way out waits for the pages to be sent the end of the run.
+constexpr int kPageDrainMs = 2000;
+
 int Run(int argc, char** argv) {
   CliOptions options = ParseOptions(argc, argv);
   if (options.help) {
@@ -126,6 +159,7 @@ int Run(int argc, char** argv) {
   const bool paced = options.delay || options.speed;
   // Standard output and the map take the map's form unless told; feeds the standard form.
   StdoutSink out(stdout, paced, options.sentences.value_or(SentenceForm::Map));
+  std::unique_ptr<LivePage> page = OpenLivePage(options);
   Feeds feeds(options, options.sentences.value_or(SentenceForm::Standard));
   RunChoice choice = CliChoice(options);
   choice.read.format = FormatOfFile(options.trackFile, options.format);
@@ -147,12 +181,15 @@ int Run(int argc, char** argv) {
     });
   } else {
     const char* end = NamingTheFile(options.trackFile, [&] {
-      return WordingFaults(options, [&] { return ReplayToOutputs(options, choice, clock); });
+      return WordingFaults(options,
+                           [&] { return ReplayToOutputs(options, choice, clock, page.get()); });
     });
     if (paced && !options.quiet) Notice(end);
   }
   feeds.Close();
   out.Flush();
+  // The pages read "finished" before the server goes.
+  if (page) page->Drain(kPageDrainMs);
   return status == 0 && feeds.Failed() ? 1 : status;
 }
 

@@ -60,12 +60,15 @@ AssembledRun::AssembledRun(const RunChoice& choice, const RunHost& host)
   if (choice.faults.dropout > 0) dropouts_.emplace(choice.faults.seed ^ 0x9E3779B97F4A7C15u);
 }
 
-std::unique_ptr<PointSource> AssembledRun::OpenPoints() {
+std::unique_ptr<PointSource> AssembledRun::OpenPoints(bool tapped) {
   RunControl& control = host_.control;
   if (!format_) format_ = FormatOfFile(choice_.trackFile, choice_.read.format);
   std::unique_ptr<PointSource> points =
       OpenTrackSource(choice_.trackFile, *format_, choice_.read, host_.clock,
                       [&control] { return control.StopRequested(); });
+  if (tapped && choice_.tap) {
+    points = std::make_unique<TappedSource>(std::move(points), *choice_.tap, tapped_);
+  }
   const PointsChoice& moved = choice_.points;
   if (!startTime_) {
     // The moment the run starts, once for every pass: where a path driven at a speed begins (a
@@ -86,7 +89,7 @@ std::unique_ptr<PointSource> AssembledRun::OpenPoints() {
 }
 
 std::unique_ptr<PointSource> AssembledRun::OpenFaultyPoints() {
-  std::unique_ptr<PointSource> points = OpenPoints();
+  std::unique_ptr<PointSource> points = OpenPoints(true);
   const FaultsChoice& faults = choice_.faults;
   if (faults.noiseMetres) {
     // The first pass has the seed's noise; every later one noise of its own.

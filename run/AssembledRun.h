@@ -43,8 +43,9 @@ class AssembledRun {
   RunSummary Replay();
 
  private:
-  // The points of one pass: the file's, then moved as the choice says.
-  std::unique_ptr<PointSource> OpenPoints();
+  // The points of one pass: the file's (told to the choice's tap when `tapped`), then moved as
+  // the choice says.
+  std::unique_ptr<PointSource> OpenPoints(bool tapped = false);
   // The same with the receiver's faults the choice asks for.
   std::unique_ptr<PointSource> OpenFaultyPoints();
 
@@ -63,4 +64,5 @@ class AssembledRun {
   std::optional<TimeWindow> window_;
   std::optional<Deviates> dropouts_;  // draws which cycles are dropped
   uint64_t passes_ = 0;               // opened so far: each pass has noise of its own
+  int64_t tapped_ = 0;                // the points the choice's tap was told
 };

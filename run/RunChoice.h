@@ -10,6 +10,7 @@
 #include "nmea/ReceiverChoice.h"
 #include "platform/Clock.h"
 #include "platform/TimeZone.h"
+#include "run/PointTap.h"
 #include "run/ReplayEngine.h"
 #include "run/RunSteering.h"
 #include "run/SentenceSink.h"
@@ -94,4 +95,7 @@ struct RunChoice {
   ReceiverChoice receiver;
   FaultsChoice faults;
   TimeWindowChoice window;
+
+  // Told of every point of the track as it is read, before it is moved or faulted; none: not told.
+  PointTap* tap = nullptr;
 };

@@ -25,11 +25,12 @@ ALLOWED = {
     "run": {"formats", "trackfile", "nmea", "sky", "track", "platform"},
     "maplink": {"run", "formats", "trackfile", "nmea", "sky", "track", "platform"},
     "feeds": {"platform"},
+    "web": {"run", "formats", "trackfile", "nmea", "sky", "track", "platform"},
     "winroll": {"forms", "platform"},
-    "ui": {"res", "winroll", "forms", "maplink", "feeds", "run", "formats", "trackfile", "nmea",
-           "sky", "track", "platform"},
-    "cli": {"res", "maplink", "feeds", "run", "formats", "trackfile", "nmea", "sky", "track",
-            "platform"},
+    "ui": {"res", "winroll", "forms", "maplink", "feeds", "web", "run", "formats", "trackfile",
+           "nmea", "sky", "track", "platform"},
+    "cli": {"res", "maplink", "feeds", "web", "run", "formats", "trackfile", "nmea", "sky",
+            "track", "platform"},
     # Our stand-in moving map: the API it implements and the platform, nothing of the product.
     "standin": {"maplink/aqmapi.h", "platform"},
 }

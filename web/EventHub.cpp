@@ -1,0 +1,165 @@
+#include "web/EventHub.h"
+
+#include <algorithm>
+
+void EventHub::StartRun(std::string runEvent) {
+  std::lock_guard lock(mutex_);
+  ++run_;
+  points_.clear();
+  points_.shrink_to_fit();
+  broadcast_ = 0;
+  lastFix_.clear();
+  endEvent_.clear();
+  runEvent_ = std::move(runEvent);
+  Broadcast(runEvent_);
+}
+
+void EventHub::AddPoint(MicroDegrees point) {
+  std::lock_guard lock(mutex_);
+  points_.push_back(point);
+  if (points_.size() - broadcast_ >= kPointsPerEvent) FlushPoints();
+}
+
+void EventHub::Fix(std::string fixEvent) {
+  std::lock_guard lock(mutex_);
+  FlushPoints();
+  lastFix_ = std::move(fixEvent);
+  Broadcast(lastFix_);
+}
+
+void EventHub::End(std::string endEvent) {
+  std::lock_guard lock(mutex_);
+  FlushPoints();
+  endEvent_ = std::move(endEvent);
+  Broadcast(endEvent_);
+}
+
+std::shared_ptr<EventClient> EventHub::Join(std::function<void()> wake) {
+  auto client = std::make_shared<EventClient>();
+  client->wake = std::move(wake);
+  std::lock_guard lock(mutex_);
+  if (closed_) {
+    client->dropped = true;
+    return client;
+  }
+  if (!runEvent_.empty()) {
+    client->queue.push_back({runEvent_});
+    client->bytes += runEvent_.size();
+    if (broadcast_ > 0) client->queue.push_back({{}, true, broadcast_, run_});
+    for (const std::string* text : {&lastFix_, &endEvent_}) {
+      if (text->empty()) continue;
+      client->queue.push_back({*text});
+      client->bytes += text->size();
+    }
+  }
+  clients_.push_back(client);
+  return client;
+}
+
+void EventHub::Leave(const std::shared_ptr<EventClient>& client) {
+  std::lock_guard lock(mutex_);
+  clients_.erase(std::remove(clients_.begin(), clients_.end(), client), clients_.end());
+  changed_.notify_all();
+}
+
+NextEvent EventHub::Take(EventClient& client, std::string& text) {
+  std::unique_lock lock(mutex_);
+  if (client.inFlight) {
+    client.inFlight = false;
+    changed_.notify_all();
+  }
+  for (;;) {
+    if (closed_ || client.dropped) return NextEvent::Gone;
+    if (client.queue.empty()) {
+      client.waiting = true;
+      return NextEvent::Idle;
+    }
+    EventClient::Item& item = client.queue.front();
+    if (!item.catchUp) {
+      text = std::move(item.text);
+      client.bytes -= text.size();
+      client.queue.pop_front();
+      break;
+    }
+    if (item.run != run_) {  // a newer run cleared the points: its own events follow
+      client.cursor = 0;
+      client.queue.pop_front();
+      continue;
+    }
+    const size_t from = client.cursor, to = std::min(item.upTo, from + kPointsPerEvent);
+    const std::vector<MicroDegrees> batch(points_.begin() + static_cast<ptrdiff_t>(from),
+                                          points_.begin() + static_cast<ptrdiff_t>(to));
+    client.cursor = to;
+    if (to == item.upTo) {
+      client.cursor = 0;
+      client.queue.pop_front();
+    }
+    lock.unlock();
+    text = TrackEventText(batch.data(), batch.size());
+    lock.lock();
+    break;
+  }
+  client.inFlight = true;
+  return NextEvent::Text;
+}
+
+void EventHub::Close() {
+  std::lock_guard lock(mutex_);
+  closed_ = true;
+  for (const auto& client : clients_) {
+    if (client->waiting) {
+      client->waiting = false;
+      client->wake();
+    }
+  }
+  changed_.notify_all();
+}
+
+bool EventHub::Drain(std::chrono::milliseconds bound) {
+  std::unique_lock lock(mutex_);
+  return changed_.wait_for(lock, bound, [this] {
+    return std::all_of(clients_.begin(), clients_.end(),
+                       [this](const auto& client) { return Written(*client); });
+  });
+}
+
+size_t EventHub::PointsHeld() const {
+  std::lock_guard lock(mutex_);
+  return points_.size();
+}
+
+bool EventHub::Written(const EventClient& client) const {
+  return closed_ || client.dropped || (client.queue.empty() && !client.inFlight);
+}
+
+void EventHub::Broadcast(const std::string& text) {
+  for (const auto& client : clients_) Push(*client, {text});
+}
+
+void EventHub::FlushPoints() {
+  while (broadcast_ < points_.size()) {
+    const size_t to = std::min(points_.size(), broadcast_ + kPointsPerEvent);
+    const std::vector<MicroDegrees> batch(points_.begin() + static_cast<ptrdiff_t>(broadcast_),
+                                          points_.begin() + static_cast<ptrdiff_t>(to));
+    broadcast_ = to;
+    if (!clients_.empty()) Broadcast(TrackEventText(batch.data(), batch.size()));
+  }
+}
+
+void EventHub::Push(EventClient& client, EventClient::Item item) {
+  if (client.dropped) return;
+  if (client.bytes + item.text.size() > backlog_) {
+    // Too far behind: let go, so that neither the run nor memory waits on it.
+    client.dropped = true;
+    client.queue.clear();
+    client.bytes = 0;
+    changed_.notify_all();
+  } else {
+    client.bytes += item.text.size();
+    client.queue.push_back(std::move(item));
+  }
+  if (client.waiting) {
+    client.waiting = false;
+    client.wake();
+  }
+}

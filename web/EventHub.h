@@ -1,0 +1,82 @@
+#pragma once
+// The run's events as every page gets them: each page has a queue of its own, bounded, filled by
+// the run's thread under one mutex and emptied by the server's thread. A page that joins late
+// gets the run, the track's points so far, the last fix and the end, if there was one; the points
+// are kept once for all pages, in millionths of a degree (8 bytes a point), and a late page's
+// share of them is written from there in batches, never copied into its queue.
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "web/EventTexts.h"
+
+// A page's queue may hold this many bytes of events not yet written; one further behind is
+// dropped (its browser connects again and catches up).
+inline constexpr size_t kPageBacklog = size_t(1) << 20;
+// The most points in one track event.
+inline constexpr size_t kPointsPerEvent = 256;
+
+struct EventClient {
+  struct Item {
+    std::string text;
+    bool catchUp = false;  // the points of run `run` from the client's cursor up to `upTo`
+    size_t upTo = 0;
+    uint64_t run = 0;
+  };
+  std::deque<Item> queue;
+  size_t bytes = 0;   // of the texts queued
+  size_t cursor = 0;  // the next point of a catch-up
+  bool inFlight = false;
+  bool waiting = false;  // told there was nothing: `wake` once there is
+  bool dropped = false;
+  std::function<void()> wake;
+};
+
+enum class NextEvent { Text, Idle, Gone };
+
+class EventHub {
+ public:
+  explicit EventHub(size_t backlog = kPageBacklog) : backlog_(backlog) {}
+
+  // The run's side.
+  void StartRun(std::string runEvent);
+  void AddPoint(MicroDegrees point);
+  void Fix(std::string fixEvent);
+  void End(std::string endEvent);
+
+  // The server's side. `wake` is called (under the hub's lock: it must only hand the work on)
+  // when a client told Idle has something again, or is to go.
+  std::shared_ptr<EventClient> Join(std::function<void()> wake);
+  void Leave(const std::shared_ptr<EventClient>& client);
+  // The client's next event into `text`; the one taken before counts as written.
+  NextEvent Take(EventClient& client, std::string& text);
+  // Every client is to go, now and from now on.
+  void Close();
+  // Waits until every client's events are written (or it was dropped), at most `bound`.
+  bool Drain(std::chrono::milliseconds bound);
+
+  size_t PointsHeld() const;
+
+ private:
+  void Broadcast(const std::string& text);
+  void FlushPoints();
+  void Push(EventClient& client, EventClient::Item item);
+  bool Written(const EventClient& client) const;
+
+  const size_t backlog_;
+  mutable std::mutex mutex_;
+  std::condition_variable changed_;
+  std::vector<std::shared_ptr<EventClient>> clients_;
+  bool closed_ = false;
+  uint64_t run_ = 0;
+  std::string runEvent_, lastFix_, endEvent_;
+  std::deque<MicroDegrees> points_;
+  size_t broadcast_ = 0;  // the points every client was sent or will be
+};

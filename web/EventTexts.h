@@ -1,0 +1,38 @@
+#pragma once
+// The texts of the page's events, each a Server-Sent Event whose data is one line of JSON: the
+// run that starts, a batch of the track's points, a fix sent, the end.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "web/FixReading.h"
+
+// `text` as a JSON string, quotes included; control characters escaped, so it stays on one line.
+std::string JsonString(std::string_view text);
+
+// "event: NAME\ndata: JSON\n\n".
+std::string EventText(std::string_view name, std::string_view json);
+
+struct RunInfo {
+  std::string file;   // the track file's name, without its folder
+  int64_t total = 0;  // its points; 0: not known
+  std::string pace;   // as the panel shows it: "20x", "1000 ms"
+  std::string tiles;  // a tile URL template; "": no tiles
+  std::string attribution;
+};
+std::string RunEventText(const RunInfo& run);
+
+// A point of the track in millionths of a degree: the six decimals the page is sent.
+struct MicroDegrees {
+  int32_t lat = 0, lon = 0;
+};
+MicroDegrees ToMicroDegrees(double latitude, double longitude);
+std::string TrackEventText(const MicroDegrees* points, size_t count);
+
+// A fix: `n` the points sent so far of `total`, read from the standard-form `sentences` it was
+// sent as.
+std::string FixEventText(int64_t n, int64_t total, std::string_view pace,
+                         const std::vector<std::string>& sentences);
+
+std::string EndEventText(bool finished);

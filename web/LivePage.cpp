@@ -1,0 +1,57 @@
+#include "web/LivePage.h"
+
+#include <filesystem>
+
+#include "web/EventHub.h"
+#include "web/EventTexts.h"
+#include "web/PageServer.h"
+#include "web/RunFollower.h"
+
+struct LivePage::Impl {
+  explicit Impl(const LivePageOptions& o)
+      : options(o), follower(hub), server(o.address, o.port, hub) {}
+  ~Impl() { hub.Close(); }
+
+  LivePageOptions options;
+  EventHub hub;
+  RunFollower follower;
+  PageServer server;  // last: it goes first, while the hub is still there
+};
+
+LivePage::LivePage(const LivePageOptions& options) : impl_(std::make_unique<Impl>(options)) {}
+
+LivePage::~LivePage() = default;
+
+uint16_t LivePage::Port() const { return impl_->server.Port(); }
+
+std::string LivePage::Url() const {
+  return "http://" + impl_->server.UrlHost() + ":" + std::to_string(Port()) + "/";
+}
+
+void LivePage::Follow(RunChoice& choice, const std::string& file, int64_t total,
+                      const std::string& pace) {
+  RunFollower& follower = impl_->follower;
+  follower.Start(total, pace, choice.observer);
+  bool added = false;
+  for (SentenceSink* output : choice.outputs) added = added || output == &follower;
+  if (!added) choice.outputs.push_back(&follower);
+  choice.observer = &follower;
+  choice.tap = &follower;
+  RunInfo run;
+  run.file = std::filesystem::path(file).filename().string();
+  run.total = total;
+  run.pace = pace;
+  run.tiles = impl_->options.tiles;
+  run.attribution = impl_->options.tiles.empty() ? "" : impl_->options.attribution;
+  impl_->hub.StartRun(RunEventText(run));
+}
+
+void LivePage::Ended(RunEnd end) {
+  // A newer run took over: it tells its own end.
+  if (end == RunEnd::Superseded) return;
+  impl_->hub.End(EndEventText(end == RunEnd::Finished));
+}
+
+bool LivePage::Drain(int timeoutMs) {
+  return impl_->hub.Drain(std::chrono::milliseconds(timeoutMs));
+}

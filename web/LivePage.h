@@ -1,0 +1,55 @@
+#pragma once
+// The live map page: an HTTP server on its own threads that serves the page, its assets and
+// Leaflet from the program itself, and tells every page that follows (Server-Sent Events at
+// /events) the run, the track's points as they are read, each fix sent and the end.
+// The run's thread only takes a mutex and puts text in bounded queues, one per page; a page
+// that stops reading is dropped and never holds the run or the other pages.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "run/ReplayEngine.h"
+#include "run/RunChoice.h"
+
+// The tiles of OpenStreetMap and the words their use asks for.
+inline constexpr const char* kOsmTiles = "https://tile.openstreetmap.org/{z}/{x}/{y}.png";
+inline constexpr const char* kOsmAttribution = "&copy; OpenStreetMap contributors";
+
+struct LivePageOptions {
+  std::string address = "127.0.0.1";  // loopback unless chosen
+  uint16_t port = 0;                  // 0: a free port
+  std::string tiles = kOsmTiles;      // a tile URL template with {z}/{x}/{y}; "" : no tiles
+  // The words shown with the tiles; the OpenStreetMap ones with the default tiles.
+  std::string attribution = kOsmAttribution;
+};
+
+class LivePage {
+ public:
+  // Listening when it returns; raises Exception ("port 8080 is in use" ...) without naming an
+  // option.
+  explicit LivePage(const LivePageOptions& options);
+  ~LivePage();  // stops; every connection closed
+  LivePage(const LivePage&) = delete;
+  LivePage& operator=(const LivePage&) = delete;
+
+  uint16_t Port() const;
+  std::string Url() const;  // "http://127.0.0.1:PORT/"
+
+  // The page follows this run: adds to `choice` what it needs (a sink taking the standard form,
+  // an observer, a tap on the points read) and tells every page a run starts.
+  // `total`: the track's points, 0 if not known; `pace`: the pace as the panel shows it.
+  // An observer already in `choice` is still told everything. The choice's run must end (and
+  // Ended be called) before the LivePage goes.
+  void Follow(RunChoice& choice, const std::string& file, int64_t total, const std::string& pace);
+  // The run ended: pages show "finished" or "cancelled". A superseded run is passed over: the
+  // newer run that took over tells its own end.
+  void Ended(RunEnd end);
+
+  // Waits until every page's queue is written or dropped, at most `timeoutMs`; true when all
+  // were.
+  bool Drain(int timeoutMs);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};

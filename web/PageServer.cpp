@@ -1,0 +1,265 @@
+#include "web/PageServer.h"
+
+#include <array>
+#include <set>
+#include <thread>
+
+#include "platform/Exceptions.h"
+#include "web/AsioHeaders.h"
+#include "web/HttpRequest.h"
+#include "web/PageFiles.h"
+
+namespace {
+
+using asio::ip::tcp;
+
+constexpr auto kRequestLimit = std::chrono::seconds(10);
+// Kept small so that a page that stops reading shows in its queue, not in a kernel buffer that
+// grows to megabytes.
+constexpr int kSocketSendBuffer = 64 * 1024;
+#ifdef _WIN32
+// On Windows SO_REUSEADDR would let a second server take a port that is in use.
+constexpr bool kReuseAddress = false;
+#else
+constexpr bool kReuseAddress = true;
+#endif
+
+constexpr char kStreamHead[] =
+    "HTTP/1.1 200 OK\r\n"
+    "Content-Type: text/event-stream; charset=utf-8\r\n"
+    "Cache-Control: no-cache\r\n"
+    "X-Content-Type-Options: nosniff\r\n"
+    "Connection: close\r\n"
+    "\r\n";
+
+tcp::endpoint Resolve(asio::io_context& io, const std::string& address, uint16_t port) {
+  asio::error_code error;
+  const asio::ip::address literal = asio::ip::make_address(address, error);
+  if (!error) return {literal, port};
+  tcp::resolver resolver(io);
+  const auto results =
+      resolver.resolve(address, std::to_string(port),
+                       tcp::resolver::passive | tcp::resolver::address_configured, error);
+  if (error || results.empty()) throw Exception("unknown address '" + address + "'");
+  return *results.begin();
+}
+
+}  // namespace
+
+struct PageServer::Impl {
+  class Connection;
+
+  Impl(EventHub& h) : hub(h), acceptor(io) {}
+
+  void Accept();
+  void Closed(Connection* connection);
+
+  EventHub& hub;
+  asio::io_context io;
+  tcp::acceptor acceptor;
+  std::set<std::shared_ptr<Connection>> connections;  // the I/O thread's alone
+  std::thread thread;
+  uint16_t port = 0;
+  std::string urlHost;
+};
+
+class PageServer::Impl::Connection : public std::enable_shared_from_this<Connection> {
+ public:
+  Connection(Impl& server, tcp::socket socket)
+      : server_(server), socket_(std::move(socket)), timer_(server.io), head_(kMaxRequestHead) {}
+
+  void Start() {
+    auto self = shared_from_this();
+    Deadline(kRequestLimit);
+    asio::async_read_until(socket_, head_, "\r\n\r\n",
+                           [self](const asio::error_code& error, size_t) {
+                             if (error) return self->Close();
+                             self->Answer();
+                           });
+  }
+
+  void Close() {
+    if (closed_) return;
+    closed_ = true;
+    asio::error_code ignored;
+    timer_.cancel();
+    socket_.shutdown(tcp::socket::shutdown_both, ignored);
+    socket_.close(ignored);
+    if (client_) server_.hub.Leave(client_);
+    server_.Closed(this);
+  }
+
+ private:
+  void Deadline(std::chrono::seconds limit) {
+    timer_.expires_after(limit);
+    std::weak_ptr<Connection> weak = shared_from_this();
+    timer_.async_wait([weak](const asio::error_code& error) {
+      if (auto self = weak.lock(); self && !error) self->Close();
+    });
+  }
+
+  void Answer() {
+    const std::string head(asio::buffers_begin(head_.data()), asio::buffers_end(head_.data()));
+    const std::optional<HttpRequest> request = ParseRequestHead(head);
+    if (!request)
+      return Reply(HttpResponse(400, "text/plain; charset=utf-8", "Bad request\n", true));
+    const bool get = request->method == "GET", headOnly = request->method == "HEAD";
+    if (!get && !headOnly) {
+      return Reply(HttpResponse(405, "text/plain; charset=utf-8", "Only GET\n", true));
+    }
+    if (request->path == "/events") return headOnly ? Reply(kStreamHead) : Stream();
+    if (const PageFile* file = FindPageFile(request->path)) {
+      return Reply(HttpResponse(200, file->contentType, file->content, get));
+    }
+    Reply(HttpResponse(404, "text/plain; charset=utf-8", "Not found\n", get));
+  }
+
+  // Writes the whole answer, then closes.
+  void Reply(std::string answer) {
+    out_ = std::move(answer);
+    auto self = shared_from_this();
+    Deadline(kStallLimit);
+    asio::async_write(socket_, asio::buffer(out_), [self](const asio::error_code&, size_t) {
+      // The peer reads its answer to the end before the connection goes.
+      asio::error_code ignored;
+      self->socket_.shutdown(tcp::socket::shutdown_send, ignored);
+      self->Drain();
+    });
+  }
+
+  // Reads what the peer still sends until it closes, so that closing loses none of the answer.
+  void Drain() {
+    auto self = shared_from_this();
+    socket_.async_read_some(asio::buffer(scratch_), [self](const asio::error_code& error, size_t) {
+      if (error) return self->Close();
+      self->Drain();
+    });
+  }
+
+  void Stream() {
+    std::weak_ptr<Connection> weak = shared_from_this();
+    asio::io_context& io = server_.io;
+    client_ = server_.hub.Join([weak, &io] {
+      asio::post(io, [weak] {
+        if (auto self = weak.lock()) self->Pump();
+      });
+    });
+    out_ = kStreamHead;
+    Write();
+    Listen();
+  }
+
+  // A page sends nothing on its stream: a read ends when it goes away.
+  void Listen() {
+    auto self = shared_from_this();
+    socket_.async_read_some(asio::buffer(scratch_), [self](const asio::error_code& error, size_t) {
+      if (error) return self->Close();
+      self->Listen();
+    });
+  }
+
+  void Pump() {
+    if (closed_) return;
+    switch (server_.hub.Take(*client_, out_)) {
+      case NextEvent::Text:
+        return Write();
+      case NextEvent::Idle:
+        timer_.cancel();
+        return;
+      case NextEvent::Gone:
+        return Close();
+    }
+  }
+
+  void Write() {
+    auto self = shared_from_this();
+    Deadline(kStallLimit);
+    asio::async_write(socket_, asio::buffer(out_), [self](const asio::error_code& error, size_t) {
+      if (error) return self->Close();
+      self->Pump();
+    });
+  }
+
+  Impl& server_;
+  tcp::socket socket_;
+  asio::steady_timer timer_;
+  asio::streambuf head_;
+  std::string out_;
+  std::array<char, 1024> scratch_{};
+  std::shared_ptr<EventClient> client_;
+  bool closed_ = false;
+};
+
+void PageServer::Impl::Accept() {
+  acceptor.async_accept([this](const asio::error_code& error, tcp::socket socket) {
+    if (!acceptor.is_open()) return;
+    if (!error && connections.size() < kMaxConnections) {
+      asio::error_code ignored;
+      socket.set_option(asio::socket_base::send_buffer_size(kSocketSendBuffer), ignored);
+      socket.set_option(tcp::no_delay(true), ignored);
+      auto connection = std::make_shared<Connection>(*this, std::move(socket));
+      connections.insert(connection);
+      connection->Start();
+    }
+    // Out of descriptors: the next try after a pause, not in a spin.
+    if (error && error != asio::error::operation_aborted) {
+      auto pause = std::make_shared<asio::steady_timer>(io, std::chrono::milliseconds(200));
+      pause->async_wait([this, pause](const asio::error_code&) { Accept(); });
+      return;
+    }
+    Accept();
+  });
+}
+
+void PageServer::Impl::Closed(Connection* connection) {
+  for (auto it = connections.begin(); it != connections.end(); ++it) {
+    if (it->get() == connection) {
+      connections.erase(it);
+      return;
+    }
+  }
+}
+
+PageServer::PageServer(const std::string& address, uint16_t port, EventHub& hub)
+    : impl_(std::make_unique<Impl>(hub)) {
+  const tcp::endpoint endpoint = Resolve(impl_->io, address, port);
+  tcp::acceptor& acceptor = impl_->acceptor;
+  asio::error_code error;
+  acceptor.open(endpoint.protocol(), error);
+  if (!error && kReuseAddress) acceptor.set_option(tcp::acceptor::reuse_address(true), error);
+  if (!error) acceptor.bind(endpoint, error);
+  if (error == asio::error::address_in_use) {
+    throw Exception("port " + std::to_string(port) + " is in use");
+  }
+  if (error == std::errc::address_not_available) {
+    throw Exception(address + " is not an address of this computer");
+  }
+  if (!error) acceptor.listen(asio::socket_base::max_listen_connections, error);
+  if (error) {
+    throw Exception("cannot listen on " + address + " port " + std::to_string(port) + ": " +
+                    error.message());
+  }
+  const tcp::endpoint bound = acceptor.local_endpoint();
+  impl_->port = bound.port();
+  const std::string host = bound.address().to_string();
+  impl_->urlHost = bound.address().is_v6() ? "[" + host + "]" : host;
+  impl_->Accept();
+  impl_->thread = std::thread([this] { impl_->io.run(); });
+}
+
+PageServer::~PageServer() {
+  asio::post(impl_->io, [impl = impl_.get()] {
+    asio::error_code ignored;
+    impl->acceptor.close(ignored);
+    // Closing takes each out of the set.
+    while (!impl->connections.empty()) {
+      const auto connection = *impl->connections.begin();
+      connection->Close();
+    }
+  });
+  impl_->thread.join();
+}
+
+uint16_t PageServer::Port() const { return impl_->port; }
+
+std::string PageServer::UrlHost() const { return impl_->urlHost; }
