@@ -3,6 +3,7 @@
 
 - the marker moves along the track: at two moments the position drawn is that of the fix the
   program sent (its sentences on standard output), within a pixel or two, and it moved between;
+  the view follows it (the marker in sight, beside the panel);
   the panel shows that fix's time and count; the line holds the points sent so far, in order;
 - a second page opened mid-replay catches up: the line from the track's first point, the marker
   where the first page has it;
@@ -13,7 +14,7 @@
 - tiles: none, a loopback tile server that refuses connections, one that never answers and one
   that serves tiles: the graticule exactly when no tile is shown, and the scale bar always.
 
-Usage: page_replay.py SOURCE_DIR COMMAND...   (the program, or a command standing in for it)
+Usage: page_replay.py SOURCE_DIR PROGRAM
 """
 import math
 import os
@@ -51,6 +52,7 @@ return {
   line: t.line, points: t.linePoints(),
   drawn: [icon.left + icon.width / 2 - box.left, icon.top + icon.height / 2 - box.top],
   center: [center.lat, center.lng], zoom: map.getZoom(), size: [size.x, size.y],
+  panel: document.getElementById('panel').getBoundingClientRect().left - box.left,
   time: text('time'), count: text('count'), state: text('state'),
 };
 """
@@ -85,10 +87,17 @@ def check_moment(replay, view, label):
     x, y = container_point(fix.lat, fix.lon, view)
     dx, dy = view["drawn"][0] - x, view["drawn"][1] - y
     check(math.hypot(dx, dy) <= 2, f"{label}: the marker is drawn {dx:.1f},{dy:.1f} px from fix {n}")
+    in_sight(view, label)
     check(fix.iso_time() is not None and fix.iso_time() in view["time"],
           f"{label}: the panel shows {view['time']!r}, fix {n} was sent at {fix.iso_time()}")
     check(view["count"].split(" ")[0] == str(n), f"{label}: the count is {view['count']!r} at fix {n}")
     check_line(replay, view["points"], n, label)
+
+
+def in_sight(view, label):
+    """The view follows: the marker is in sight, left of the panel."""
+    check(0 <= view["drawn"][0] <= view["panel"] and 0 <= view["drawn"][1] <= view["size"][1],
+          f"{label}: the marker is drawn at {view['drawn']}, out of sight")
 
 
 def check_line(replay, points, n, label):
@@ -159,6 +168,7 @@ def test_replay():
                   f"{len(fixes)} were sent")
             check(abs(end["lat"] - last.lat) < 1e-5 and abs(end["lon"] - last.lon) < 1e-5,
                   f"{name}'s marker is not at the last fix")
+            in_sight(end, name)
             check(end["count"] in (f"{len(fixes)} of {len(fixes)}", str(len(fixes))),
                   f"{name} counts {end['count']!r} at the end")
             errors = console_errors(browser.read_logs())

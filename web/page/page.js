@@ -8,8 +8,9 @@
   // Tiles that neither load nor fail within this time count as unreachable (a connection that
   // drops packets never fails a request quickly).
   const TILE_WAIT_MS = 6000;
-  // The view follows the position when it comes this close to the map's edge.
-  const FOLLOW_MARGIN = -0.15;
+  // The view follows the position when it comes this close (in pixels) to the edge of the part
+  // of the map the panel leaves free.
+  const FOLLOW_MARGIN = 60;
   // Points arriving together are drawn together.
   const DRAW_DELAY_MS = 50;
 
@@ -161,8 +162,37 @@
     drawn = points.length;
     if (!fitted && points.length > 0) {
       fitted = true;
-      map.fitBounds(line.getBounds(), { maxZoom: 16, padding: [40, 40], animate: false });
+      const free = freeArea();
+      map.fitBounds(line.getBounds(), {
+        maxZoom: 16,
+        paddingTopLeft: free.min.add([40, 40]),
+        paddingBottomRight: map.getSize().subtract(free.max).add([40, 40]),
+        animate: false,
+      });
     }
+  }
+
+  // The part of the map the panel does not cover: left of it, unless the window is too narrow
+  // for that to leave room.
+  function freeArea() {
+    const size = map.getSize();
+    const panel = document.getElementById("panel").getBoundingClientRect();
+    const box = map.getContainer().getBoundingClientRect();
+    const right = panel.left - box.left - 10;
+    return L.bounds([0, 0], [right >= size.x / 2 ? right : size.x, size.y]);
+  }
+
+  // Brings the position back to the middle of the free part when it comes near its edge.
+  function follow(at) {
+    const free = freeArea();
+    const freeSize = free.getSize();
+    const margin = Math.min(FOLLOW_MARGIN, freeSize.x / 4, freeSize.y / 4);
+    const inner = L.bounds(free.min.add([margin, margin]), free.max.subtract([margin, margin]));
+    const point = map.latLngToContainerPoint(at);
+    if (inner.contains(point)) return;
+    const middle = free.getCenter();
+    const center = map.getSize().divideBy(2);
+    map.panTo(map.containerPointToLatLng(point.subtract(middle).add(center)));
   }
 
   function addPoints(batch) {
@@ -206,7 +236,7 @@
       fitted = true;
       map.setView(at, 16, { animate: false });
     }
-    if (!map.getBounds().pad(FOLLOW_MARGIN).contains(at)) map.panTo(at);
+    follow(at);
   }
 
   // ---------------------------------------------------------------------------------------
