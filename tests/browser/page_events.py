@@ -2,6 +2,7 @@
 """The live map page in headless Chromium against scripted events (page_server stands in for the
 program), for what a replay does not show on demand:
 
+- a page opened before any run waits for one, then follows it;
 - a stream dropped mid-run (as the program drops a page that does not keep up): the page
   reconnects, is sent the run and the points again, and draws each point once;
 - a new run starts the page afresh: its file, its points only, its count;
@@ -81,9 +82,11 @@ def wait_fix(browser, n, what):
 
 def test_scenario(server, browser):
     hub = server.hub
+    # Opened before any run (the window's server waits for its first Start).
+    browser.open(server.url)
+    browser.wait(lambda b: b.text("state") == "waiting for a replay", "the page to wait for a run")
     hub.start(run_event("walk.txt", 0))
     feed(hub, 1, 100)
-    browser.open(server.url)
     s = browser.wait(lambda b: (s := state(b))["line"] == 100 and s, "the first 100 points")
     check(s["count"] == "100", f"a count without a total reads {s['count']!r}")
     check(s["state"] == "replaying" and s["file"] == "walk.txt", f"the panel: {s}")
@@ -91,6 +94,7 @@ def test_scenario(server, browser):
     # The stream dropped: the page comes back and draws every point once.
     hub.drop_all()
     wait_until(lambda: server.connections >= 2 and hub.connected() == 1, "the page to reconnect")
+    browser.wait(lambda b: state(b)["line"] == 100, "the points again after the reconnection")
     feed(hub, 101, 120)
     s = wait_fix(browser, 120, "fix 120 after the reconnection")
     browser.wait(lambda b: state(b)["line"] >= 120, "the line after the reconnection")

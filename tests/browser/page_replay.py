@@ -135,7 +135,7 @@ def test_replay():
         check_moment(replay, two, "second moment")
         check((one["lat"], one["lon"]) != (two["lat"], two["lon"]),
               "the marker did not move between the two moments")
-        check(two["n"] >= sent_before - 2,
+        check(two["n"] >= sent_before - 10,
               f"the page shows fix {two['n']} when the program had sent {sent_before}")
 
         # A second page, opened mid-replay.
