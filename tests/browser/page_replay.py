@@ -9,6 +9,7 @@
   where the first page has it;
 - both pages say "finished" at the end, with every point in the line and the last fix shown;
 - no error in either page's console, and nothing requested from a host but the program;
+- across the date line: one line on, not back across the world, with the marker at its end;
 - --sentences full: the sky plot shows the satellites of the fix's GSV, those of its GSA filled,
   each at its azimuth and elevation;
 - tiles: none, a loopback tile server that refuses connections, one that never answers and one
@@ -35,6 +36,7 @@ SOURCE = sys.argv[1]
 COMMAND = sys.argv[2:]
 TRACK = os.path.join(SOURCE, "samples", "alpine-ride.plt")
 SHORT_TRACK = os.path.join(SOURCE, "samples", "harbour-walk-south-west.plt")
+DATE_LINE_TRACK = os.path.join(SOURCE, "samples", "pacific-hop.plt")
 failures = []
 
 # What the page shows, read in one go so that it is one moment's.
@@ -65,6 +67,13 @@ def check(condition, message):
     return condition
 
 
+def near(lat, lon, fix, tolerance=1e-5):
+    """A position drawn is the fix's, the longitude taken on any copy of the world (the page
+    goes on past 180 degrees across the date line)."""
+    return (abs(lat - fix.lat) < tolerance
+            and abs((lon - fix.lon + 540) % 360 - 180) < tolerance)
+
+
 def container_point(lat, lon, view):
     """Where Leaflet's spherical Mercator puts a position in the map's container."""
     def world(lat, lon):
@@ -81,10 +90,10 @@ def check_moment(replay, view, label):
     """The page's view at one moment against the fixes the program sent."""
     n = view["n"]
     fix = replay.fix(n)
-    check(abs(view["lat"] - fix.lat) < 1e-5 and abs(view["lon"] - fix.lon) < 1e-5,
+    check(near(view["lat"], view["lon"], fix),
           f"{label}: marker at {view['lat']:.6f},{view['lon']:.6f}, fix {n} sent at "
           f"{fix.lat:.6f},{fix.lon:.6f}")
-    x, y = container_point(fix.lat, fix.lon, view)
+    x, y = container_point(fix.lat, fix.lon + 360 * round((view["lon"] - fix.lon) / 360), view)
     dx, dy = view["drawn"][0] - x, view["drawn"][1] - y
     check(math.hypot(dx, dy) <= 2, f"{label}: the marker is drawn {dx:.1f},{dy:.1f} px from fix {n}")
     in_sight(view, label)
@@ -106,7 +115,7 @@ def check_line(replay, points, n, label):
         return
     replay.fix(n)
     for i, (point, fix) in enumerate(zip(points[:n], replay.fixes()[:n])):
-        if not check(abs(point[0] - fix.lat) < 1e-5 and abs(point[1] - fix.lon) < 1e-5,
+        if not check(near(point[0], point[1], fix),
                      f"{label}: point {i + 1} of the line is {point}, its fix {fix.lat},{fix.lon}"):
             return
 
@@ -166,7 +175,7 @@ def test_replay():
             check(end["n"] == len(fixes), f"{name} ends at fix {end['n']} of {len(fixes)}")
             check(end["line"] == len(fixes), f"{name}'s line has {end['line']} points, "
                   f"{len(fixes)} were sent")
-            check(abs(end["lat"] - last.lat) < 1e-5 and abs(end["lon"] - last.lon) < 1e-5,
+            check(near(end["lat"], end["lon"], last),
                   f"{name}'s marker is not at the last fix")
             in_sight(end, name)
             check(end["count"] in (f"{len(fixes)} of {len(fixes)}", str(len(fixes))),
@@ -174,6 +183,26 @@ def test_replay():
             errors = console_errors(browser.read_logs())
             check(not errors, f"{name}'s console: {errors}")
         only_program(browser, url)
+
+
+def test_date_line():
+    """Across the date line: the line goes on to the next copy of the world, the marker too."""
+    with Replay(COMMAND, DATE_LINE_TRACK, "--speed", "100", "--tiles", "none",
+                "--sentences", "standard") as replay, Browser() as browser:
+        browser.open(replay.url())
+        check(replay.wait(600) == 0, f"the program failed: {replay.stderr}")
+        browser.wait(lambda b: b.text("state") == "finished", "finished")
+        end = browser.js(SNAPSHOT)
+        fixes = replay.fixes()
+        check(end["line"] == len(fixes), f"the line has {end['line']} points of {len(fixes)}")
+        check_line(replay, end["points"], len(fixes), "across the date line")
+        points = end["points"]
+        jumps = [(a, b) for a, b in zip(points, points[1:]) if abs(b[1] - a[1]) > 1]
+        check(not jumps, f"the line jumps across the world: {jumps[:2]}")
+        check(points and abs(end["lon"] - points[-1][1]) < 1,
+              f"the marker at {end['lon']} is on another copy of the world than the line")
+        in_sight(end, "across the date line")
+        check(not console_errors(browser.read_logs()), "errors in the console")
 
 
 def test_sky():
@@ -313,7 +342,7 @@ return {offline: t.offline,
 
 
 def main():
-    for test in (test_replay, test_sky, test_tiles):
+    for test in (test_replay, test_date_line, test_sky, test_tiles):
         print(f"-- {test.__doc__.splitlines()[0]}", flush=True)
         try:
             test()

@@ -14,7 +14,9 @@
   // Points arriving together are drawn together.
   const DRAW_DELAY_MS = 50;
 
-  const map = L.map("map", { zoomControl: true, worldCopyJump: true }).setView([20, 0], 2);
+  // Longitudes go on past 180 degrees rather than jump back (see `unwrap`), so the view does not
+  // jump between copies of the world either.
+  const map = L.map("map", { zoomControl: true }).setView([20, 0], 2);
   L.control.scale({ position: "bottomleft", maxWidth: 160 }).addTo(map);
 
   // ---------------------------------------------------------------------------------------
@@ -41,7 +43,9 @@
   }
 
   function angleText(units, step, positive, negative) {
-    const hemisphere = units > 0 ? positive : units < 0 ? negative : "";
+    // The equator, the prime meridian and the date line have no side.
+    const side = units !== 0 && Math.abs(units) !== 1080000;
+    const hemisphere = !side ? "" : units > 0 ? positive : negative;
     const all = Math.abs(units);
     const degrees = Math.floor(all / 6000);
     const rest = all - degrees * 6000;
@@ -195,10 +199,18 @@
     map.panTo(map.containerPointToLatLng(point.subtract(middle).add(center)));
   }
 
+  // A track that crosses the date line goes on to 181 degrees east rather than back to 179
+  // west: each longitude is taken within half a turn of the one before.
+  let lastLon = null;
+  function unwrap(lon) {
+    return lastLon === null ? lon : lon + 360 * Math.round((lastLon - lon) / 360);
+  }
+
   function addPoints(batch) {
     for (const p of batch) {
       if (Array.isArray(p) && Number.isFinite(p[0]) && Number.isFinite(p[1])) {
-        points.push(L.latLng(p[0], p[1]));
+        lastLon = unwrap(p[1]);
+        points.push(L.latLng(p[0], lastLon));
       }
     }
     if (drawTimer === null) drawTimer = setTimeout(drawLine, DRAW_DELAY_MS);
@@ -211,7 +223,8 @@
 
   function moveMarker(fix) {
     if (!Number.isFinite(fix.lat) || !Number.isFinite(fix.lon)) return;
-    const at = L.latLng(fix.lat, fix.lon);
+    const at = L.latLng(fix.lat, unwrap(fix.lon));
+    if (points.length === 0) lastLon = at.lng;
     if (!marker) {
       const icon = L.divIcon({
         className: "position",
@@ -369,6 +382,7 @@
     ended = null;
     lastFix = null;
     points = [];
+    lastLon = null;
     drawn = 0;
     clearTimeout(drawTimer);
     drawTimer = null;
