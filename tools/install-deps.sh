@@ -5,9 +5,9 @@
 #   all      both, and what `make test` and `make fuzz` add (clang's sanitizers and fuzzer)
 set -euo pipefail
 tree=${1:-all}
-# Both trees compile the same sources and tests.
+# Both trees compile the same sources and tests; the live map page builds Leaflet in.
 common=(cmake make g++ ccache googletest libgtest-dev libcli11-dev libasio-dev nlohmann-json3-dev
-        python3)
+        python3 libjs-leaflet)
 # The native tree: the manual page, the format check, benchmarks, the XML parser (libxml2) and
 # the real consumers of the sentences (gpsd, GPSBabel, pynmea2, a serial-line pair), and a
 # headless browser for the live map page's tests.

@@ -9,6 +9,7 @@ void EventHub::StartRun(std::string runEvent) {
   points_.shrink_to_fit();
   broadcast_ = 0;
   lastFix_.clear();
+  makeLastFix_ = nullptr;
   endEvent_.clear();
   runEvent_ = std::move(runEvent);
   Broadcast(runEvent_);
@@ -21,9 +22,19 @@ void EventHub::AddPoint(MicroDegrees point) {
 }
 
 void EventHub::Fix(std::string fixEvent) {
+  Fix([text = std::move(fixEvent)] { return text; });
+}
+
+void EventHub::Fix(std::function<std::string()> makeFixEvent) {
   std::lock_guard lock(mutex_);
   FlushPoints();
-  lastFix_ = std::move(fixEvent);
+  if (clients_.empty()) {
+    lastFix_.clear();
+    makeLastFix_ = std::move(makeFixEvent);
+    return;
+  }
+  makeLastFix_ = nullptr;
+  lastFix_ = makeFixEvent();
   Broadcast(lastFix_);
 }
 
@@ -34,6 +45,20 @@ void EventHub::End(std::string endEvent) {
   Broadcast(endEvent_);
 }
 
+void EventHub::WaitForRoom(std::chrono::milliseconds limit) {
+  std::unique_lock lock(mutex_);
+  const auto behind = [this](const std::shared_ptr<EventClient>& client) {
+    return !client->dropped && client->bytes > backlog_ / 2;
+  };
+  const auto roomy = [&] {
+    return closed_ || std::none_of(clients_.begin(), clients_.end(), behind);
+  };
+  if (changed_.wait_for(lock, limit, roomy)) return;
+  for (const auto& client : clients_) {
+    if (behind(client)) Drop(*client);
+  }
+}
+
 std::shared_ptr<EventClient> EventHub::Join(std::function<void()> wake) {
   auto client = std::make_shared<EventClient>();
   client->wake = std::move(wake);
@@ -41,6 +66,10 @@ std::shared_ptr<EventClient> EventHub::Join(std::function<void()> wake) {
   if (closed_) {
     client->dropped = true;
     return client;
+  }
+  if (makeLastFix_) {
+    lastFix_ = makeLastFix_();
+    makeLastFix_ = nullptr;
   }
   if (!runEvent_.empty()) {
     client->queue.push_back({runEvent_});
@@ -150,14 +179,22 @@ void EventHub::Push(EventClient& client, EventClient::Item item) {
   if (client.dropped) return;
   if (client.bytes + item.text.size() > backlog_) {
     // Too far behind: let go, so that neither the run nor memory waits on it.
-    client.dropped = true;
-    client.queue.clear();
-    client.bytes = 0;
-    changed_.notify_all();
-  } else {
-    client.bytes += item.text.size();
-    client.queue.push_back(std::move(item));
+    Drop(client);
+    return;
   }
+  client.bytes += item.text.size();
+  client.queue.push_back(std::move(item));
+  if (client.waiting) {
+    client.waiting = false;
+    client.wake();
+  }
+}
+
+void EventHub::Drop(EventClient& client) {
+  client.dropped = true;
+  client.queue.clear();
+  client.bytes = 0;
+  changed_.notify_all();
   if (client.waiting) {
     client.waiting = false;
     client.wake();

@@ -49,7 +49,13 @@ class EventHub {
   void StartRun(std::string runEvent);
   void AddPoint(MicroDegrees point);
   void Fix(std::string fixEvent);
+  // The same, its text made only when a page is there to take it (or joins later).
+  void Fix(std::function<std::string()> makeFixEvent);
   void End(std::string endEvent);
+  // Waits while a page has more than half its bound queued, until it takes its events or is
+  // dropped; one still that far behind after `limit` is dropped. A run without a pace of its
+  // own goes at the pace of its pages so: they get every fix.
+  void WaitForRoom(std::chrono::milliseconds limit);
 
   // The server's side. `wake` is called (under the hub's lock: it must only hand the work on)
   // when a client told Idle has something again, or is to go.
@@ -68,6 +74,7 @@ class EventHub {
   void Broadcast(const std::string& text);
   void FlushPoints();
   void Push(EventClient& client, EventClient::Item item);
+  void Drop(EventClient& client);
   bool Written(const EventClient& client) const;
 
   const size_t backlog_;
@@ -77,6 +84,7 @@ class EventHub {
   bool closed_ = false;
   uint64_t run_ = 0;
   std::string runEvent_, lastFix_, endEvent_;
+  std::function<std::string()> makeLastFix_;  // the last fix's text, not made yet
   std::deque<MicroDegrees> points_;
   size_t broadcast_ = 0;  // the points every client was sent or will be
 };

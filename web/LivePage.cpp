@@ -31,7 +31,7 @@ std::string LivePage::Url() const {
 void LivePage::Follow(RunChoice& choice, const std::string& file, int64_t total,
                       const std::string& pace) {
   RunFollower& follower = impl_->follower;
-  follower.Start(total, pace, choice.observer);
+  follower.Start(total, pace, choice.observer, choice.pace == PaceKind::None);
   bool added = false;
   for (SentenceSink* output : choice.outputs) added = added || output == &follower;
   if (!added) choice.outputs.push_back(&follower);

@@ -16,8 +16,8 @@ class RunFollower : public SentenceSink, public ReplayObserver, public PointTap 
   explicit RunFollower(EventHub& hub) : hub_(hub) {}
 
   // A new run: its points of the track (0: not known), its pace's words and the observer to
-  // hand on to.
-  void Start(int64_t total, std::string pace, ReplayObserver* next);
+  // hand on to. An unpaced run waits for the pages that fall behind (see EventHub::WaitForRoom).
+  void Start(int64_t total, std::string pace, ReplayObserver* next, bool unpaced);
 
   bool Wants(SentenceForm form) const override { return form == SentenceForm::Standard; }
   void Send(const SentenceTexts& sentence, SentenceKind kind) override;
@@ -30,5 +30,6 @@ class RunFollower : public SentenceSink, public ReplayObserver, public PointTap 
   int64_t total_ = 0;
   std::string pace_;
   ReplayObserver* next_ = nullptr;
+  bool unpaced_ = false;
   std::vector<std::string> cycle_;  // the sentences of the point not yet done
 };

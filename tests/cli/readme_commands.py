@@ -27,7 +27,7 @@ PLACEHOLDERS = ("TRACKFILE", "[OPTIONS]", " ... ")
 RUN_FOR = 6  # seconds before a command that keeps running is given Ctrl-C
 # What trailcast-cli may say on standard error besides errors.
 NOTICES = re.compile(
-    r"^(--tcp: listening on .*|--tcp: client .* (connected|disconnected.*)|--pty: /dev/.*|"
+    r"^(--tcp: listening on .*|--http: the page is at http://.*|--tcp: client .* (connected|disconnected.*)|--pty: /dev/.*|"
     r"File finished|"
     r"Cancelled|\d+ points? .*|)$")
 

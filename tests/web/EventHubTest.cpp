@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -128,6 +130,36 @@ TEST(EventHub, DrainWaitsForTheLastWriteAndCloseEndsEveryPage) {
   hub.Close();
   EXPECT_EQ(hub.Take(*client, text), NextEvent::Gone);
   EXPECT_EQ(hub.Take(*hub.Join([] {}), text), NextEvent::Gone) << "none joins after";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EventHub, AnUnpacedRunWaitsForAPageThatReadsAndDropsOneThatDoesNot) {
+  EventHub hub(4096);
+  auto reading = hub.Join([] {});
+  auto stalled = hub.Join([] {});
+  hub.StartRun(RunEventText({"walk.txt", 0, "as fast as possible", "", ""}));
+  const std::string fix = EventText("fix", std::string(1000, 'x'));
+  std::atomic<bool> stop = false;
+  std::thread page([&] {
+    std::string text;
+    while (!stop) {
+      if (hub.Take(*reading, text) != NextEvent::Text) std::this_thread::yield();
+    }
+  });
+  for (int n = 0; n < 100; ++n) {
+    hub.Fix(fix);
+    // The stalled page is waited for once, at most the limit, then dropped; the reading one
+    // takes its events meanwhile and is never dropped.
+    hub.WaitForRoom(std::chrono::milliseconds(200));
+  }
+  stop = true;
+  page.join();
+  std::string text;
+  EXPECT_EQ(hub.Take(*stalled, text), NextEvent::Gone);
+  EXPECT_FALSE(reading->dropped) << "100 KB through a 4 KB bound without a drop";
 }
 
 }  // namespace
