@@ -9,7 +9,8 @@
   where the first page has it;
 - both pages say "finished" at the end, with every point in the line and the last fix shown;
 - no error in either page's console, and nothing requested from a host but the program;
-- across the date line: one line on, not back across the world, with the marker at its end;
+- across the date line: one line on, not back across the world, with the marker at its end, in
+  sight in a narrow window too;
 - --sentences full: the sky plot shows the satellites of the fix's GSV, those of its GSA filled,
   each at its azimuth and elevation;
 - tiles: none, a loopback tile server that refuses connections, one that never answers and one
@@ -54,7 +55,8 @@ return {
   line: t.line, points: t.linePoints(),
   drawn: [icon.left + icon.width / 2 - box.left, icon.top + icon.height / 2 - box.top],
   center: [center.lat, center.lng], zoom: map.getZoom(), size: [size.x, size.y],
-  panel: document.getElementById('panel').getBoundingClientRect().left - box.left,
+  panel: ((r) => [r.left - box.left, r.top - box.top, r.right - box.left, r.bottom - box.top])(
+    document.getElementById('panel').getBoundingClientRect()),
   time: text('time'), count: text('count'), state: text('state'),
 };
 """
@@ -104,9 +106,12 @@ def check_moment(replay, view, label):
 
 
 def in_sight(view, label):
-    """The view follows: the marker is in sight, left of the panel."""
-    check(0 <= view["drawn"][0] <= view["panel"] and 0 <= view["drawn"][1] <= view["size"][1],
-          f"{label}: the marker is drawn at {view['drawn']}, out of sight")
+    """The view follows: the marker is in sight, not under the panel."""
+    x, y = view["drawn"]
+    left, top, right, bottom = view["panel"]
+    check(0 <= x <= view["size"][0] and 0 <= y <= view["size"][1]
+          and not (left <= x <= right and top <= y <= bottom),
+          f"{label}: the marker is drawn at {view['drawn']}, out of sight (panel at {view['panel']})")
 
 
 def check_line(replay, points, n, label):
@@ -186,9 +191,10 @@ def test_replay():
 
 
 def test_date_line():
-    """Across the date line: the line goes on to the next copy of the world, the marker too."""
+    """Across the date line: the line goes on to the next copy of the world, the marker too (in a
+    narrow window, where the panel lies along the bottom)."""
     with Replay(COMMAND, DATE_LINE_TRACK, "--speed", "100", "--tiles", "none",
-                "--sentences", "standard") as replay, Browser() as browser:
+                "--sentences", "standard") as replay, Browser(480, 800) as browser:
         browser.open(replay.url())
         check(replay.wait(600) == 0, f"the program failed: {replay.stderr}")
         browser.wait(lambda b: b.text("state") == "finished", "finished")

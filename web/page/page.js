@@ -176,14 +176,18 @@
     }
   }
 
-  // The part of the map the panel does not cover: left of it, unless the window is too narrow
-  // for that to leave room.
+  // The part of the map the panel does not cover: the larger of what lies left of it and what
+  // lies above it (the panel stands at the right, or along the bottom of a narrow window).
   function freeArea() {
     const size = map.getSize();
-    const panel = document.getElementById("panel").getBoundingClientRect();
     const box = map.getContainer().getBoundingClientRect();
-    const right = panel.left - box.left - 10;
-    return L.bounds([0, 0], [right >= size.x / 2 ? right : size.x, size.y]);
+    const panel = document.getElementById("panel").getBoundingClientRect();
+    const width = Math.min(size.x, panel.left - box.left - 10);
+    const height = Math.min(size.y, panel.top - box.top - 10);
+    const left = width * size.y;
+    const above = size.x * height;
+    if (Math.max(left, above) < (size.x * size.y) / 4) return L.bounds([0, 0], [size.x, size.y]);
+    return left >= above ? L.bounds([0, 0], [width, size.y]) : L.bounds([0, 0], [size.x, height]);
   }
 
   // Brings the position back to the middle of the free part when it comes near its edge.
