@@ -11,8 +11,9 @@
   // The view follows the position when it comes this close (in pixels) to the edge of the part
   // of the map the panel leaves free.
   const FOLLOW_MARGIN = 60;
-  // Points arriving together are drawn together.
-  const DRAW_DELAY_MS = 50;
+  // What arrives between two frames is drawn once, at the next frame; a page in the background,
+  // where frames stop, still draws this often (the browser may make it rarer).
+  const FRAME_WAIT_MS = 100;
 
   // Longitudes go on past 180 degrees rather than jump back (see `unwrap`), so the view does not
   // jump between copies of the world either.
@@ -153,14 +154,12 @@
   const line = L.polyline([], { className: "track", interactive: false }).addTo(map);
   let points = [];
   let drawn = 0;
-  let drawTimer = null;
   let fitted = false;
   let marker = null;
-  let lastFix = null;
+  let lastFix = null; // the fix shown
+  let newFix = null; // the latest fix received, until it is shown
 
   function drawLine() {
-    clearTimeout(drawTimer);
-    drawTimer = null;
     if (drawn === points.length) return;
     line.setLatLngs(points);
     drawn = points.length;
@@ -217,7 +216,7 @@
         points.push(L.latLng(p[0], lastLon));
       }
     }
-    if (drawTimer === null) drawTimer = setTimeout(drawLine, DRAW_DELAY_MS);
+    schedule();
   }
 
   const ARROW =
@@ -247,8 +246,6 @@
     element.classList.toggle("no-heading", !heading);
     element.firstChild.style.transform = heading ? `rotate(${fix.course}deg)` : "";
 
-    // The line reaches the position: points waiting to be drawn are drawn now.
-    drawLine();
     if (!fitted) {
       fitted = true;
       map.setView(at, 16, { animate: false });
@@ -378,18 +375,50 @@
   }
 
   // ---------------------------------------------------------------------------------------
+  // Drawing: the line, then the position and the panel, once a frame however many events came
+  // (a replay without pace sends them as fast as the page takes them).
+
+  let frame = null;
+  let frameTimer = null;
+
+  function schedule() {
+    if (frame !== null) return;
+    frame = requestAnimationFrame(render);
+    frameTimer = setTimeout(render, FRAME_WAIT_MS);
+  }
+
+  function unschedule() {
+    if (frame === null) return;
+    cancelAnimationFrame(frame);
+    clearTimeout(frameTimer);
+    frame = frameTimer = null;
+  }
+
+  function render() {
+    unschedule();
+    // The line reaches the position before the position moves.
+    drawLine();
+    if (newFix) {
+      lastFix = newFix;
+      newFix = null;
+      moveMarker(lastFix);
+      showFix(lastFix);
+      showState();
+    }
+  }
+
+  // ---------------------------------------------------------------------------------------
   // The event stream. A run event starts the page afresh: a stream that reconnects is sent the
   // run, the points so far and the last fix again.
 
   function onRun(data) {
     run = data;
     ended = null;
-    lastFix = null;
+    unschedule();
+    lastFix = newFix = null;
     points = [];
     lastLon = null;
     drawn = 0;
-    clearTimeout(drawTimer);
-    drawTimer = null;
     line.setLatLngs([]);
     fitted = false;
     if (marker) {
@@ -410,15 +439,13 @@
 
   function onFix(data) {
     if (!run) return;
-    lastFix = data;
-    moveMarker(data);
-    showFix(data);
-    showState();
+    newFix = data;
+    schedule();
   }
 
   function onEnd(data) {
     if (!run) return;
-    drawLine();
+    render();
     ended = data.result === "cancelled" ? "cancelled" : "finished";
     showState();
   }
