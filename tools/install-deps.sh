@@ -14,10 +14,12 @@ common=(cmake make g++ ccache googletest libgtest-dev libcli11-dev libasio-dev n
 linux=(libbenchmark-dev help2man groff-base clang-format libxml2-dev
        gpsd gpsd-clients socat gpsbabel python3-nmea2
        chromium chromium-driver python3-selenium)
-# The Windows trees run their tests under Wine on a private X display, against the same consumers.
+# The Windows trees run their tests under Wine on a private X display, against the same consumers
+# and the same browser.
 windows=(g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix mingw-w64-tools
          wine64 wine fonts-wine xvfb xdotool x11-utils imagemagick zip unzip
-         socat gpsbabel python3-nmea2)
+         socat gpsbabel python3-nmea2
+         chromium chromium-driver python3-selenium)
 checks=(clang libclang-rt-14-dev)
 case $tree in
   linux) packages=("${common[@]}" "${linux[@]}") ;;

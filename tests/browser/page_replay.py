@@ -16,7 +16,7 @@
 - tiles: none, a loopback tile server that refuses connections, one that never answers and one
   that serves tiles: the graticule exactly when no tile is shown, and the scale bar always.
 
-Usage: page_replay.py SOURCE_DIR PROGRAM
+Usage: page_replay.py SOURCE_DIR PROGRAM [RUNNER...]   (Wine for the Windows program)
 """
 import math
 import os
@@ -26,18 +26,29 @@ import sys
 import threading
 import traceback
 import zlib
-from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+from http.server import BaseHTTPRequestHandler
 from urllib.parse import urlsplit
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browser import Browser, console_errors  # noqa: E402
+from page_server import QuietServer  # noqa: E402
 from replay import Replay  # noqa: E402
 
 SOURCE = sys.argv[1]
-COMMAND = sys.argv[2:]
-TRACK = os.path.join(SOURCE, "samples", "alpine-ride.plt")
-SHORT_TRACK = os.path.join(SOURCE, "samples", "harbour-walk-south-west.plt")
-DATE_LINE_TRACK = os.path.join(SOURCE, "samples", "pacific-hop.plt")
+PROGRAM = sys.argv[2]
+RUNNER = sys.argv[3:]
+COMMAND = [*RUNNER, PROGRAM]
+
+
+def sample(name):
+    path = os.path.join(SOURCE, "samples", name)
+    # Under Wine the file is reached through drive Z:.
+    return "Z:" + path.replace("/", "\\") if RUNNER else path
+
+
+TRACK = sample("alpine-ride.plt")
+SHORT_TRACK = sample("harbour-walk-south-west.plt")
+DATE_LINE_TRACK = sample("pacific-hop.plt")
 failures = []
 
 # What the page shows, read in one go so that it is one moment's.
@@ -284,7 +295,7 @@ class TileServer:
                 self.end_headers()
                 self.wfile.write(png)
 
-        self.httpd = ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+        self.httpd = QuietServer(("127.0.0.1", 0), Handler)
         self.httpd.daemon_threads = True
         self.port = self.httpd.server_address[1]
         threading.Thread(target=self.httpd.serve_forever, daemon=True).start()
