@@ -65,6 +65,9 @@ class Browser:
         for argument in arguments:
             options.add_argument(argument)
         options.set_capability("goog:loggingPrefs", {"browser": "ALL", "performance": "ALL"})
+        # Opening a page returns once its document is read: tiles from a server that never
+        # answers would hold its load event for ever. Tests wait on what they need.
+        options.page_load_strategy = "eager"
         service = Service(CHROMEDRIVER, log_output=os.devnull) if _service_has_log_output() \
             else Service(CHROMEDRIVER, log_path=os.devnull)
         try:
