@@ -63,6 +63,7 @@ std::shared_ptr<EventClient> EventHub::Join(std::function<void()> wake) {
   auto client = std::make_shared<EventClient>();
   client->wake = std::move(wake);
   std::lock_guard lock(mutex_);
+  if (clients_.size() >= kMaxPages) return nullptr;
   if (closed_) {
     client->dropped = true;
     return client;

@@ -20,6 +20,8 @@
 // A page's queue may hold this many bytes of events not yet written; one further behind is
 // dropped (its browser connects again and catches up).
 inline constexpr size_t kPageBacklog = size_t(1) << 20;
+// The most pages that follow at once: with their bounds, at most 128 MiB of queued events.
+inline constexpr size_t kMaxPages = 128;
 // The most points in one track event.
 inline constexpr size_t kPointsPerEvent = 256;
 
@@ -58,7 +60,7 @@ class EventHub {
   void WaitForRoom(std::chrono::milliseconds limit);
 
   // The server's side. `wake` is called (under the hub's lock: it must only hand the work on)
-  // when a client told Idle has something again, or is to go.
+  // when a client told Idle has something again, or is to go. None when kMaxPages follow.
   std::shared_ptr<EventClient> Join(std::function<void()> wake);
   void Leave(const std::shared_ptr<EventClient>& client);
   // The client's next event into `text`; the one taken before counts as written.

@@ -3,7 +3,9 @@
 // Leaflet from the program itself, and tells every page that follows (Server-Sent Events at
 // /events) the run, the track's points as they are read, each fix sent and the end.
 // The run's thread only takes a mutex and puts text in bounded queues, one per page; a page
-// that stops reading is dropped and never holds the run or the other pages.
+// that stops reading is dropped and never holds a paced run or the other pages. A run without a
+// pace (PaceKind::None) goes at the pace of its pages instead, so that they get every fix: it
+// waits for one more than half its bound behind, at most 10 s, then drops it.
 #include <cstdint>
 #include <memory>
 #include <string>

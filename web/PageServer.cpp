@@ -144,6 +144,9 @@ class PageServer::Impl::Connection : public std::enable_shared_from_this<Connect
         if (auto self = weak.lock()) self->Pump();
       });
     });
+    if (!client_) {
+      return Reply(HttpResponse(503, "text/plain; charset=utf-8", "Too many pages\n", true));
+    }
     out_ = kStreamHead;
     Write();
     Listen();
@@ -241,8 +244,13 @@ PageServer::PageServer(const std::string& address, uint16_t port, EventHub& hub)
   }
   const tcp::endpoint bound = acceptor.local_endpoint();
   impl_->port = bound.port();
-  const std::string host = bound.address().to_string();
-  impl_->urlHost = bound.address().is_v6() ? "[" + host + "]" : host;
+  // A server on every address is reached on this computer by its loopback one.
+  const asio::ip::address reached = !bound.address().is_unspecified() ? bound.address()
+                                    : bound.address().is_v6()
+                                        ? asio::ip::address(asio::ip::address_v6::loopback())
+                                        : asio::ip::address(asio::ip::address_v4::loopback());
+  const std::string host = reached.to_string();
+  impl_->urlHost = reached.is_v6() ? "[" + host + "]" : host;
   impl_->Accept();
   impl_->thread = std::thread([this] { impl_->io.run(); });
 }

@@ -24,7 +24,8 @@ class PageServer {
   PageServer& operator=(const PageServer&) = delete;
 
   uint16_t Port() const;
-  // The address as a URL names it: "127.0.0.1", "[::1]".
+  // The address as a URL names it: "127.0.0.1", "[::1]"; the loopback one for a server on
+  // every address (0.0.0.0, ::).
   std::string UrlHost() const;
 
  private:

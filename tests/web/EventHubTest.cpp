@@ -117,6 +117,15 @@ TEST(EventHub, APageBeyondItsBoundIsDroppedAndTheOthersGoOn) {
   EXPECT_TRUE(hub.Drain(std::chrono::milliseconds(0))) << "a dropped page is not waited for";
 }
 
+TEST(EventHub, NoMorePagesThanItsBoundFollowAtOnce) {
+  EventHub hub;
+  std::vector<std::shared_ptr<EventClient>> pages;
+  for (size_t i = 0; i < kMaxPages; ++i) pages.push_back(hub.Join([] {}));
+  EXPECT_EQ(hub.Join([] {}), nullptr);
+  hub.Leave(pages.back());
+  EXPECT_NE(hub.Join([] {}), nullptr) << "one left: one more may come";
+}
+
 TEST(EventHub, DrainWaitsForTheLastWriteAndCloseEndsEveryPage) {
   EventHub hub;
   auto client = hub.Join([] {});

@@ -101,6 +101,24 @@ def late_page():
     check(late.events[-1] == ("end", {"result": "finished"}), f"last {late.events[-1:]}")
 
 
+def faults_leave_the_track_line():
+    """The line is the recorded track: the noise, an outage (whose check reads the file once
+    more first) and the start point move only the fixes."""
+    replay = Replay(TRACK, "--http", "0", "--speed", "40", "--sentences", "standard", "--quiet",
+                    "--noise", "30", "--outage", "+10..+20", "--from", "3", *SPAN)
+    page = EventStream(replay.address())
+    check(replay.finish() == 0, f"faults: status {replay.process.returncode}")
+    page.wait_closed(30)
+    points = [tuple(p) for e in page.named("track") for p in e["points"]]
+    check(same_points(points[:121], plt_points(TRACK, 121)),
+          f"faults: the track line holds {len(points)} points, not the file's")
+    fixes = page.named("fix")
+    check(any(not f["valid"] for f in fixes) and any(f["valid"] for f in fixes),
+          "faults: the outage's fixes are not valid, the others are")
+    moved = [f for f, p in zip(fixes, points[2:]) if abs(f["lat"] - p[0]) > 1e-5]
+    check(len(moved) > len(fixes) // 2, "faults: the noise moved the fixes")
+
+
 def cancelled():
     """Ctrl-C: the pages read "cancelled"."""
     replay = Replay(TRACK, "--http", "0", "--speed", "20", "--quiet")
@@ -132,6 +150,7 @@ every_fix_in_order("standard", sky=False)
 every_fix_in_order("full", sky=True)
 late_page()
 tiles_none_and_unpaced_output_unchanged()
+faults_leave_the_track_line()
 if not RUNNER:  # Ctrl-C reaches the Windows program only from a console
     cancelled()
 finish()
