@@ -5,6 +5,8 @@ program), for what a replay does not show on demand:
 - a page opened before any run waits for one, then follows it;
 - a stream dropped mid-run (as the program drops a page that does not keep up): the page
   reconnects, is sent the run and the points again, and draws each point once;
+- a stream refused (503: the program follows as many pages as it takes): the page says so and
+  tries again by itself, where the browser would give up;
 - a new run starts the page afresh: its file, its points only, its count;
 - the panel: a count without a total, "no fix" and the grey marker while the fix is lost, a fix
   without time, course or altitude, the sky plot hidden when a fix has no sky, "cancelled";
@@ -102,6 +104,20 @@ def test_scenario(server, browser):
     check(s["points"] == [point(i) for i in range(120)],
           f"after a reconnection the line has {s['line']} points, 120 were read")
 
+    # Refused (the program follows as many pages as it takes): the browser gives up on the
+    # stream, the page says so and tries again later.
+    server.refuse = True
+    hub.drop_all()
+    browser.wait(lambda b: "trying again" in state(b)["link"], "the page to say it was refused")
+    before = server.connections
+    server.refuse = False
+    wait_until(lambda: server.connections > before and hub.connected() == 1,
+               "the page to connect again after a refusal")
+    browser.wait(lambda b: state(b)["link"] == "", "the page to be connected")
+    s = state(browser)
+    check(s["line"] == 120 and s["marker"]["n"] == 120,
+          f"after a refusal the page has {s['line']} points and fix {s['marker']['n']}")
+
     # The fix lost, then without time, course and altitude, then with a sky, then without.
     hub.send_fix(fix(121, valid=False, knots=None, kmh=None))
     s = wait_fix(browser, 121, "the lost fix")
@@ -146,7 +162,9 @@ def test_scenario(server, browser):
     # The program gone: the page says so rather than knocking on a closed port for ever.
     hub.drop_all()
     browser.wait(lambda b: "ended" in state(b)["link"], "the page to say the program ended")
-    errors = console_errors(browser.read_logs())
+    # The browser's own report of the refusal is expected.
+    errors = console_errors(browser.read_logs(), ["/events - Failed to load resource: the server "
+                                                  "responded with a status of 503"])
     check(not errors, f"errors in the console: {errors}")
 
 

@@ -2,7 +2,8 @@
 Leaflet at the program's paths and sends, at /events, the events a test scripts (run, track,
 fix, end), with the program's catch-up for a page that connects late (the run, the points so
 far, the last fix, the end). A test can also drop every stream, as the program drops a client
-that does not keep up, to see the page reconnect.
+that does not keep up, to see the page reconnect, and refuse new streams, as the program does
+when it follows as many pages as it takes.
 
 Standard library only. Not a model of the program's limits or safety: tests of those run
 against the program.
@@ -106,6 +107,7 @@ class PageServer:
         self.page_dir = page_dir
         self.hub = Hub()
         self.connections = 0
+        self.refuse = False  # answer /events 503, as the program does when it follows too many
         server = self
 
         class Handler(BaseHTTPRequestHandler):
@@ -117,6 +119,8 @@ class PageServer:
             def do_GET(self):
                 path = self.path.split("?", 1)[0]
                 if path == "/events":
+                    if server.refuse:
+                        return self.reply(503, b"too many pages\n", "text/plain")
                     return self.stream()
                 if path == "/":
                     path = "/index.html"

@@ -450,21 +450,31 @@
     showState();
   }
 
+  // The browser connects again by itself when a stream breaks; a refusal (the program follows
+  // as many pages as it can already) closes the stream for good, and the page tries again later.
+  const RETRY_MS = 5000;
   const handlers = { run: onRun, track: onTrack, fix: onFix, end: onEnd };
-  const events = new EventSource("/events");
-  for (const [name, handler] of Object.entries(handlers)) {
-    events.addEventListener(name, (event) => handler(JSON.parse(event.data)));
-  }
-  events.addEventListener("open", () => setText("link", ""));
-  events.addEventListener("error", () => {
-    if (ended) {
-      // The program has gone after its run; a new one is followed by loading the page again.
-      events.close();
-      setText("link", "The program has ended. Reload the page to follow a new replay.");
-    } else {
-      setText("link", "Reconnecting\u2026");
+
+  function connect() {
+    const events = new EventSource("/events");
+    for (const [name, handler] of Object.entries(handlers)) {
+      events.addEventListener(name, (event) => handler(JSON.parse(event.data)));
     }
-  });
+    events.addEventListener("open", () => setText("link", ""));
+    events.addEventListener("error", () => {
+      if (ended) {
+        // The program has gone after its run; a new one is followed by loading the page again.
+        events.close();
+        setText("link", "The program has ended. Reload the page to follow a new replay.");
+      } else if (events.readyState === EventSource.CLOSED) {
+        setText("link", "The program does not take this page now; trying again\u2026");
+        setTimeout(connect, RETRY_MS);
+      } else {
+        setText("link", "Reconnecting\u2026");
+      }
+    });
+  }
+  connect();
 
   showState();
 
