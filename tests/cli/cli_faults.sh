@@ -40,7 +40,12 @@ done
 plain --noise 5 --seed 3 > "$tmp/noise3.nmea"
 plain --noise 5 --seed 3 | cmp -s - "$tmp/noise3.nmea" || fail "--noise: the same seed differs"
 plain --noise 5 --seed 4 | cmp -s - "$tmp/noise3.nmea" && fail "--noise: another seed is the same"
-plain --noise 5 | cmp -s - <(plain --noise 5 --seed 1) || fail "--noise: the default seed is not 1"
+# One run after the other, into files: two programs at once under Wine on a loaded machine are
+# no part of what is checked.
+plain --noise 5 > "$tmp/noise-default.nmea"
+plain --noise 5 --seed 1 > "$tmp/noise1.nmea"
+cmp -s "$tmp/noise-default.nmea" "$tmp/noise1.nmea" ||
+  fail "--noise: the default seed is not 1: $(diff "$tmp/noise-default.nmea" "$tmp/noise1.nmea" | head -4 | tr '\n' ';')"
 cmp -s <(gga 1 < "$tmp/noise3.nmea") <(gga 1 < "$tmp/plain.nmea") || fail "--noise moved the times"
 [ "$(paste -d' ' <(gga 2 < "$tmp/noise3.nmea") <(gga 2 < "$tmp/plain.nmea") | awk '$1 != $2' |
   wc -l)" -ge 25 ] || fail "--noise moved too few latitudes"
@@ -89,7 +94,9 @@ window "080007 080008 " --start-at +5 --from 8 --stop-at +8
 window "" --start-at +1:00
 # The moving map's form sends the window's first point as --from sends a point, with the speed
 # from the one before.
-cmp -s <(run --start-at +10 --stop-at +12 "$track") <(run --from 11 "$track" | head -6) ||
+run --start-at +10 --stop-at +12 "$track" > "$tmp/window-map.nmea"
+run --from 11 "$track" | head -6 > "$tmp/from-map.nmea"
+cmp -s "$tmp/window-map.nmea" "$tmp/from-map.nmea" ||
   fail "--start-at: the map's form differs from --from's"
 
 # Refusals: the option named, exit 1, nothing sent.
