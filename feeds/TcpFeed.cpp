@@ -7,6 +7,7 @@
 #include "feeds/FeedAddress.h"
 #include "feeds/FeedBase.h"
 #include "feeds/SentenceLog.h"
+#include "feeds/TcpListen.h"
 
 namespace {
 
@@ -16,31 +17,14 @@ constexpr std::size_t kClientBacklog = 1 << 20;
 constexpr auto kStallLimit = std::chrono::seconds(10);
 constexpr auto kStallCheck = std::chrono::seconds(1);
 constexpr auto kAcceptRetry = std::chrono::milliseconds(200);
-// Kept small so that "behind" is counted in our queue, not hidden in a kernel buffer that grows
-// to megabytes; sentences are a few hundred bytes a second.
-constexpr int kSocketSendBuffer = 64 * 1024;
-#ifdef _WIN32
-// On Windows SO_REUSEADDR would let a second server take a port that is in use.
-constexpr bool kReuseAddress = false;
-#else
-constexpr bool kReuseAddress = true;
-#endif
-
 std::string EndpointText(const tcp::endpoint& endpoint) {
   return HostPortText(endpoint.address().to_string(), endpoint.port());
 }
 
 tcp::endpoint ResolveListenAddress(asio::io_context& context, const HostPort& where) {
-  asio::error_code error;
-  const asio::ip::address literal = asio::ip::make_address(where.host, error);
-  if (!error) return {literal, where.port};
-  tcp::resolver resolver(context);
-  const auto results =
-      resolver.resolve(where.host, std::to_string(where.port),
-                       tcp::resolver::passive | tcp::resolver::address_configured, error);
-  if (error || results.empty())
-    throw FeedError(FeedKind::Tcp, "unknown address '" + where.host + "'");
-  return *results.begin();
+  const std::optional<tcp::endpoint> endpoint = ListenEndpoint(context, where.host, where.port);
+  if (!endpoint) throw FeedError(FeedKind::Tcp, "unknown address '" + where.host + "'");
+  return *endpoint;
 }
 
 class TcpFeed final : public FeedBase {
@@ -51,14 +35,10 @@ class TcpFeed final : public FeedBase {
         timer_(io_.Context()) {
     const tcp::endpoint endpoint = ResolveListenAddress(io_.Context(), where);
     const std::string wanted = EndpointText(endpoint);
-    asio::error_code error;
-    acceptor_.open(endpoint.protocol(), error);
-    if (!error && kReuseAddress) acceptor_.set_option(tcp::acceptor::reuse_address(true), error);
-    if (!error) acceptor_.bind(endpoint, error);
+    const asio::error_code error = Listen(acceptor_, endpoint);
     if (error == asio::error::address_in_use) {
       throw FeedError(FeedKind::Tcp, wanted + " is already in use");
     }
-    if (!error) acceptor_.listen(asio::socket_base::max_listen_connections, error);
     if (error) {
       throw FeedError(FeedKind::Tcp, "cannot listen on " + wanted + ": " + error.message());
     }
@@ -122,7 +102,7 @@ class TcpFeed final : public FeedBase {
   void Admit(tcp::socket socket) {
     asio::error_code ignored;
     socket.set_option(tcp::no_delay(true), ignored);
-    socket.set_option(asio::socket_base::send_buffer_size(kSocketSendBuffer), ignored);
+    KeepSendBufferSmall(socket);
     const auto remote = socket.remote_endpoint(ignored);
     auto client = std::make_shared<Client>(
         std::move(socket), ignored ? std::string("?") : EndpointText(remote), log_,

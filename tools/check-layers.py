@@ -25,7 +25,7 @@ ALLOWED = {
     "run": {"formats", "trackfile", "nmea", "sky", "track", "platform"},
     "maplink": {"run", "formats", "trackfile", "nmea", "sky", "track", "platform"},
     "feeds": {"platform"},
-    "web": {"run", "formats", "trackfile", "nmea", "sky", "track", "platform"},
+    "web": {"feeds", "run", "formats", "trackfile", "nmea", "sky", "track", "platform"},
     "winroll": {"forms", "platform"},
     "ui": {"res", "winroll", "forms", "maplink", "feeds", "web", "run", "formats", "trackfile",
            "nmea", "sky", "track", "platform"},

@@ -4,8 +4,8 @@
 #include <set>
 #include <thread>
 
+#include "feeds/TcpListen.h"
 #include "platform/Exceptions.h"
-#include "web/AsioHeaders.h"
 #include "web/HttpRequest.h"
 #include "web/PageFiles.h"
 
@@ -14,16 +14,6 @@ namespace {
 using asio::ip::tcp;
 
 constexpr auto kRequestLimit = std::chrono::seconds(10);
-// Kept small so that a page that stops reading shows in its queue, not in a kernel buffer that
-// grows to megabytes.
-constexpr int kSocketSendBuffer = 64 * 1024;
-#ifdef _WIN32
-// On Windows SO_REUSEADDR would let a second server take a port that is in use.
-constexpr bool kReuseAddress = false;
-#else
-constexpr bool kReuseAddress = true;
-#endif
-
 constexpr char kStreamHead[] =
     "HTTP/1.1 200 OK\r\n"
     "Content-Type: text/event-stream; charset=utf-8\r\n"
@@ -31,18 +21,6 @@ constexpr char kStreamHead[] =
     "X-Content-Type-Options: nosniff\r\n"
     "Connection: close\r\n"
     "\r\n";
-
-tcp::endpoint Resolve(asio::io_context& io, const std::string& address, uint16_t port) {
-  asio::error_code error;
-  const asio::ip::address literal = asio::ip::make_address(address, error);
-  if (!error) return {literal, port};
-  tcp::resolver resolver(io);
-  const auto results =
-      resolver.resolve(address, std::to_string(port),
-                       tcp::resolver::passive | tcp::resolver::address_configured, error);
-  if (error || results.empty()) throw Exception("unknown address '" + address + "'");
-  return *results.begin();
-}
 
 }  // namespace
 
@@ -133,7 +111,8 @@ class PageServer::Impl::Connection : public std::enable_shared_from_this<Connect
     });
   }
 
-  // Reads what the peer still sends until it closes, so that closing loses none of the answer.
+  // Reads what the peer still sends until it closes: after an answer, so that closing loses
+  // none of it; on a stream, to see the page go.
   void Drain() {
     auto self = shared_from_this();
     socket_.async_read_some(asio::buffer(scratch_), [self](const asio::error_code& error, size_t) {
@@ -155,16 +134,8 @@ class PageServer::Impl::Connection : public std::enable_shared_from_this<Connect
     }
     out_ = kStreamHead;
     Write();
-    Listen();
-  }
-
-  // A page sends nothing on its stream: a read ends when it goes away.
-  void Listen() {
-    auto self = shared_from_this();
-    socket_.async_read_some(asio::buffer(scratch_), [self](const asio::error_code& error, size_t) {
-      if (error) return self->Close();
-      self->Listen();
-    });
+    // A page sends nothing on its stream: the read ends when it goes away.
+    Drain();
   }
 
   void Pump() {
@@ -204,7 +175,7 @@ void PageServer::Impl::Accept() {
     if (!acceptor.is_open()) return;
     if (!error && connections.size() < kMaxConnections) {
       asio::error_code ignored;
-      socket.set_option(asio::socket_base::send_buffer_size(kSocketSendBuffer), ignored);
+      KeepSendBufferSmall(socket);
       socket.set_option(tcp::no_delay(true), ignored);
       auto connection = std::make_shared<Connection>(*this, std::move(socket));
       connections.insert(connection);
@@ -231,19 +202,16 @@ void PageServer::Impl::Closed(Connection* connection) {
 
 PageServer::PageServer(const std::string& address, uint16_t port, EventHub& hub)
     : impl_(std::make_unique<Impl>(hub)) {
-  const tcp::endpoint endpoint = Resolve(impl_->io, address, port);
+  const std::optional<tcp::endpoint> endpoint = ListenEndpoint(impl_->io, address, port);
+  if (!endpoint) throw Exception("unknown address '" + address + "'");
   tcp::acceptor& acceptor = impl_->acceptor;
-  asio::error_code error;
-  acceptor.open(endpoint.protocol(), error);
-  if (!error && kReuseAddress) acceptor.set_option(tcp::acceptor::reuse_address(true), error);
-  if (!error) acceptor.bind(endpoint, error);
+  const asio::error_code error = Listen(acceptor, *endpoint);
   if (error == asio::error::address_in_use) {
     throw Exception("port " + std::to_string(port) + " is in use");
   }
   if (error == std::errc::address_not_available) {
     throw Exception(address + " is not an address of this computer");
   }
-  if (!error) acceptor.listen(asio::socket_base::max_listen_connections, error);
   if (error) {
     throw Exception("cannot listen on " + address + " port " + std::to_string(port) + ": " +
                     error.message());

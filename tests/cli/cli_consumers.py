@@ -21,6 +21,8 @@ import tempfile
 import threading
 import time
 
+from gpsfake_reports import free_port, gpsfake_reports
+
 PROGRAM, TRACK = sys.argv[1], sys.argv[2]
 RUNNER = sys.argv[3:]
 failures = []
@@ -31,12 +33,6 @@ def cli(*args, track=None):
     if RUNNER:  # under Wine the track is reached through drive Z:
         track = "Z:" + track.replace("/", "\\")
     return [*RUNNER, PROGRAM, *args, track]
-
-
-def free_port():
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
 
 
 def rmc_fixes(text):
@@ -88,14 +84,7 @@ def gpsfake():
     fixture = os.path.join(os.path.dirname(os.path.abspath(__file__)), "fixtures", "consumers.plt")
     standard = subprocess.run([PROGRAM, "--sentences", "standard", "--utc-offset", "+00:00",
                                fixture], capture_output=True, check=True).stdout.decode()
-    with tempfile.NamedTemporaryFile("w", suffix=".nmea", delete=False) as log:
-        log.write(standard)
-    try:
-        run = subprocess.run(["gpsfake", "-1", "-p", "-q", "-c", "0.01", "-P", str(free_port()),
-                              log.name], capture_output=True, text=True, timeout=120)
-    finally:
-        os.unlink(log.name)
-    reports = [json.loads(l) for l in run.stdout.splitlines() if l.startswith("{")]
+    reports = gpsfake_reports(standard, timeout=120)
     check_reports("gpsfake", reports, rmc_fixes(standard))
 
 

@@ -11,11 +11,9 @@ the same sky in its SKY reports. Bad values of the new options end with status 1
 the option and nothing sent.
 """
 import datetime
-import json
 import math
 import os
 import random
-import socket
 import subprocess
 import sys
 import tempfile
@@ -24,6 +22,7 @@ ROOT, PROGRAM = sys.argv[1], sys.argv[2]
 RUNNER = sys.argv[3:]
 sys.path.insert(0, os.path.join(ROOT, "tests", "sky"))
 import nominal_sky  # noqa: E402
+from gpsfake_reports import gpsfake_reports  # noqa: E402
 
 try:
     import pynmea2
@@ -41,12 +40,6 @@ def native(path):
 
 def run(*args):
     return subprocess.run([*RUNNER, PROGRAM, *args], capture_output=True, timeout=300)
-
-
-def free_port():
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
 
 
 def write_track(path, seed, places=6, fixes=5):
@@ -174,14 +167,7 @@ def gpsd_sky(text, mask):
     """gpsd, fed the replay through gpsfake, reports each fix's sky: its SKY reports must be the
     nominal sky of one of the replay's fixes."""
     skies = [fix_sky(cycle, mask) for cycle in cycles_of(text)]
-    with tempfile.NamedTemporaryFile("w", suffix=".nmea", delete=False) as log:
-        log.write(text)
-    try:
-        result = subprocess.run(["gpsfake", "-1", "-p", "-q", "-c", "0.01", "-P", str(free_port()),
-                                 log.name], capture_output=True, text=True, timeout=240)
-    finally:
-        os.unlink(log.name)
-    reports = [json.loads(line) for line in result.stdout.splitlines() if line.startswith("{")]
+    reports = gpsfake_reports(text, timeout=240)
     sky_reports = [r for r in reports if r.get("class") == "SKY" and r.get("satellites")]
     matched = 0
     for report in sky_reports:

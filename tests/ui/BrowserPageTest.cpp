@@ -11,27 +11,13 @@
 #include "tests/support/RecordingMap.h"
 #include "tests/support/TempFiles.h"
 #include "tests/ui/LoopbackSocket.h"
+#include "tests/ui/WindowDriving.h"
 #include "ui/BrowserPage.h"
 #include "ui/ReplayMenu.h"
 #include "ui/ReplayOptions.h"
 #include "ui/Settings.h"
 
 namespace {
-
-std::string Track(int points) {
-  std::string text = "Test track\r\nDatum: WGS 84\r\nAltitude: feet\r\nName\r\nNote\r\nColumns\r\n";
-  for (int i = 0; i < points; ++i) {
-    text += std::to_string(47.1 + i * 0.01) + ",8.5,0,1500," +
-            std::to_string(45000.5 + i / 1440.0) + "\r\n";
-  }
-  return text;
-}
-
-void Click(TBitBtn* button) { SendMessageA(button->Handle(), BM_CLICK, 0, 0); }
-void SystemCommand(UINT id) { SendMessageA(Form1->Handle(), WM_SYSCOMMAND, id, 0); }
-bool Checked(UINT id) {
-  return GetMenuState(GetSystemMenu(Form1->Handle(), FALSE), id, MF_BYCOMMAND) & MF_CHECKED;
-}
 
 // A GET of `path` on the loopback port: the connection, left open to read the answer.
 std::unique_ptr<LoopbackSocket> Get(uint16_t port, const std::string& path) {
@@ -67,7 +53,7 @@ class BrowserPageItem : public testing::Test {
       return true;
     });
     SetSettingsDirectoryOverride(settings_.Path());
-    WriteFileBytes(track_, Track(3));
+    WriteFileBytes(track_, TrackText(3));
   }
   ~BrowserPageItem() override {
     SetSettingsDirectoryOverride("");
@@ -186,7 +172,7 @@ TEST_F(BrowserPageItem, ATakenPortIsReplacedWhenNoneWasChosenAndReportedWhenOneW
 // closes.
 TEST_F(BrowserPageItem, SwitchedOffDuringAReplayTheServerGoesWhenTheReplayEnds) {
   Start("");
-  WriteFileBytes(track_, Track(5));
+  WriteFileBytes(track_, TrackText(5));
   SystemCommand(kMenuBrowserPage);
   const uint16_t port = Form1->Options().httpPort;
   bool openDuringRun = false;

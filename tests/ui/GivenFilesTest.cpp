@@ -17,20 +17,12 @@
 #include "tests/support/Process.h"
 #include "tests/support/RecordingMap.h"
 #include "tests/support/TempFiles.h"
+#include "tests/ui/WindowDriving.h"
 #include "ui/GivenFiles.h"
 #include "ui/Settings.h"
 #include "ui/Unit1.h"
 
 namespace {
-
-std::string Track(int points) {
-  std::string text = "Test track\r\nDatum: WGS 84\r\nAltitude: feet\r\nName\r\nNote\r\nColumns\r\n";
-  for (int i = 0; i < points; ++i) {
-    text += std::to_string(47.1 + i * 0.01) + ",8.5,0,1500," +
-            std::to_string(45000.5 + i / 1440.0) + "\r\n";
-  }
-  return text;
-}
 
 // A drop as the shell hands it to the window's process: a DROPFILES block in movable global
 // memory, the names wide, each ended by a NUL and the list by one more. The window releases it.
@@ -57,14 +49,12 @@ void Drop(const std::vector<std::string>& names) {
   SendMessageA(Form1->Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop(names)), 0);
 }
 
-void Click(TBitBtn* button) { SendMessageA(button->Handle(), BM_CLICK, 0, 0); }
-
 class GivenFiles : public testing::Test {
  protected:
   GivenFiles() {
     std::filesystem::create_directory(tracks_);
-    WriteFileBytes(walk_, Track(3));
-    WriteFileBytes(ride_, Track(2));
+    WriteFileBytes(walk_, TrackText(3));
+    WriteFileBytes(ride_, TrackText(2));
     SetSettingsDirectoryOverride(settings_.Path());
     app_->CreateForm(Form1, map_);
   }
@@ -228,7 +218,7 @@ TEST(TrailcastExe, StartsWithTheFileOnItsCommandLineSelectedAndTheSettingsAsWith
   const std::string track = base.File("My Tracks");
   std::filesystem::create_directory(track);
   const std::string file = track + "\\walk one.plt";
-  WriteFileBytes(file, Track(2));
+  WriteFileBytes(file, TrackText(2));
 
   std::string settings[2];
   for (int withFile = 0; withFile < 2; ++withFile) {

@@ -15,6 +15,7 @@
 #include "tests/support/RecordingMap.h"
 #include "tests/support/TempFiles.h"
 #include "tests/ui/LoopbackSocket.h"
+#include "tests/ui/WindowDriving.h"
 #include "ui/ReplayMenu.h"
 #include "ui/Settings.h"
 #include "winroll/CaptionMetrics.h"
@@ -32,7 +33,6 @@ std::string TrackFile(int points) {
   return text;
 }
 
-void Click(TBitBtn* button) { SendMessageA(button->Handle(), BM_CLICK, 0, 0); }
 void PostClick(TBitBtn* button) { PostMessageA(button->Handle(), BM_CLICK, 0, 0); }
 
 // The program's main window on a recording moving map, its settings in a folder of the
@@ -326,22 +326,6 @@ TEST_F(MainWindow, RollsUpAndDownWhileAReplayRunsWithoutDisturbingIt) {
 
 namespace {
 
-// A track of `points` points `seconds` apart.
-std::string TrackEvery(int points, int seconds) {
-  std::string text = "Test track\r\nDatum: WGS 84\r\nAltitude: feet\r\nName\r\nNote\r\nColumns\r\n";
-  for (int i = 0; i < points; ++i) {
-    text += std::to_string(47.1 + i * 0.001) + ",8.5,0,1500," +
-            std::to_string(45000.5 + i * seconds / 86400.0) + "\r\n";
-  }
-  return text;
-}
-
-void SystemCommand(UINT id) { SendMessageA(Form1->Handle(), WM_SYSCOMMAND, id, 0); }
-
-bool Checked(UINT id) {
-  return GetMenuState(GetSystemMenu(Form1->Handle(), FALSE), id, MF_BYCOMMAND) & MF_CHECKED;
-}
-
 std::string ItemText(UINT id) {
   char text[128] = {};
   GetMenuStringA(GetSystemMenu(Form1->Handle(), FALSE), id, text, sizeof text, MF_BYCOMMAND);
@@ -406,7 +390,7 @@ TEST_F(MainWindow, SystemMenuItemsSwitchTheOptionsAndShowTheirChecks) {
 }
 
 TEST_F(MainWindow, RecordedPaceAtTenTimesKeepsTheTracksScheduleAndStandardSentencesReachTheMap) {
-  WriteFileBytes(track_, TrackEvery(6, 1));
+  WriteFileBytes(track_, TrackText(6, 1, 0.001));
   Form1->cFname->SetText(track_);
   SystemCommand(SpeedMenuId(10));
   SystemCommand(kMenuStandardSentences);
@@ -429,7 +413,7 @@ TEST_F(MainWindow, RecordedPaceAtTenTimesKeepsTheTracksScheduleAndStandardSenten
 
 // "Full receiver sentences": every point a receiver's whole cycle, in its order, to the map.
 TEST_F(MainWindow, FullReceiverSentencesReachTheMapInAReceiversOrder) {
-  WriteFileBytes(track_, TrackEvery(2, 1));
+  WriteFileBytes(track_, TrackText(2, 1, 0.001));
   Form1->cFname->SetText(track_);
   Form1->cDelay->SetText("0");
   SystemCommand(kMenuFullSentences);
@@ -447,7 +431,7 @@ TEST_F(MainWindow, FullReceiverSentencesReachTheMapInAReceiversOrder) {
 }
 
 TEST_F(MainWindow, CancelEndsAWaitOfTheRecordedPaceAtOnce) {
-  WriteFileBytes(track_, TrackEvery(4, 10));
+  WriteFileBytes(track_, TrackText(4, 10, 0.001));
   Form1->cFname->SetText(track_);
   SystemCommand(SpeedMenuId(1));
   static DWORD cancelledAt;
