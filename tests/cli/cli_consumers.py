@@ -21,7 +21,7 @@ import tempfile
 import threading
 import time
 
-from gpsfake_reports import free_port, gpsfake_reports
+from gpsfake_reports import gpsfake_reports, start_gpsd
 
 PROGRAM, TRACK = sys.argv[1], sys.argv[2]
 RUNNER = sys.argv[3:]
@@ -109,10 +109,7 @@ def tcp_feed(name="--tcp", replay=("--utc-offset", "+00:00"), track=None):
     received = b""
     gpsd = None
     if not RUNNER:
-        gpsd_port = free_port()
-        gpsd = subprocess.Popen(["gpsd", "-N", "-n", "-S", str(gpsd_port),
-                                 f"tcp://127.0.0.1:{port}"], stderr=subprocess.DEVNULL)
-        time.sleep(0.5)
+        gpsd, gpsd_port = start_gpsd(f"tcp://127.0.0.1:{port}")
         # gpsd's greeting, the device and enough position reports; the run goes on for seconds.
         watch = subprocess.Popen(["gpspipe", "-w", "-n", "40", f"127.0.0.1:{gpsd_port}"],
                                  stdout=subprocess.PIPE, text=True)
@@ -244,16 +241,7 @@ def first_fix_gpsd():
         if not m:
             failures.append("first fix: no port reported")
             return
-        gpsd_port = free_port()
-        gpsd = subprocess.Popen(["gpsd", "-N", "-n", "-S", str(gpsd_port),
-                                 f"tcp://127.0.0.1:{m.group(1)}"], stderr=subprocess.DEVNULL)
-        deadline = time.time() + 30
-        while time.time() < deadline:
-            try:
-                socket.create_connection(("127.0.0.1", gpsd_port), 1).close()
-                break
-            except OSError:
-                time.sleep(0.1)
+        gpsd, gpsd_port = start_gpsd(f"tcp://127.0.0.1:{m.group(1)}")
         watch = subprocess.Popen(["gpspipe", "-w", f"127.0.0.1:{gpsd_port}"],
                                  stdout=subprocess.PIPE, text=True)
         if watch.stdout.readline() == "":  # gpsd's greeting: it is up and has the device

@@ -21,6 +21,8 @@ import sys
 import tempfile
 import time
 
+from gpsfake_reports import ATTEMPTS, gpsd_started
+
 SOURCE, PROGRAM = sys.argv[1], os.path.abspath(sys.argv[2])
 failures = []
 PLACEHOLDERS = ("TRACKFILE", "[OPTIONS]", " ... ")
@@ -74,6 +76,11 @@ def make_track(path, points):
         track.write("\r\n".join(lines) + "\r\n")
 
 
+def reports_in(out):
+    """gpsd's JSON reports among the lines gpsfake printed."""
+    return [json.loads(l) for l in out.splitlines() if l.startswith("{")]
+
+
 def run_line(line, work, env):
     """Runs one command line in bash; answers (status, stdout, stderr, interrupted)."""
     out_path, err_path = os.path.join(work, ".out"), os.path.join(work, ".err")
@@ -113,7 +120,7 @@ def check_line(line, status, out, err, interrupted):
     if interrupted and status not in (0, -signal.SIGINT, 128 + signal.SIGINT):
         failures.append(f"{line!r}: exit status {status} after Ctrl-C: {err.strip()[:300]}")
     if line.startswith("gpsfake"):
-        reports = [json.loads(l) for l in out.splitlines() if l.startswith("{")]
+        reports = reports_in(out)
         tpv = [r for r in reports if r.get("class") == "TPV" and "time" in r]
         if not tpv or any(r.get("mode", 0) < 2 for r in tpv):
             failures.append(f"{line!r}: gpsd reported no fix with a time: {out[-300:]!r}")
@@ -173,6 +180,11 @@ def main():
                 if line.lstrip().startswith("#"):
                     continue
                 status, out, err, interrupted = run_line(line, work, env)
+                for _ in range(ATTEMPTS - 1):
+                    if not line.startswith("gpsfake") or gpsd_started(status, reports_in(out)):
+                        break
+                    # gpsfake's own start can fail on a busy machine: see gpsfake_reports.
+                    status, out, err, interrupted = run_line(line, work, env)
                 check_line(line, status, out, err, interrupted)
                 ran += 1
             if server:
