@@ -39,7 +39,17 @@ tools/wine-run "$WINEPREFIX" cmd /c exit >/dev/null 2>&1
 # whenever a window is hidden.
 tools/wine-run "$WINEPREFIX" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
 # Two at a time: the tests that share the stand-in map or the display hold RESOURCE_LOCKs.
-ctest --test-dir build/windows -j 2 --output-on-failure --timeout 900 || status=1
+# A test that failed only by Wine's own fault (its client losing the wineserver, see
+# tools/wine-faults.py) runs once more; any other failure stands.
+results=$PWD/build/windows/Testing/results.xml
+if ! ctest --test-dir build/windows -j 2 --output-on-failure --timeout 900 --output-junit "$results"; then
+  if failed=$(python3 tools/wine-faults.py "$results"); then
+    echo "Failed by Wine's own fault, run once more: $failed"
+    ctest --test-dir build/windows --rerun-failed --output-on-failure --timeout 900 || status=1
+  else
+    status=1
+  fi
+fi
 "$WINESERVER" -k >/dev/null 2>&1
 stop_display
 exit $status

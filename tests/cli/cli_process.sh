@@ -16,9 +16,14 @@ err=$(run "$track" 2>&1 >/dev/full); status=$?
 [ $status -eq 1 ] || fail "/dev/full: exit $status"
 case $err in *"No space left on device"*) ;; *) fail "/dev/full: message '$err'" ;; esac
 
-# Standard output closed: an error too.
-run "$track" >&- 2>/dev/null; status=$?
-[ $status -ne 0 ] || fail "closed standard output: exit 0"
+# Standard output closed: an error too. Natively only: a Windows program never starts with a
+# descriptor closed, and under Wine the free descriptor is taken by Wine itself (its handle of the
+# current folder); now and then Wine's connection to its server then fails in programs started
+# after it ("wine client error: ... sendmsg: Socket operation on non-socket").
+if [ ${#runner[@]} -eq 0 ]; then
+  run "$track" >&- 2>/dev/null; status=$?
+  [ $status -ne 0 ] || fail "closed standard output: exit 0"
+fi
 
 # A reader that goes away early: the program ends, and not with exit 0.
 status=$( { { run --loop "$track" 2>/dev/null; echo $? >&4; } | head -c 1 >/dev/null; } 4>&1)
