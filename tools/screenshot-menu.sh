@@ -7,18 +7,10 @@ cd "$(dirname "$0")/.."
 source tools/windows-tree.sh
 require_wine_fonts
 output=${1:-docs/system-menu.png}
-work=$(mktemp -d)
 # A prefix of its own, so a test run in the tree's prefix is not disturbed.
 prefix=${SCREENSHOT_PREFIX:-$root/build/screenshot-prefix}
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-  WINEPREFIX=$prefix "$WINESERVER" -k 2>/dev/null || true
-  stop_display
-  rm -rf "$work"
-}
-trap cleanup EXIT
+stop_more() { WINEPREFIX=$prefix "$WINESERVER" -k 2>/dev/null; }
+source tools/scratch.sh
 
 cp "$bin/Trailcast.exe" "$bin/aqmapi.dll" "$work/"
 printf '[System]\r\nLeft=40\r\nTop=40\r\nDelay=500\r\n[Replay]\r\nSpeed=10\r\nSentences=Standard\r\nLoop=1\r\n' \

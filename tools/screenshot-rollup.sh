@@ -10,17 +10,7 @@ cd "$(dirname "$0")/.."
 source tools/windows-tree.sh
 require_wine_fonts
 output=${1:-docs}
-work=$(mktemp -d)
-pid=""
-cleanup() {
-  if [ -n "$pid" ]; then
-    kill "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-  fi
-  stop_display
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source tools/scratch.sh
 
 cp "$bin/Trailcast.exe" "$bin/aqmapi.dll" "$work/"
 printf '[System]\r\nLeft=40\r\nTop=40\r\nDelay=500\r\n' >"$work/Trailcast.ini"
@@ -33,7 +23,7 @@ else
 fi
 
 (cd "$work" && exec "$root/tools/wine-run" "$prefix" Trailcast.exe) &
-pid=$!
+pids+=($!)
 window=$(xdotool search --sync --name "Aquilmap - Track File to Moving Map" | head -n 1)
 sleep 1
 # Without a window manager the X window is the whole Windows window, frame included.

@@ -9,15 +9,7 @@ root=$PWD
 output=${1:-docs/xgps-full.png}
 cli=${CLI:-$root/build/linux/bin/trailcast-cli}
 source tools/display.sh
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-  stop_display
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source tools/scratch.sh
 
 free_port() { python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'; }
 feed=$(free_port)

@@ -9,15 +9,7 @@ source tools/windows-tree.sh
 require_wine_fonts
 sample=${1:-samples/alpine-ride.plt}
 output=${2:-docs/trailcast.png}
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-  stop_display
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source tools/scratch.sh
 
 cp "$bin/Trailcast.exe" "$bin/StandinMap.exe" "$bin/aqmapi.dll" "$work/"
 # The window below the map's, so that neither hides the other.
