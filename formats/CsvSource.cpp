@@ -130,6 +130,7 @@ SourceRead CsvSource::Next(SourcePoint& point) {
     failed_ = true;
     throw Exception(error);
   }
+  point.Renew();
   point.point = row.point;
   point.timeFromClock = false;
   point.wholeTimeFromClock = false;

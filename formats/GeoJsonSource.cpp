@@ -285,6 +285,7 @@ SourceRead GeoJsonSource::Next(SourcePoint& point) {
     throw Exception(fault);
   }
   const GeoJsonPoint& item = items_[next_++];
+  point.Renew();
   point.point = item.point;
   point.timeFromClock = false;
   point.wholeTimeFromClock = false;

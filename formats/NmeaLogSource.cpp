@@ -290,6 +290,7 @@ bool NmeaLogSource::AtEnd() { return !FrontReady(); }
 SourceRead NmeaLogSource::Next(SourcePoint& point) {
   if (!FrontReady()) return SourceRead::End;
   Epoch& epoch = pending_.front();
+  point.Renew();
   point.timeFromClock = false;
   point.wholeTimeFromClock = false;
   point.utcTime = true;

@@ -24,6 +24,18 @@ struct SourcePoint {
   // The receiver has no fix at this point (an outage asked for): its sentences say so, with the
   // last known position, as receivers do.
   bool fixLost = false;
+
+  // Makes this a fresh read, as a point with nothing known of it is, keeping only the storage of
+  // its sentences. A source that reads a file calls it first: the caller passes the same point
+  // for every read, and nothing a source over it set for one point (a lost fix, a speed) may
+  // carry on to the next.
+  void Renew() {
+    point = TrackPoint{};
+    timeFromClock = wholeTimeFromClock = utcTime = fixLost = false;
+    speedKnots.reset();
+    courseDegrees.reset();
+    recordedSentences.clear();
+  }
 };
 
 // What a read found: a point, a record that holds none (it still takes its turn, and the fixed

@@ -44,6 +44,7 @@ bool ReadTrackPoint(std::string_view line, LocalClock& clock, SourcePoint& read)
   NoticedClock noticed(clock);
   bool wholeFromClock = false;
   point.time = PointTime(fields, noticed, wholeFromClock);
+  read.Renew();
   read.point = point;
   read.timeFromClock = noticed.read;
   read.wholeTimeFromClock = wholeFromClock;
