@@ -11,7 +11,7 @@
 #include "platform/PreciseTime.h"
 #include "run/AssembledRun.h"
 #include "run/Pacing.h"
-#include "trackfile/CountPoints.h"
+#include "run/PassPoints.h"
 
 #ifdef _WIN32
 #include <io.h>
@@ -46,10 +46,9 @@ class LateObserver : public ReplayObserver {
   ReplayObserver* target = nullptr;
 };
 
-// The points of a regular track file, for the progress line and the page; 0 for other inputs.
-int64_t TrackTotal(const std::string& file) {
-  std::error_code ec;
-  return std::filesystem::is_regular_file(file, ec) ? CountTrackPoints(file) : 0;
+// The points of a pass, for the progress line and the page; 0 when they cannot be known.
+int64_t PassTotal(const RunChoice& choice, LocalClock& clock) {
+  return CountPassPoints(choice, clock, InterruptRequested).value_or(0);
 }
 
 // Tells the page the run's end also when an error ends it.
@@ -132,7 +131,10 @@ const char* ReplayToOutputs(const CliOptions& options, RunChoice choice, LocalCl
         return;
       }
       steering->Press(key);
-      if (progress) progress->Redraw();
+      if (progress) {
+        progress->SetPaused(steering->Paused());
+        progress->Redraw();
+      }
     });
   }
   if (keyboard) {
@@ -147,7 +149,7 @@ const char* ReplayToOutputs(const CliOptions& options, RunChoice choice, LocalCl
   LateObserver late;
   std::optional<int64_t> total;
   if (page) {
-    total = TrackTotal(options.trackFile);
+    total = PassTotal(choice, clock);
     choice.observer = &late;
     page->Follow(choice, options.trackFile, *total, PaceWords(options));
   }
@@ -155,7 +157,7 @@ const char* ReplayToOutputs(const CliOptions& options, RunChoice choice, LocalCl
   AssembledRun run(choice, cli.host);
 
   if (WantsProgress(options)) {
-    if (!total) total = TrackTotal(options.trackFile);
+    if (!total) total = PassTotal(choice, clock);
     progress = std::make_unique<ProgressLine>(stderr, *total, run.Ticks());
     (page ? late.target : choice.observer) = progress.get();
     if (steering) progress->ShowState([&steering] { return steering->StateText(); });

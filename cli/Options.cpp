@@ -19,8 +19,11 @@ const char kUsage[] = "usage: trailcast-cli [OPTIONS] TRACKFILE (trailcast-cli -
 const char kHelp[] =
     "Usage: trailcast-cli [OPTIONS] TRACKFILE\n"
     "\n"
-    "Replays a track file as the NMEA 0183 sentences GPRMC and GPGGA: on standard output, into\n"
-    "the moving map, or to live feeds for navigation programs.\n"
+    "Replays a recorded track (a .plt track file, GPX, KML, GeoJSON, CSV or an NMEA log) as\n"
+    "NMEA 0183 sentences, GPRMC and GPGGA or a receiver's whole cycle, in the moving map's form "
+    "or\n"
+    "the standard one with UTC time and date: on standard output, into the moving map, or to live\n"
+    "feeds for navigation programs.\n"
     "\n"
     "Pacing (none by default: as fast as they can be written):\n"
     "  --delay MS                   wait MS after each line, 50 ms between a point's sentences\n"
@@ -72,7 +75,7 @@ const char kHelp[] =
     "Other:\n"
     "  --quiet                      no progress line, no connection notices\n"
     "  --help                       this text\n"
-    "  --version                    the program's version\n"
+    "  --version, -V                the program's version\n"
     "Keys, when standard input is a terminal and the replay is paced:\n"
     "  space pause/resume, + and - twice/half as fast, right/left 10 s on/back, up/down a\n"
     "  minute on/back in track time, q end (as Ctrl-C)\n";
@@ -447,7 +450,7 @@ CliOptions ParseOptions(int argc, char** argv) {
     options.help = true;
     throw CLI::Success();
   });
-  app.add_flag_callback("--version", [&] {
+  app.add_flag_callback("--version,-V", [&] {
     NoneRepeated(singles);
     options.version = true;
     throw CLI::Success();

@@ -17,7 +17,7 @@ std::string Clock(uint64_t ms) {
 }  // namespace
 
 std::string ProgressText(int64_t done, int64_t total, int pass, uint32_t elapsedMs,
-                         const std::string& state) {
+                         const std::string& state, std::optional<uint32_t> runningMs) {
   std::string text = std::to_string(done);
   if (total > 0) {
     text += "/" + std::to_string(total) + " points " + std::to_string(done * 100 / total) + "%";
@@ -27,7 +27,8 @@ std::string ProgressText(int64_t done, int64_t total, int pass, uint32_t elapsed
   if (pass > 1) text += ", pass " + std::to_string(pass);
   text += ", " + Clock(elapsedMs) + " elapsed";
   if (total > 0 && done > 0 && done <= total) {
-    const double msPerPoint = static_cast<double>(elapsedMs) / static_cast<double>(done);
+    const double msPerPoint =
+        static_cast<double>(runningMs.value_or(elapsedMs)) / static_cast<double>(done);
     text += ", " + Clock(static_cast<uint64_t>(msPerPoint * static_cast<double>(total - done))) +
             " left";
   }
@@ -45,9 +46,23 @@ void ProgressLine::PointDone(int64_t pointInPass) {
   Draw(pointInPass);
 }
 
+void ProgressLine::SetPaused(bool paused) {
+  if (paused == paused_) return;
+  const uint32_t now = ticks_.Now();
+  if (paused) {
+    pausedAt_ = now;
+  } else {
+    pausedMs_ += now - pausedAt_;
+  }
+  paused_ = paused;
+}
+
 void ProgressLine::Draw(int64_t done) {
+  const uint32_t now = ticks_.Now();
+  const uint32_t elapsed = now - start_;
+  const uint32_t running = elapsed - pausedMs_ - (paused_ ? now - pausedAt_ : 0);
   std::string text =
-      ProgressText(done, total_, pass_, ticks_.Now() - start_, state_ ? state_() : std::string());
+      ProgressText(done, total_, pass_, elapsed, state_ ? state_() : std::string(), running);
   // Blanks over the rest of a longer line drawn before.
   const size_t length = text.size();
   if (text.size() < width_) text.append(width_ - text.size(), ' ');

@@ -2,15 +2,11 @@
 
 #include <filesystem>
 
-#include "nmea/UtcTime.h"
 #include "run/OutageCheck.h"
 #include "run/RecordedPacing.h"
 #include "run/SkyErrorScale.h"
-#include "track/DayNumber.h"
 #include "track/NoisySource.h"
 #include "track/OutageSource.h"
-#include "track/ResampledSource.h"
-#include "track/SpeedTimedSource.h"
 
 namespace {
 
@@ -39,7 +35,9 @@ AssembledRun::AssembledRun(const RunChoice& choice, const RunHost& host)
       host_(host),
       ticks_(TicksOf(choice, host)),
       timer_(ticks_, host.pump),
-      pacing_(PacingOf(choice, host.control)) {
+      pacing_(PacingOf(choice, host.control)),
+      passPoints_(choice, host.clock,
+                  [&control = host.control] { return control.StopRequested(); }) {
   if (choice.pace == PaceKind::Recorded) fineTimer_.emplace();
   if (host.waitsEndWhen) timer_.EndWaitsWhen(host.waitsEndWhen);
   if (host.supersededWhen) timer_.SupersededWhen(host.supersededWhen);
@@ -61,36 +59,8 @@ AssembledRun::AssembledRun(const RunChoice& choice, const RunHost& host)
   if (choice.faults.dropout > 0) dropouts_.emplace(choice.faults.seed ^ 0x9E3779B97F4A7C15u);
 }
 
-std::unique_ptr<PointSource> AssembledRun::OpenPoints(bool tapped) {
-  RunControl& control = host_.control;
-  if (!format_) format_ = FormatOfFile(choice_.trackFile, choice_.read.format);
-  std::unique_ptr<PointSource> points =
-      OpenTrackSource(choice_.trackFile, *format_, choice_.read, host_.clock,
-                      [&control] { return control.StopRequested(); });
-  if (tapped && choice_.tap) {
-    points = std::make_unique<TappedSource>(std::move(points), *choice_.tap, tapped_);
-  }
-  const PointsChoice& moved = choice_.points;
-  if (!startTime_) {
-    // The moment the run starts, once for every pass: where a path driven at a speed begins (a
-    // run that drives none never uses it).
-    UtcClock& clock = choice_.utcClock ? *choice_.utcClock : SystemUtcClock();
-    startTime_ = moved.startTime.value_or(DayNumber(clock.Now()));
-  }
-  if (moved.groundSpeedKnots) {
-    points =
-        std::make_unique<SpeedTimedSource>(std::move(points), *moved.groundSpeedKnots, *startTime_);
-  } else if (*format_ != TrackFormat::Plt) {
-    // The track format has its own rule for missing stamps, the clock's; the others say.
-    points = GuardMissingTimes(std::move(points), choice_.trackFile, choice_.read, *startTime_,
-                               host_.clock);
-  }
-  if (moved.rateHz) points = std::make_unique<ResampledSource>(std::move(points), *moved.rateHz);
-  return points;
-}
-
 std::unique_ptr<PointSource> AssembledRun::OpenFaultyPoints() {
-  std::unique_ptr<PointSource> points = OpenPoints(true);
+  std::unique_ptr<PointSource> points = passPoints_.Open(true);
   const FaultsChoice& faults = choice_.faults;
   if (faults.noiseMetres) {
     // The first pass has the seed's noise; every later one noise of its own.
@@ -110,7 +80,7 @@ RunSummary AssembledRun::Replay() {
   if (!choice_.faults.outages.empty() && std::filesystem::is_regular_file(choice_.trackFile, ec)) {
     // A file can be read twice: its outages are checked against all of its time before the
     // replay sends anything. Other inputs (a FIFO) are read once, as they come.
-    const std::unique_ptr<PointSource> points = OpenPoints();
+    const std::unique_ptr<PointSource> points = passPoints_.Open();
     RunControl& control = host_.control;
     CheckOutages(*points, choice_.faults.outages, choice_.zone,
                  [&control] { return control.StopRequested(); });

@@ -8,6 +8,7 @@
 #include "platform/Clock.h"
 #include "platform/PreciseTime.h"
 #include "run/Pacing.h"
+#include "run/PassPoints.h"
 #include "run/ReplayEngine.h"
 #include "run/ReplayHost.h"
 #include "run/RunChoice.h"
@@ -43,10 +44,8 @@ class AssembledRun {
   RunSummary Replay();
 
  private:
-  // The points of one pass: the file's (told to the choice's tap when `tapped`), then moved as
-  // the choice says.
-  std::unique_ptr<PointSource> OpenPoints(bool tapped = false);
-  // The same with the receiver's faults the choice asks for.
+  // The points of one pass as PassPoints opens them, with the receiver's faults the choice asks
+  // for.
   std::unique_ptr<PointSource> OpenFaultyPoints();
 
   const RunChoice& choice_;
@@ -56,13 +55,11 @@ class AssembledRun {
   std::optional<FineTimerResolution> fineTimer_;
   RunTimer timer_;
   std::unique_ptr<Pacing> pacing_;
+  PassPoints passPoints_;
   SinkList sinks_;
   CycleForms forms_;
-  std::optional<TrackFormat> format_;       // the file's, told once for every pass
-  std::optional<DayNumberTime> startTime_;  // when a route driven at a ground speed starts
-  ReplayPlan plan_;                         // the choice's, with its window of time
+  ReplayPlan plan_;  // the choice's, with its window of time
   std::optional<TimeWindow> window_;
   std::optional<Deviates> dropouts_;  // draws which cycles are dropped
   uint64_t passes_ = 0;               // opened so far: each pass has noise of its own
-  int64_t tapped_ = 0;                // the points the choice's tap was told
 };

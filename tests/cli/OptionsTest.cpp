@@ -262,6 +262,8 @@ TEST(ParseOptions, HelpAndVersionWinOverBadValues) {
       {{"--help", "--speed", "0"}, "help"},
       {{"--speed", "0", "--version"}, "version"},
       {{"--version", "--help"}, "help"},
+      {{"-V"}, "version"},
+      {{"--speed", "0", "-V", "a"}, "version"},
       {{"--help", "--bogus"}, "error: The following argument was not expected: --bogus"},
       {{"--help", "--delay"}, "error: --delay: 1 required TEXT missing"},
       {{"--help", "--speed", "1", "--speed", "2"},

@@ -25,3 +25,45 @@ TEST(ProgressText, SaysWhatIsDoneAndWhatIsLeft) {
         << c.done << "/" << c.total << " pass " << c.pass << " " << c.elapsedMs << " ms";
   }
 }
+
+namespace {
+
+class SetTicks : public TickCounter {
+ public:
+  uint32_t Now() override { return now; }
+  uint32_t now = 0;
+};
+
+// What the line drew last, read back from the file it was drawn to.
+std::string LastDrawn(std::FILE* file) {
+  std::fflush(file);
+  std::rewind(file);
+  std::string all;
+  for (int c; (c = std::fgetc(file)) != EOF;) all += static_cast<char>(c);
+  const size_t start = all.rfind('\r');
+  std::string line = all.substr(start + 1);
+  line.erase(line.find_last_not_of(" \n") + 1);
+  return line;
+}
+
+}  // namespace
+
+// A pause is no part of the pace: the time left after it is what it was before it.
+TEST(ProgressLine, TimeLeftDoesNotGrowWhilePaused) {
+  std::FILE* file = std::tmpfile();
+  ASSERT_NE(file, nullptr);
+  SetTicks ticks;
+  ProgressLine line(file, 10, ticks);
+  ticks.now = 4000;
+  line.PointDone(4);
+  EXPECT_EQ(LastDrawn(file), "4/10 points 40%, 00:00:04 elapsed, 00:00:06 left");
+  line.SetPaused(true);
+  ticks.now = 60000;
+  line.Redraw();
+  EXPECT_EQ(LastDrawn(file), "4/10 points 40%, 00:01:00 elapsed, 00:00:06 left");
+  line.SetPaused(false);
+  ticks.now = 61000;
+  line.PointDone(5);
+  EXPECT_EQ(LastDrawn(file), "5/10 points 50%, 00:01:01 elapsed, 00:00:05 left");
+  std::fclose(file);
+}

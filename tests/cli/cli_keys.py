@@ -353,7 +353,43 @@ def no_keys_without_the_terminal():
     replay.close()
 
 
-for check in (pause_and_speed, jumps, ends_restore_the_terminal, no_keys_without_the_terminal):
+def nmea(body):
+    checksum = 0
+    for c in body.encode():
+        checksum ^= c
+    return f"${body}*{checksum:02X}\r\n"
+
+
+def totals_of_every_format():
+    """The progress line counts the points a pass sends, whatever the file's format: an NMEA
+    log's epochs, not its lines; a GPX file's points."""
+    log = os.path.join(work, "epochs.nmea")
+    with open(log, "w", newline="") as f:
+        for i in range(11):
+            t = f"1200{i:02d}.00"
+            f.write(nmea(f"GPGGA,{t},4806.{i:04d},N,01130.0000,E,1,08,0.9,500.0,M,,,,"))
+            f.write(nmea("GPGSA,A,3,01,02,03,04,,,,,,,,,1.5,0.9,1.2"))
+            for n in range(3):
+                f.write(nmea(f"GPGSV,3,{n + 1},12,01,40,083,46"))
+            f.write(nmea(f"GPRMC,{t},A,4806.{i:04d},N,01130.0000,E,1.0,0.0,150624,,,A"))
+    gpx = os.path.join(work, "points.gpx")
+    with open(gpx, "w") as f:
+        f.write('<gpx version="1.1" xmlns="http://www.topografix.com/GPX/1/1"><trk><trkseg>')
+        for i in range(7):
+            f.write(f'<trkpt lat="48.{i:04d}" lon="11.5"><time>2024-06-15T12:00:0{i}Z</time>'
+                    "</trkpt>")
+        f.write("</trkseg></trk></gpx>")
+    for path, shown in ((log, rb"11/11 points 100%"), (gpx, rb"7/7 points 100%")):
+        replay = Replay(["--delay", "20", "--sentences", "standard", program_path(path)])
+        status = replay.finish()
+        if status != 0 or not re.search(shown, replay.text()):
+            fail(f"{os.path.basename(path)}: exit {status}, the progress line does not say "
+                 f"{shown.decode()}: {replay.text()[-200:]!r}")
+        replay.close()
+
+
+for check in (pause_and_speed, jumps, ends_restore_the_terminal, no_keys_without_the_terminal,
+              totals_of_every_format):
     print(check.__name__, flush=True)
     check()
 

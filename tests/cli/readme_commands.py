@@ -26,6 +26,7 @@ from gpsfake_reports import ATTEMPTS, gpsd_started
 SOURCE, PROGRAM = sys.argv[1], os.path.abspath(sys.argv[2])
 failures = []
 PLACEHOLDERS = ("TRACKFILE", "[OPTIONS]", " ... ")
+TRACK_DATE = "2025-12-09"  # of make_track's points, in UTC as in the track's zone
 RUN_FOR = 6  # seconds before a command that keeps running is given Ctrl-C
 # What trailcast-cli may say on standard error besides errors.
 NOTICES = re.compile(
@@ -109,7 +110,14 @@ def run_line(line, work, env):
             err.read().decode(errors="replace"), interrupted
 
 
-def check_line(line, status, out, err, interrupted):
+def fixes_in(work, line):
+    """How many fixes the log a gpsfake line replays holds: its GGA sentences."""
+    log = os.path.join(work, line.split("#")[0].split()[-1])
+    with open(log, encoding="ascii", errors="replace") as f:
+        return sum(1 for l in f if l[3:6] == "GGA")
+
+
+def check_line(line, status, out, err, interrupted, work):
     # gpsd and gpsfake speak for themselves ("gpsd:ERROR: ..." when they fail, checked below).
     program_errors = [l for l in err.splitlines() if not NOTICES.match(l.strip("\r"))
                       and not l.startswith(("gpsd:", "gpsfake:"))]
@@ -121,9 +129,13 @@ def check_line(line, status, out, err, interrupted):
         failures.append(f"{line!r}: exit status {status} after Ctrl-C: {err.strip()[:300]}")
     if line.startswith("gpsfake"):
         reports = reports_in(out)
-        tpv = [r for r in reports if r.get("class") == "TPV" and "time" in r]
-        if not tpv or any(r.get("mode", 0) < 2 for r in tpv):
-            failures.append(f"{line!r}: gpsd reported no fix with a time: {out[-300:]!r}")
+        # As the README says: a TPV with a 3D fix and the track's time for every fix of the log.
+        fixes = [r for r in reports if r.get("class") == "TPV" and r.get("mode") == 3 and
+                 r.get("time", "").startswith(TRACK_DATE)]
+        if not fixes or len(fixes) != fixes_in(work, line):
+            failures.append(f"{line!r}: gpsd reported {len(fixes)} 3D fixes with the track's "
+                            f"time, not one for each of the log's {fixes_in(work, line)}: "
+                            f"{out[-300:]!r}")
     elif "trailcast-cli" in line and ">" not in line.split("#")[0]:
         command = line.split("#")[0]
         to_stdout = "--stdout" in command or not any(
@@ -185,7 +197,7 @@ def main():
                         break
                     # gpsfake's own start can fail on a busy machine: see gpsfake_reports.
                     status, out, err, interrupted = run_line(line, work, env)
-                check_line(line, status, out, err, interrupted)
+                check_line(line, status, out, err, interrupted, work)
                 ran += 1
             if server:
                 server.send_signal(signal.SIGINT)

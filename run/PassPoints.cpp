@@ -1,0 +1,71 @@
+#include "run/PassPoints.h"
+
+#include <filesystem>
+
+#include "platform/Exceptions.h"
+#include "run/PointTap.h"
+#include "run/TimeWindow.h"
+#include "run/TrackSource.h"
+#include "track/DayNumber.h"
+#include "track/ResampledSource.h"
+#include "track/SpeedTimedSource.h"
+#include "trackfile/CountPoints.h"
+
+std::unique_ptr<PointSource> PassPoints::Open(bool tapped) {
+  if (!format_) format_ = FormatOfFile(choice_.trackFile, choice_.read.format);
+  std::unique_ptr<PointSource> points =
+      OpenTrackSource(choice_.trackFile, *format_, choice_.read, clock_, stopRequested_);
+  if (tapped && choice_.tap) {
+    points = std::make_unique<TappedSource>(std::move(points), *choice_.tap, tapped_);
+  }
+  const PointsChoice& moved = choice_.points;
+  if (!startTime_) {
+    // The moment the run starts, once for every pass: where a path driven at a speed begins (a
+    // run that drives none never uses it).
+    UtcClock& clock = choice_.utcClock ? *choice_.utcClock : SystemUtcClock();
+    startTime_ = moved.startTime.value_or(DayNumber(clock.Now()));
+  }
+  if (moved.groundSpeedKnots) {
+    points =
+        std::make_unique<SpeedTimedSource>(std::move(points), *moved.groundSpeedKnots, *startTime_);
+  } else if (*format_ != TrackFormat::Plt) {
+    // The track format has its own rule for missing stamps, the clock's; the others say.
+    points =
+        GuardMissingTimes(std::move(points), choice_.trackFile, choice_.read, *startTime_, clock_);
+  }
+  if (moved.rateHz) points = std::make_unique<ResampledSource>(std::move(points), *moved.rateHz);
+  return points;
+}
+
+std::optional<int64_t> CountPassPoints(const RunChoice& choice, LocalClock& clock,
+                                       const std::function<bool()>& stopRequested) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(std::filesystem::u8path(choice.trackFile), ec)) {
+    return std::nullopt;
+  }
+  const bool window = choice.window.startAt || choice.window.stopAt;
+  try {
+    // The track format's points are its lines that hold one, counted without reading a number.
+    if (FormatOfFile(choice.trackFile, choice.read.format) == TrackFormat::Plt &&
+        !choice.points.rateHz && !window) {
+      return CountTrackPoints(choice.trackFile);
+    }
+    PassPoints passes(choice, clock, stopRequested);
+    const std::unique_ptr<PointSource> points = passes.Open();
+    std::optional<TimeWindow> span;
+    if (window) span.emplace(choice.window, choice.zone);
+    SourcePoint point;
+    int64_t count = 0;
+    int64_t reads = 0;
+    while (!points->AtEnd()) {
+      if (points->Next(point) == SourceRead::Point) {
+        if (span && span->Where(point) == InWindow::After) break;
+        ++count;
+      }
+      if ((++reads & 1023) == 0 && stopRequested()) return std::nullopt;
+    }
+    return count;
+  } catch (const Exception&) {
+    return std::nullopt;
+  }
+}

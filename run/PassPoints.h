@@ -1,0 +1,36 @@
+#pragma once
+// The points of each pass of a run, as its choice asks: the file's in its format (told once for
+// every pass), told to the choice's tap when asked, then driven at a ground speed or guarded for
+// missing times, and resampled. And how many of them a pass gives, for a progress line.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "platform/Clock.h"
+#include "run/RunChoice.h"
+#include "track/PointSource.h"
+
+class PassPoints {
+ public:
+  // The choice must outlive this; `stopRequested` ends an endless input.
+  PassPoints(const RunChoice& choice, LocalClock& clock, std::function<bool()> stopRequested)
+      : choice_(choice), clock_(clock), stopRequested_(std::move(stopRequested)) {}
+
+  // A pass's points; the first call settles the moment a path driven at a speed starts.
+  std::unique_ptr<PointSource> Open(bool tapped = false);
+
+ private:
+  const RunChoice& choice_;
+  LocalClock& clock_;
+  std::function<bool()> stopRequested_;
+  std::optional<TrackFormat> format_;
+  std::optional<DayNumberTime> startTime_;
+  int64_t tapped_ = 0;  // the points the choice's tap was told
+};
+
+// How many points one pass of the choice sends from its first on, counted by reading the file
+// through once (its window of time heeded, --from not); none for an input that can be read only
+// once (not a regular file) or that cannot be read to its end (its fault comes in its turn).
+std::optional<int64_t> CountPassPoints(const RunChoice& choice, LocalClock& clock,
+                                       const std::function<bool()>& stopRequested);
