@@ -178,5 +178,11 @@ const char* ReplayToOutputs(const CliOptions& options, RunChoice choice, LocalCl
                                                                 : "--stop-at " + *options.stopAt;
     throw Exception(named + ": no point of the track lies in that span of time");
   }
+  // A file of any other format than the track format that gave no point at all is a mistake
+  // (its reader names what it found where it can); the track format keeps its rule: nothing sent.
+  if (summary.end == RunEnd::Finished && summary.pointsInTrack == 0 &&
+      choice.read.format.value_or(TrackFormat::Plt) != TrackFormat::Plt) {
+    throw Exception(options.trackFile + ": no point to replay");
+  }
   return summary.end == RunEnd::Cancelled ? "Cancelled" : "File finished";
 }

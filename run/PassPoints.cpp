@@ -4,7 +4,6 @@
 
 #include "platform/Exceptions.h"
 #include "run/PointTap.h"
-#include "run/TimeWindow.h"
 #include "run/TrackSource.h"
 #include "track/DayNumber.h"
 #include "track/ResampledSource.h"
@@ -43,25 +42,19 @@ std::optional<int64_t> CountPassPoints(const RunChoice& choice, LocalClock& cloc
   if (!std::filesystem::is_regular_file(std::filesystem::u8path(choice.trackFile), ec)) {
     return std::nullopt;
   }
-  const bool window = choice.window.startAt || choice.window.stopAt;
   try {
     // The track format's points are its lines that hold one, counted without reading a number.
     if (FormatOfFile(choice.trackFile, choice.read.format) == TrackFormat::Plt &&
-        !choice.points.rateHz && !window) {
+        !choice.points.rateHz) {
       return CountTrackPoints(choice.trackFile);
     }
     PassPoints passes(choice, clock, stopRequested);
     const std::unique_ptr<PointSource> points = passes.Open();
-    std::optional<TimeWindow> span;
-    if (window) span.emplace(choice.window, choice.zone);
     SourcePoint point;
     int64_t count = 0;
     int64_t reads = 0;
     while (!points->AtEnd()) {
-      if (points->Next(point) == SourceRead::Point) {
-        if (span && span->Where(point) == InWindow::After) break;
-        ++count;
-      }
+      if (points->Next(point) == SourceRead::Point) ++count;
       if ((++reads & 1023) == 0 && stopRequested()) return std::nullopt;
     }
     return count;

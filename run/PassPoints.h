@@ -29,8 +29,9 @@ class PassPoints {
   int64_t tapped_ = 0;  // the points the choice's tap was told
 };
 
-// How many points one pass of the choice sends from its first on, counted by reading the file
-// through once (its window of time heeded, --from not); none for an input that can be read only
+// How many points one pass of the choice reads, the source's own count (a window of time or a
+// start point leaves them in it: the run counts the points it passes over too), counted by
+// reading the file through once; none for an input that can be read only
 // once (not a regular file) or that cannot be read to its end (its fault comes in its turn).
 std::optional<int64_t> CountPassPoints(const RunChoice& choice, LocalClock& clock,
                                        const std::function<bool()>& stopRequested);
