@@ -66,6 +66,21 @@ class SkippedReport {
   int64_t count = 0;
 };
 
+// Says at the end how many breaks of the recording --rate passed without adding fixes.
+class BreaksReport {
+ public:
+  ~BreaksReport() {
+    if (count == 0 || quiet) return;
+    const bool one = count == 1;
+    const std::string text = std::to_string(count) + (one ? " break" : " breaks") +
+                             " of more than an hour in the recording: --rate added no fixes " +
+                             (one ? "across it\n" : "across them\n");
+    std::fputs(text.c_str(), stderr);
+  }
+  int64_t count = 0;
+  bool quiet = false;
+};
+
 // What the file's format rules out, in the options' words.
 void CheckFormat(const CliOptions& options, TrackFormat format) {
   if (options.utcOffsetMinutes && FormatTimesAreUtc(format)) {
@@ -172,6 +187,9 @@ int Run(int argc, char** argv) {
   choice.tooLong = &tooLong.count;
   SkippedReport skipped;
   choice.skipped = &skipped.count;
+  BreaksReport breaks;
+  breaks.quiet = options.quiet;
+  choice.breaks = &breaks.count;
   choice.receiver = options.receiver;
 
   int status = 0;

@@ -85,7 +85,11 @@ std::unique_ptr<PointSource> AssembledRun::OpenPoints(bool tapped) {
     points = GuardMissingTimes(std::move(points), choice_.trackFile, choice_.read, *startTime_,
                                host_.clock);
   }
-  if (moved.rateHz) points = std::make_unique<ResampledSource>(std::move(points), *moved.rateHz);
+  if (moved.rateHz) {
+    // A break is said once, not once for every pass nor for the check before the run.
+    int64_t* breaks = tapped && passes_ == 0 ? choice_.breaks : nullptr;
+    points = std::make_unique<ResampledSource>(std::move(points), *moved.rateHz, breaks);
+  }
   return points;
 }
 
