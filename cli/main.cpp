@@ -23,6 +23,7 @@
 #include "res/Version.h"
 #include "run/TrackSource.h"
 #include "track/DayNumber.h"
+#include "track/SpeedTimedSource.h"
 #include "web/LivePage.h"
 
 #ifdef _WIN32
@@ -116,6 +117,8 @@ auto NamingTheFile(const std::string& fileName, Replay replay) {
   } catch (const UntimedPoint& e) {
     throw Exception(e.Message() +
                     "; drive the path at a speed with --ground-speed (10kn, 18.5kmh)");
+  } catch (const PastNmeaYears& e) {
+    throw Exception("--ground-speed: " + fileName + ": " + e.Message());
   }
 }
 

@@ -119,5 +119,14 @@ err=$(run --rate 1 --sentences standard "$(path "$tmp/gap.csv")" 2>&1 >"$tmp/gap
 case $err in *"1 break of more than an hour in the recording: --rate added no fixes across it"*) ;;
   *) fail "a break with --rate: message '$err'" ;; esac
 
+# A path driven so slowly that it ends after 2099, which NMEA 0183 cannot write: refused before
+# anything is sent.
+printf 'lat,lon\n47.1,8.5\n47.2,8.6\n58.1,8.5\n' > "$tmp/far.csv"
+err=$(run --ground-speed 0.001kn "$(path "$tmp/far.csv")" 2>&1 >"$tmp/far.out"); status=$?
+[ $status -eq 1 ] || fail "a path past 2099: exit $status"
+[ -s "$tmp/far.out" ] && fail "a path past 2099: something was sent"
+case $err in "--ground-speed: "*"far.csv: point 3 of the path is reached after 2099"*) ;;
+  *) fail "a path past 2099: message '$err'" ;; esac
+
 [ $failures -eq 0 ] && echo "formats: every case as expected"
 exit $((failures > 0))
