@@ -6,7 +6,7 @@
 # Usage: readers_memory.sh [PROGRAM]; HOSTILE_MIB sets the size of each hostile part (default
 # 256), files are kept in build/bench/hostile/.
 set -uo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/.." || exit 0
 program=${1:-build/linux/bin/trailcast-cli}
 mib=${HOSTILE_MIB:-256}
 dir=build/bench/hostile
