@@ -12,6 +12,7 @@
 #include "run/Pacing.h"
 #include "track/DayNumber.h"
 #include "track/IsoTime.h"
+#include "track/SpeedTimedSource.h"
 #include "track/TrackMark.h"
 
 const char kUsage[] = "usage: trailcast-cli [OPTIONS] TRACKFILE (trailcast-cli --help lists them)";
@@ -180,6 +181,10 @@ const CLI::Validator kStartTime(
     [](std::string& text) {
       const std::optional<IsoMoment> moment = ParseIsoMoment(text);
       if (!moment) return Wants("a time such as 2024-06-15T08:00:00Z", text);
+      // RMC's two-digit year.
+      if (!(moment->time >= kStartOfNmeaYears && moment->time < kEndOfNmeaYears)) {
+        return Wants("a time from 2000 to 2099, the years NMEA 0183 writes", text);
+      }
       text = Exact(moment->time);
       return std::string();
     },

@@ -23,6 +23,7 @@
 #include "res/Version.h"
 #include "run/TrackSource.h"
 #include "track/DayNumber.h"
+#include "track/SpeedTimedSource.h"
 #include "web/LivePage.h"
 
 #ifdef _WIN32
@@ -66,6 +67,21 @@ class SkippedReport {
   int64_t count = 0;
 };
 
+// Says at the end how many breaks of the recording --rate passed without adding fixes.
+class BreaksReport {
+ public:
+  ~BreaksReport() {
+    if (count == 0 || quiet) return;
+    const bool one = count == 1;
+    const std::string text = std::to_string(count) + (one ? " break" : " breaks") +
+                             " of more than an hour in the recording: --rate added no fixes " +
+                             (one ? "across it\n" : "across them\n");
+    std::fputs(text.c_str(), stderr);
+  }
+  int64_t count = 0;
+  bool quiet = false;
+};
+
 // What the file's format rules out, in the options' words.
 void CheckFormat(const CliOptions& options, TrackFormat format) {
   if (options.utcOffsetMinutes && FormatTimesAreUtc(format)) {
@@ -101,6 +117,8 @@ auto NamingTheFile(const std::string& fileName, Replay replay) {
   } catch (const UntimedPoint& e) {
     throw Exception(e.Message() +
                     "; drive the path at a speed with --ground-speed (10kn, 18.5kmh)");
+  } catch (const PastNmeaYears& e) {
+    throw Exception("--ground-speed: " + fileName + ": " + e.Message());
   }
 }
 
@@ -172,6 +190,9 @@ int Run(int argc, char** argv) {
   choice.tooLong = &tooLong.count;
   SkippedReport skipped;
   choice.skipped = &skipped.count;
+  BreaksReport breaks;
+  breaks.quiet = options.quiet;
+  choice.breaks = &breaks.count;
   choice.receiver = options.receiver;
 
   int status = 0;

@@ -30,7 +30,37 @@ bool GeoJsonHandler::Push(Role role, bool object) {
   return true;
 }
 
+bool GeoJsonHandler::Deeper() {
+  if (depth_ < kDeepestNesting) return true;
+  problem_ = "objects and arrays nested deeper than " + std::to_string(kDeepestNesting);
+  return false;
+}
+
+void GeoJsonHandler::Count(const std::string& type) {
+  if (type == "Feature") ++features_;
+  if (type == "FeatureCollection") collection_ = true;
+  for (size_t i = 0; i < std::size(kOtherGeometries); ++i) {
+    if (type == kOtherGeometries[i]) ++others_[i];
+  }
+}
+
+std::string GeoJsonHandler::Found() const {
+  std::string found;
+  for (size_t i = 0; i < std::size(kOtherGeometries); ++i) {
+    if (others_[i] == 0) continue;
+    if (!found.empty()) found += ", ";
+    found += std::to_string(others_[i]) + " " + kOtherGeometries[i] + (others_[i] > 1 ? "s" : "");
+  }
+  if (!found.empty()) return found;
+  if (features_ > 0) {
+    return std::to_string(features_) + (features_ > 1 ? " Features" : " Feature") +
+           " without a geometry";
+  }
+  return collection_ ? "an empty FeatureCollection" : "no geometry";
+}
+
 bool GeoJsonHandler::start_object(size_t) {
+  if (!Deeper()) return false;
   if (depth_ == 0) {
     Push(Role::Geo, true);
     frames_[0].flushes = true;
@@ -55,6 +85,7 @@ bool GeoJsonHandler::start_object(size_t) {
 }
 
 bool GeoJsonHandler::start_array(size_t) {
+  if (!Deeper()) return false;
   if (depth_ == 0) return Push(Role::Other, false);
   Frame& parent = frames_[depth_ - 1];
   if (parent.role == Role::Geo) {
@@ -184,6 +215,7 @@ bool GeoJsonHandler::end_object() {
   Frame& frame = frames_[depth_ - 1];
   if (frame.role == Role::Properties && depth_ >= 2) frames_[depth_ - 2].propertiesDone = true;
   if (frame.role == Role::Geo) {
+    Count(frame.type);
     // A geometry other than a line leaves nothing held.
     if (frame.hadCoordinates && !IsLineType(frame.type)) held_.resize(frame.heldStart);
     if (frame.flushes && !Flush()) return false;

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,9 @@ class GeoJsonHandler {
  public:
   static constexpr size_t kHeldPointsInMemory = 64 * 1024;
   static constexpr size_t kHeldTimesInMemory = 128 * 1024;
+  // GeoJSON nests six deep; a text nested deeper than this is refused, as what is read of it is
+  // held for each level.
+  static constexpr size_t kDeepestNesting = 128;
 
   // `emit` takes each point in turn and answers false to stop the parse.
   explicit GeoJsonHandler(std::function<bool(const GeoJsonPoint&)> emit) : emit_(std::move(emit)) {}
@@ -35,6 +39,9 @@ class GeoJsonHandler {
   // What stopped the parse when a handler call answered false for a reason of its own (no
   // temporary file for what is held), else empty.
   const std::string& Problem() const { return problem_; }
+  // What the text held other than lines, for a file without one: "12 Points, 1 Polygon", "an
+  // empty FeatureCollection", "no geometry".
+  std::string Found() const;
 
   // The parser's events; false stops it.
   bool null();
@@ -75,6 +82,10 @@ class GeoJsonHandler {
   };
 
   bool Push(Role role, bool object);
+  // False, with the problem said, when one more level would be too deep.
+  bool Deeper();
+  // A Geo object's end: what it was, counted.
+  void Count(const std::string& type);
   bool Number(double value);
   bool Other();
   // A position read: held, or sent at once when its line streams.
@@ -97,4 +108,9 @@ class GeoJsonHandler {
   size_t sent_ = 0;                                // positions of the flushing object sent so far
   bool streaming_ = false;                         // the coordinates being read go out at once
   std::string problem_;
+  static constexpr const char* kOtherGeometries[] = {"Point", "MultiPoint", "Polygon",
+                                                     "MultiPolygon"};
+  int64_t others_[std::size(kOtherGeometries)] = {};
+  int64_t features_ = 0;
+  bool collection_ = false;
 };

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 
+#include "formats/JsonBounds.h"
 #include "platform/Exceptions.h"
 #include "platform/ReadOnlyFile.h"
 
@@ -17,39 +18,68 @@ constexpr size_t kMaxBatches = 8;
 // How far PointAhead looks for a point past positions out of range.
 constexpr size_t kMaxItemsAhead = 64 * 1024;
 
-// The file's bytes for the parser, block by block, with the line and column of the last byte
-// handed out.
+// The file's bytes for the parser, block by block and within JsonBounds, with the line and
+// column of the last byte handed out.
 class JsonInput {
  public:
   explicit JsonInput(ReadOnlyFile file) : file_(std::move(file)), buffer_(new char[kBlock]) {}
 
-  bool AtEnd() { return pos_ == end_ && !Fill(); }
+  bool AtEnd() { return !Settle(); }
   char Byte() const { return buffer_[pos_]; }
   void Advance() {
-    ++read_;
-    if (buffer_[pos_++] == '\n') {
-      ++line_;
-      previousLineStart_ = lineStart_;
-      lineStart_ = read_;
-    }
+    Step();
+    ++handed_;
+    settled_ = false;
   }
-  // "LINE:COLUMN" of the byte that ends `position` bytes (the parser's count, which may be
-  // a byte short of what it took, as it puts a byte back), the column from 1.
-  std::string Where(uint64_t position) const {
-    int64_t line = line_;
-    uint64_t start = lineStart_;
-    if (position < lineStart_ && line > 1) {
-      --line;
-      start = previousLineStart_;
-    }
-    const uint64_t column = position > start ? position - start : 0;
-    return std::to_string(line) + ":" + std::to_string(column);
-  }
-  uint64_t Read() const { return read_; }
+  // "LINE:COLUMN" of the byte that ends `position` bytes of what the parser took (its count,
+  // which may be a byte short of what it took, as it puts a byte back), the column from 1.
+  std::string Where(uint64_t position) const { return WhereInFile(position + passed_); }
+  uint64_t Read() const { return handed_; }
   const std::string& ReadFault() const { return readFault_; }
+  // A fault JsonBounds found, with its place: "LINE:COLUMN: what".
+  const std::string& BoundsFault() const { return boundsFault_; }
   void Close() { file_.Close(); }
 
  private:
+  // Passes over the bytes JsonBounds leaves out; false at the end of the file or at a fault.
+  bool Settle() {
+    while (boundsFault_.empty()) {
+      if (pos_ == end_ && !Fill()) return false;
+      if (settled_) return true;
+      switch (bounds_.Next(static_cast<unsigned char>(buffer_[pos_]))) {
+        case JsonBounds::Take::Hand:
+          settled_ = true;
+          return true;
+        case JsonBounds::Take::Skip:
+          Step();
+          ++passed_;
+          break;
+        case JsonBounds::Take::Fault:
+          boundsFault_ = WhereInFile(offset_ + 1) + ": " + bounds_.Fault();
+          break;
+      }
+    }
+    return false;
+  }
+  // Past the byte at pos_.
+  void Step() {
+    ++offset_;
+    if (buffer_[pos_++] == '\n') {
+      ++line_;
+      previousLineStart_ = lineStart_;
+      lineStart_ = offset_;
+    }
+  }
+  std::string WhereInFile(uint64_t offset) const {
+    int64_t line = line_;
+    uint64_t start = lineStart_;
+    if (offset < lineStart_ && line > 1) {
+      --line;
+      start = previousLineStart_;
+    }
+    const uint64_t column = offset > start ? offset - start : 0;
+    return std::to_string(line) + ":" + std::to_string(column);
+  }
   bool Fill() {
     if (done_) return false;
     try {
@@ -67,10 +97,15 @@ class JsonInput {
   std::unique_ptr<char[]> buffer_;
   size_t pos_ = 0, end_ = 0;
   bool done_ = false;
-  uint64_t read_ = 0;  // bytes handed out
+  JsonBounds bounds_;
+  bool settled_ = false;  // the byte at pos_ is one to hand out
+  uint64_t offset_ = 0;   // bytes of the file passed
+  uint64_t handed_ = 0;   // of them handed out
+  uint64_t passed_ = 0;   // and passed over
   int64_t line_ = 1;
-  uint64_t lineStart_ = 0, previousLineStart_ = 0;
+  uint64_t lineStart_ = 0, previousLineStart_ = 0;  // offsets in the file
   std::string readFault_;
+  std::string boundsFault_;
 };
 
 // An input iterator over JsonInput, as the parser takes its input; the default one is the end.
@@ -188,7 +223,9 @@ void Parse(const std::string& path, std::shared_ptr<GeoJsonSource::Shared> share
   std::vector<GeoJsonPoint> batch;
   batch.reserve(kBatch);
   bool open = true;
+  int64_t valid = 0, invalid = 0;
   GeoJsonHandler handler([&](const GeoJsonPoint& point) {
+    ++(point.valid ? valid : invalid);
     batch.push_back(point);
     if (batch.size() >= kBatch) open = shared->Hand(batch);
     return open;
@@ -202,12 +239,21 @@ void Parse(const std::string& path, std::shared_ptr<GeoJsonSource::Shared> share
   }
   if (!input->ReadFault().empty()) {
     fault = path + ": " + input->ReadFault();
+  } else if (!input->BoundsFault().empty()) {
+    fault = path + ":" + input->BoundsFault();
   } else if (!sax.Fault().empty()) {
     fault = path + ":" + sax.Fault();
   } else if (!handler.Problem().empty()) {
     fault = path + ":" + sax.Where() + handler.Problem();
   } else if (!fault.empty()) {
     fault = path + ":" + fault;
+  }
+  if (fault.empty() && valid == 0) {
+    // Nothing to replay is said in what the file held.
+    fault = path + ": no line to replay; " +
+            (invalid > 0 ? std::to_string(invalid) + (invalid > 1 ? " positions" : " position") +
+                               " out of range or not numbers"
+                         : handler.Found());
   }
   if (open && !batch.empty()) open = shared->Hand(batch);
   try {

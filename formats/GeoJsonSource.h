@@ -3,7 +3,9 @@
 // as a stream on a thread of the source's own, which hands the points over in batches through
 // a bounded queue: memory stays bounded whatever the file's size, and the replay takes the
 // points in its turn. A malformed file raises Exception ("FILE:LINE:COLUMN: what is wrong")
-// after the points before the fault.
+// after the points before the fault, as does one beyond the bounds of JsonBounds or nested
+// deeper than GeoJsonHandler::kDeepestNesting; a file without a position to replay raises
+// "FILE: no line to replay; 12 Points" (what it held) at its end.
 #include <cstdint>
 #include <memory>
 #include <optional>

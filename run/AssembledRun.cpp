@@ -60,7 +60,9 @@ AssembledRun::AssembledRun(const RunChoice& choice, const RunHost& host)
 }
 
 std::unique_ptr<PointSource> AssembledRun::OpenFaultyPoints() {
-  std::unique_ptr<PointSource> points = passPoints_.Open(true);
+  // A break is said once, not once for every pass nor for the check before the run.
+  std::unique_ptr<PointSource> points =
+      passPoints_.Open(true, passes_ == 0 ? choice_.breaks : nullptr);
   const FaultsChoice& faults = choice_.faults;
   if (faults.noiseMetres) {
     // The first pass has the seed's noise; every later one noise of its own.
@@ -77,13 +79,22 @@ std::unique_ptr<PointSource> AssembledRun::OpenFaultyPoints() {
 
 RunSummary AssembledRun::Replay() {
   std::error_code ec;
-  if (!choice_.faults.outages.empty() && std::filesystem::is_regular_file(choice_.trackFile, ec)) {
-    // A file can be read twice: its outages are checked against all of its time before the
-    // replay sends anything. Other inputs (a FIFO) are read once, as they come.
+  const bool outages = !choice_.faults.outages.empty();
+  if ((outages || choice_.points.groundSpeedKnots) &&
+      std::filesystem::is_regular_file(choice_.trackFile, ec)) {
+    // A file can be read twice: its outages are checked against all of its time, and a path
+    // driven at a speed is driven to its end (PastNmeaYears), before the replay sends anything.
+    // Other inputs (a FIFO) are read once, as they come.
     const std::unique_ptr<PointSource> points = passPoints_.Open();
     RunControl& control = host_.control;
-    CheckOutages(*points, choice_.faults.outages, choice_.zone,
-                 [&control] { return control.StopRequested(); });
+    if (outages) {
+      CheckOutages(*points, choice_.faults.outages, choice_.zone,
+                   [&control] { return control.StopRequested(); });
+    } else {
+      SourcePoint point;
+      while (!control.StopRequested() && points->Next(point) != SourceRead::End) {
+      }
+    }
   }
   RunParts parts{host_.control, timer_, *pacing_, sinks_, plan_, choice_.observer, forms_};
   parts.steering = choice_.steering;

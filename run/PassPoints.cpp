@@ -10,7 +10,7 @@
 #include "track/SpeedTimedSource.h"
 #include "trackfile/CountPoints.h"
 
-std::unique_ptr<PointSource> PassPoints::Open(bool tapped) {
+std::unique_ptr<PointSource> PassPoints::Open(bool tapped, int64_t* breaks) {
   if (!format_) format_ = FormatOfFile(choice_.trackFile, choice_.read.format);
   std::unique_ptr<PointSource> points =
       OpenTrackSource(choice_.trackFile, *format_, choice_.read, clock_, stopRequested_);
@@ -32,7 +32,9 @@ std::unique_ptr<PointSource> PassPoints::Open(bool tapped) {
     points =
         GuardMissingTimes(std::move(points), choice_.trackFile, choice_.read, *startTime_, clock_);
   }
-  if (moved.rateHz) points = std::make_unique<ResampledSource>(std::move(points), *moved.rateHz);
+  if (moved.rateHz) {
+    points = std::make_unique<ResampledSource>(std::move(points), *moved.rateHz, breaks);
+  }
   return points;
 }
 

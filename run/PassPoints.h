@@ -18,7 +18,8 @@ class PassPoints {
       : choice_(choice), clock_(clock), stopRequested_(std::move(stopRequested)) {}
 
   // A pass's points; the first call settles the moment a path driven at a speed starts.
-  std::unique_ptr<PointSource> Open(bool tapped = false);
+  // `breaks`, when given, counts the breaks in the recording that --rate adds nothing across.
+  std::unique_ptr<PointSource> Open(bool tapped = false, int64_t* breaks = nullptr);
 
  private:
   const RunChoice& choice_;

@@ -86,6 +86,9 @@ struct RunChoice {
   int64_t* tooLong = nullptr;
   // Told how many records of the file were left out as broken, at the end; none: not told.
   int64_t* skipped = nullptr;
+  // Counts the breaks in the recording (ResampledSource) that a rate added no fixes across, in
+  // the first pass; none: not counted.
+  int64_t* breaks = nullptr;
   // Sends a log's recorded sentences exactly as they were received, in place of both forms.
   bool passThrough = false;
 

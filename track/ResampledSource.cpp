@@ -11,19 +11,23 @@ constexpr double kSecondsPerDay = 86400.0;
 // 1 Hz has 59 fixes between its ends, whatever the rounding of its time stamps (a day number
 // holds a time to about a microsecond).
 constexpr double kSlack = 1e-3;
-// A leg longer than this (about 32 years at 50 Hz) gets no fixes between: its stamps are broken.
-constexpr double kMostFixes = 5e10;
 }  // namespace
 
-ResampledSource::ResampledSource(std::unique_ptr<PointSource> inner, double hz)
-    : SourceOver(std::move(inner)), stepDays_(1 / (hz * kSecondsPerDay)) {}
+ResampledSource::ResampledSource(std::unique_ptr<PointSource> inner, double hz, int64_t* breaks)
+    : SourceOver(std::move(inner)), stepDays_(1 / (hz * kSecondsPerDay)), breaks_(breaks) {}
+
+bool ResampledSource::IsBreak(const SourcePoint& from, const TrackPoint& to) {
+  // A millisecond of slack for the rounding of a day number: an hour's leg is no break.
+  return !from.timeFromClock &&
+         to.time - from.point.time > (kLongestLegSeconds + 1e-3) / kSecondsPerDay;
+}
 
 bool ResampledSource::AtEnd() { return !haveTo_ && inner_->AtEnd(); }
 
 int64_t ResampledSource::FixesBetween(const SourcePoint& from, const TrackPoint& to) const {
-  if (from.timeFromClock) return 0;
+  if (from.timeFromClock || IsBreak(from, to)) return 0;
   const double steps = (to.time - from.point.time) / stepDays_;
-  if (!(steps > 1) || steps > kMostFixes) return 0;
+  if (!(steps > 1)) return 0;
   return static_cast<int64_t>(std::ceil(steps - kSlack)) - 1;
 }
 
@@ -61,6 +65,7 @@ SourceRead ResampledSource::Next(SourcePoint& point) {
   const SourceRead result = inner_->Next(read);
   if (result != SourceRead::Point) return result;
   if (haveFrom_ && !read.timeFromClock) {
+    if (breaks_ && IsBreak(from_, read.point)) ++*breaks_;
     between_ = FixesBetween(from_, read.point);
     if (between_ > 0) {
       to_ = std::move(read);

@@ -1,5 +1,7 @@
 #include "track/SpeedTimedSource.h"
 
+#include <string>
+
 #include "track/GreatCircle.h"
 
 namespace {
@@ -29,6 +31,8 @@ SourceRead SpeedTimedSource::Next(SourcePoint& point) {
   const SourceRead result = inner_->Next(point);
   if (result != SourceRead::Point) return result;
   point.point.time = ReachedAt(point.point);
+  ++points_;
+  if (!(point.point.time < kEndOfNmeaYears)) throw PastNmeaYears(points_);
   point.timeFromClock = point.wholeTimeFromClock = false;
   point.utcTime = true;
   point.speedKnots.reset();

@@ -30,6 +30,9 @@ using ErrorArgument = xmlError*;
 #endif
 
 constexpr size_t kBlock = 64 * 1024;
+// The push parser of libxml2 2.9 sets no limit to the depth of elements, and holds each open
+// one: deeper than this (XmlLite's own limit, and libxml2's when it pulls) is refused.
+constexpr int kDeepestElements = 256;
 
 struct Event {
   XmlNode type;
@@ -140,6 +143,11 @@ class XmlReader::Parser {
                       const xmlChar**, int count, int, const xmlChar** values) {
     Parser& self = Of(user);
     if (!self.fault_.empty()) return;
+    if (++self.depth_ > kDeepestElements) {
+      self.Fault(self.Line(), self.Column(),
+                 "elements nested deeper than " + std::to_string(kDeepestElements));
+      return;
+    }
     self.DropBlankText();
     const auto begin = static_cast<uint32_t>(self.attributes_.size());
     for (int i = 0; i < count; ++i) {
@@ -173,6 +181,7 @@ class XmlReader::Parser {
   static void OnEnd(void* user, const xmlChar* localName, const xmlChar*, const xmlChar* uri) {
     Parser& self = Of(user);
     if (!self.fault_.empty()) return;
+    --self.depth_;
     self.DropBlankText();
     Event& event = self.Add(XmlNode::EndElement);
     event.name = reinterpret_cast<const char*>(localName);
@@ -222,6 +231,7 @@ class XmlReader::Parser {
   const Event* current_ = nullptr;
   bool ended_ = false;
   bool textBlank_ = false;  // the text being added holds only blanks so far
+  int depth_ = 0;           // of the elements open
   std::string fault_;
 };
 

@@ -141,6 +141,12 @@ TEST(ParseOptions, MovesThePointsAsAsked) {
        "\"kn\""},
       {{"--ground-speed", "10", "--start-time", "2000-01-01", "t.plt"},
        "error: --start-time wants a time such as 2024-06-15T08:00:00Z, not \"2000-01-01\""},
+      {{"--ground-speed", "10", "--start-time", "2100-01-01T00:00:00Z", "t.plt"},
+       "error: --start-time wants a time from 2000 to 2099, the years NMEA 0183 writes, not "
+       "\"2100-01-01T00:00:00Z\""},
+      {{"--ground-speed", "10", "--start-time", "2000-01-01T00:30:00+01:00", "t.plt"},
+       "error: --start-time wants a time from 2000 to 2099, the years NMEA 0183 writes, not "
+       "\"2000-01-01T00:30:00+01:00\""},
       {{"--start-time", "2000-01-01T06:00:00Z", "t.plt"},
        "error: --start-time times a path driven at --ground-speed; name a speed as well"},
       {{"--rate", "0.09", "t.plt"},

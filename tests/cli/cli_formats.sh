@@ -97,5 +97,36 @@ err=$(run --ground-speed 5 "$(path "$tmp/bad.geojson")" 2>&1 >"$tmp/bad.out"); s
 [ $status -eq 1 ] || fail "malformed GeoJSON: exit $status"
 case $err in *"bad.geojson:1:"*) ;; *) fail "malformed GeoJSON: message '$err'" ;; esac
 
+# Nothing to replay, or beyond what a reader holds: said with what was found or where, exit 1,
+# nothing sent.
+printf '{"type":"FeatureCollection","features":[{"type":"Feature","properties":{},"geometry":{"type":"Point","coordinates":[8,47]}}]}' \
+  > "$tmp/points.geojson"
+printf '{"a":%s}' "$(printf '[%.0s' $(seq 200))" > "$tmp/deep.geojson"
+for c in "points.geojson: no line to replay; 1 Point" "deep.geojson:1:133: objects and arrays nested deeper than 128"; do
+  name=${c%%:*}
+  err=$(run --ground-speed 5 "$(path "$tmp/$name")" 2>&1 >"$tmp/none.out"); status=$?
+  [ $status -eq 1 ] || fail "$name: exit $status"
+  [ -s "$tmp/none.out" ] && fail "$name: something was sent"
+  case $err in *"$c") ;; *) fail "$name: message '$err'" ;; esac
+done
+
+# A break of the recording: --rate makes up nothing across it, and says so at the end.
+printf 'lat,lon,time\n47.1,8.5,2021-05-01T10:00:00Z\n47.1,8.5001,2021-05-01T10:00:02Z\n47.2,8.6,2051-05-01T10:00:10Z\n' \
+  > "$tmp/gap.csv"
+err=$(run --rate 1 --sentences standard "$(path "$tmp/gap.csv")" 2>&1 >"$tmp/gap.out"); status=$?
+[ $status -eq 0 ] || fail "a break with --rate: exit $status"
+[ "$(grep -c GGA "$tmp/gap.out")" -eq 4 ] || fail "a break with --rate: $(grep -c GGA "$tmp/gap.out") fixes, not 4"
+case $err in *"1 break of more than an hour in the recording: --rate added no fixes across it"*) ;;
+  *) fail "a break with --rate: message '$err'" ;; esac
+
+# A path driven so slowly that it ends after 2099, which NMEA 0183 cannot write: refused before
+# anything is sent.
+printf 'lat,lon\n47.1,8.5\n47.2,8.6\n58.1,8.5\n' > "$tmp/far.csv"
+err=$(run --ground-speed 0.001kn "$(path "$tmp/far.csv")" 2>&1 >"$tmp/far.out"); status=$?
+[ $status -eq 1 ] || fail "a path past 2099: exit $status"
+[ -s "$tmp/far.out" ] && fail "a path past 2099: something was sent"
+case $err in "--ground-speed: "*"far.csv: point 3 of the path is reached after 2099"*) ;;
+  *) fail "a path past 2099: message '$err'" ;; esac
+
 [ $failures -eq 0 ] && echo "formats: every case as expected"
 exit $((failures > 0))

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/JsonBounds.h"
 #include "platform/Exceptions.h"
 #include "tests/formats/FormatTestSupport.h"
 #include "tests/support/TempFiles.h"
@@ -192,6 +193,111 @@ TEST(GeoJsonSource, ALongLineWhoseTypeComesFirstStreamsAndTheSourceClosesHalfWay
   while (source.Next(point) == SourceRead::Point) ++points;
   EXPECT_EQ(points, 2 * GeoJsonHandler::kHeldPointsInMemory + 1);
   source.Close();
+}
+
+// The points a source gives up to its end or its fault, and the fault.
+struct ReadOut {
+  std::vector<SourcePoint> points;
+  std::string fault;
+};
+
+ReadOut ReadToFault(PointSource& source) {
+  ReadOut out;
+  SourcePoint point;
+  try {
+    for (SourceRead kind; (kind = source.Next(point)) != SourceRead::End;)
+      if (kind == SourceRead::Point) out.points.push_back(point);
+  } catch (const Exception& fault) {
+    out.fault = fault.Message();
+  }
+  return out;
+}
+
+TEST(GeoJsonSource, LongStringsAreReadPastAndHostileTextsRefusedWhereTheyGoWrong) {
+  // A string longer than the parser is handed is passed over, checked as it would check it; a
+  // number too long or nesting too deep is refused. The line and column are the file's.
+  // The cut falls in turn before and inside each escape and UTF-8 sequence.
+  const std::string tricky =
+      "\xC3\xA9\xE2\x82\xAC"
+      R"(\u00e9\uD83D\uDE00\n\\\")";
+  const auto longText = [&](size_t shift) {
+    return std::string(JsonBounds::kKeptStringBytes - shift, 'a') + tricky +
+           std::string(3 * JsonBounds::kKeptStringBytes, 'b');
+  };
+  const std::string line = R"("geometry": {"type": "LineString", "coordinates": [[1, 2], [3, 4]]})";
+  const std::string before = "{\"type\": \"Feature\",\n \"properties\": {\"name\": \"";
+  // The column of the byte after the name's first kKeptStringBytes + 9.
+  const size_t column = 26 + JsonBounds::kKeptStringBytes + 9;
+  struct Case {
+    std::string text;
+    std::string fault;  // after the path; empty: the line is read
+  };
+  std::vector<Case> cases = {
+      {before + std::string(JsonBounds::kKeptStringBytes + 9, 'a') + "\x01\"}, " + line + "}",
+       ":2:" + std::to_string(column) + ": a string with a control character that is not escaped"},
+      {before + std::string(JsonBounds::kKeptStringBytes + 9, 'a') + "\xC3(\"}, " + line + "}",
+       ":2:" + std::to_string(column + 1) + ": a string that is not UTF-8"},
+      {before + std::string(JsonBounds::kKeptStringBytes + 9, 'a') + "\\x\"}, " + line + "}",
+       ":2:" + std::to_string(column + 1) +
+           ": a string with a character after a backslash that escapes nothing"},
+      {"{\"type\": \"LineString\", \"coordinates\": [[1, 2], [3, 4" +
+           std::string(JsonBounds::kLongestNumber, '0') + "]]}",
+       ":1:" + std::to_string(52 + JsonBounds::kLongestNumber) + ": a number longer than " +
+           std::to_string(JsonBounds::kLongestNumber) + " characters"},
+      {"{\"a\": " + std::string(GeoJsonHandler::kDeepestNesting - 1, '[') +
+           std::string(GeoJsonHandler::kDeepestNesting - 1, ']') + ", " + line + "}",
+       ""},
+      {"{\"a\": " + std::string(1000000, '[') + "]}",
+       ":1:" + std::to_string(6 + GeoJsonHandler::kDeepestNesting) +
+           ": objects and arrays nested deeper than " +
+           std::to_string(GeoJsonHandler::kDeepestNesting)},
+  };
+  for (size_t shift = 0; shift <= tricky.size(); ++shift)
+    cases.push_back({before + longText(shift) + "\"},\n " + line + "}", ""});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fault.empty() ? c.text.substr(0, 60) : c.fault);
+    TempFile file(c.text, ".geojson");
+    GeoJsonSource source(file.Path());
+    const ReadOut out = ReadToFault(source);
+    if (c.fault.empty()) {
+      EXPECT_EQ(out.fault, "");
+      ExpectPoints(out.points,
+                   {{1, 2, kMissingField, kMissingField}, {3, 4, kMissingField, kMissingField}});
+    } else {
+      EXPECT_EQ(out.fault, file.Path() + c.fault);
+    }
+  }
+}
+
+TEST(GeoJsonSource, AFileWithNothingToReplaySaysWhatItHeld) {
+  const std::string point = R"({"type": "Feature", "properties": {},
+      "geometry": {"type": "Point", "coordinates": [8, 47]}})";
+  struct Case {
+    std::string text;
+    const char* found;
+  };
+  const Case cases[] = {
+      {R"({"type": "FeatureCollection", "features": [)" + point + "," + point + "," + point +
+           R"(, {"type": "Feature", "geometry": {"type": "Polygon", "coordinates": [[[0, 0],
+           [1, 0], [0, 1], [0, 0]]]}}]})",
+       "3 Points, 1 Polygon"},
+      {R"({"type": "FeatureCollection", "features": []})", "an empty FeatureCollection"},
+      {R"({"type": "Feature", "geometry": null, "properties": {"name": "x"}})",
+       "1 Feature without a geometry"},
+      {"{}", "no geometry"},
+      {R"({"type": "LineString", "coordinates": [[181, 1], [1, 91], [1, "2"]]})",
+       "3 positions out of range or not numbers"},
+      {R"({"type": "MultiLineString", "coordinates": [[[1, 1e300]], []]})",
+       "1 position out of range or not numbers"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    TempFile file(c.text, ".geojson");
+    GeoJsonSource source(file.Path());
+    const ReadOut out = ReadToFault(source);
+    EXPECT_TRUE(out.points.empty());
+    EXPECT_EQ(out.fault, file.Path() + ": no line to replay; " + c.found);
+  }
 }
 
 TEST(GeoJsonSource, AFileThatCannotBeOpenedIsAnInOutError) {

@@ -75,6 +75,12 @@ TEST(XmlReader, ReadsAFileFarLongerThanItsBlocksWithoutLosingAPiece) {
   EXPECT_EQ(nodes[nodes.size() - 3], longText);
 }
 
+std::string Repeated(const std::string& text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
+}
+
 TEST(XmlReader, FailsWithTheFileLineAndColumn) {
   struct Case {
     const char* what;
@@ -90,6 +96,7 @@ TEST(XmlReader, FailsWithTheFileLineAndColumn) {
       {"an attribute given twice", "<a k='1'\n k='2'/>", 2},
       {"bytes that are not UTF-8", "<a>\n\xFF\xFE</a>", 2, false},
       {"an entity never declared", "<a>\n&x;</a>", 2, false},
+      {"elements nested too deep", "<a>\n" + Repeated("<b>", 300), 2, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -92,8 +92,17 @@ TEST(ResampledSource, CountsFollowTheRate) {
     double legSeconds;
     size_t fixes;  // of a track of two points
   };
-  const Case cases[] = {{1, 60, 61},   {0.5, 60, 31}, {10, 60, 601}, {50, 2, 101},
-                        {1, 60.5, 62}, {1, 0.5, 2},   {1, 0, 2},     {1, -5, 2}};
+  const Case cases[] = {{1, 60, 61},
+                        {0.5, 60, 31},
+                        {10, 60, 601},
+                        {50, 2, 101},
+                        {1, 60.5, 62},
+                        {1, 0.5, 2},
+                        {1, 0, 2},
+                        {1, -5, 2},
+                        {1, 3600, 3601},
+                        {50, 3600.5, 2},
+                        {50, 30 * 365.25 * kDay, 2}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.hz << " Hz, " << c.legSeconds << " s");
     ResampledSource source(
@@ -102,6 +111,21 @@ TEST(ResampledSource, CountsFollowTheRate) {
         c.hz);
     EXPECT_EQ(All(source).size(), c.fixes);
   }
+}
+
+TEST(ResampledSource, NothingIsMadeUpAcrossABreakInTheRecordingAndTheBreaksAreCounted) {
+  // Legs of a minute, two hours, a minute, thirty years.
+  const double seconds[] = {0, 60, 60 + 7200, 120 + 7200, 120 + 7200 + 30 * 365.25 * kDay};
+  std::vector<SourcePoint> points;
+  for (double s : seconds) points.push_back(At(48, 11 + s / 1e10, 0, 45000 + s / kDay));
+  int64_t breaks = 0;
+  ResampledSource source(std::make_unique<PointsFake>(points), 1, &breaks);
+  const std::vector<SourcePoint> fixes = All(source);
+  ASSERT_EQ(fixes.size(), 5u + 59 + 59);
+  EXPECT_EQ(fixes[60].point.time, points[1].point.time);
+  EXPECT_EQ(fixes[61].point.time, points[2].point.time);
+  EXPECT_EQ(fixes.back().point.time, points[4].point.time);
+  EXPECT_EQ(breaks, 2);
 }
 
 TEST(ResampledSource, APointTimedByTheClockGetsNoFixesBeforeOrAfterIt) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "tests/track/PointsFake.h"
@@ -30,6 +31,38 @@ TEST(SpeedTimedSource, EachPointIsReachedWhenTheSpeedSays) {
     EXPECT_FALSE(point.wholeTimeFromClock);
   }
   EXPECT_TRUE(source.AtEnd());
+}
+
+TEST(SpeedTimedSource, APathReachedAfter2099IsRefusedAtItsFirstPointBeyond) {
+  // A minute of arc at 0.001 kn takes 1000 hours, about 41.7 days.
+  struct Case {
+    DayNumberTime start;
+    int points;     // a minute apart
+    int refusedAt;  // 0: every point given
+  };
+  const Case cases[] = {
+      {kEndOfNmeaYears - 42, 2, 0},
+      {kEndOfNmeaYears - 42, 3, 3},
+      {kEndOfNmeaYears - 1e-6, 1, 0},
+      {kEndOfNmeaYears - 1e-6, 2, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.start << ", " << c.points << " points");
+    std::vector<SourcePoint> path;
+    for (int i = 0; i < c.points; ++i) path.push_back(At(50 + i / 60.0, 8, 0, -777));
+    SpeedTimedSource source(std::make_unique<PointsFake>(path), 0.001, c.start);
+    SourcePoint point;
+    int given = 0;
+    try {
+      while (source.Next(point) == SourceRead::Point) ++given;
+      EXPECT_EQ(c.refusedAt, 0);
+    } catch (const PastNmeaYears& e) {
+      EXPECT_EQ(given + 1, c.refusedAt);
+      EXPECT_EQ(e.Message(), "point " + std::to_string(c.refusedAt) +
+                                 " of the path is reached after 2099, the last year NMEA 0183 "
+                                 "writes");
+    }
+  }
 }
 
 }  // namespace
