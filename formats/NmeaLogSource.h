@@ -49,10 +49,14 @@ class NmeaLogSource : public PointSource {
   // no fix.
   explicit NmeaLogSource(const std::string& path, std::function<bool()> stopRequested = {},
                          std::optional<int32_t> date = std::nullopt);
+  // Its lines ask this source whether the run stops: it stays where it was made.
+  NmeaLogSource(const NmeaLogSource&) = delete;
+  NmeaLogSource& operator=(const NmeaLogSource&) = delete;
 
   bool AtEnd() override;
   // A point for an epoch with a valid position, NoPoint for one without; either way
-  // `recordedSentences` holds the epoch's lines exactly as read, without their line ends, and
+  // `recordedSentences` holds the epoch's sentences exactly as read (from their "$" or "!", without
+  // their line ends), and
   // speedKnots/courseDegrees what the epoch recorded. At the end of a log from a pipe that gave
   // no fix, raises Exception as the constructor does for a file.
   SourceRead Next(SourcePoint& point) override;
