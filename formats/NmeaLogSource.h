@@ -55,10 +55,9 @@ class NmeaLogSource : public PointSource {
 
   bool AtEnd() override;
   // A point for an epoch with a valid position, NoPoint for one without; either way
-  // `recordedSentences` holds the epoch's sentences exactly as read (from their "$" or "!", without
-  // their line ends), and
-  // speedKnots/courseDegrees what the epoch recorded. At the end of a log from a pipe that gave
-  // no fix, raises Exception as the constructor does for a file.
+  // `recordedSentences` holds the epoch's sentences exactly as read (from their "$" or "!",
+  // without their line ends), and speedKnots/courseDegrees what the epoch recorded. At the end of
+  // a log from a pipe that gave no fix, raises Exception as the constructor does for a file.
   SourceRead Next(SourcePoint& point) override;
   std::optional<TrackPoint> PointAhead() override;
   void Close() override { lines_.Close(); }
