@@ -90,6 +90,7 @@ RunChoice CliChoice(const CliOptions& options) {
   choice.read.format = options.format;
   choice.read.track = options.track;
   choice.read.route = options.route;
+  choice.read.logDate = options.logDate;
   choice.passThrough = options.passThrough;
   choice.faults.seed = options.seed;
   choice.faults.noiseMetres = options.noiseMetres;

@@ -43,6 +43,7 @@ const char kHelp[] =
     "  --format plt|gpx|kml|geojson|csv|nmea  the file's format (default: told from its content)\n"
     "  --pass-through               an NMEA log's sentences exactly as recorded, paced by its "
     "times\n"
+    "  --date YYYY-MM-DD            the date of an NMEA log's fixes when no RMC or ZDA gives it\n"
     "  --track N                    only the N-th track of a GPX file (the N-th line of a KML "
     "file)\n"
     "  --route N                    only the N-th route of a GPX file\n"
@@ -283,6 +284,19 @@ std::optional<LocalDateTime> Now(std::string_view text) {
   return t;
 }
 
+// "YYYY-MM-DD", a real date, written back as its day number.
+const CLI::Validator kDate(
+    [](std::string& text) {
+      const int year = Digits(text, 0, 4), month = Digits(text, 5, 2), day = Digits(text, 8, 2);
+      if (text.size() != 10 || text[4] != '-' || text[7] != '-' || year < 1 ||
+          !IsValidDate(year, month, day)) {
+        return Wants("a date such as 2024-06-15", text);
+      }
+      text = std::to_string(EncodeDate(year, month, day));
+      return std::string();
+    },
+    "");
+
 const CLI::Validator kNow(
     [](std::string& text) {
       return Now(text) ? std::string() : Wants("\"YYYY-MM-DD HH:MM:SS\"", text);
@@ -502,6 +516,9 @@ CliOptions ParseOptions(int argc, char** argv) {
                                    [&](int f) { options.format = static_cast<TrackFormat>(f); })
           ->transform(Once(singles, kFormat));
   app.add_flag("--pass-through", options.passThrough);
+  CLI::Option* date =
+      app.add_option_function<int32_t>("--date", [&](int32_t d) { options.logDate = d; })
+          ->transform(Once(singles, kDate));
   CLI::Option* track =
       app.add_option("--track", options.track)->transform(Once(singles, Count(1000000000)));
   CLI::Option* route =
@@ -531,9 +548,9 @@ CliOptions ParseOptions(int argc, char** argv) {
           ->transform(Once(singles, DecimalWhere([](double v) { return v >= 0 && v <= 1; },
                                                  "a share from 0 to 1")));
   CLI::Option* seed = app.add_option("--seed", options.seed)->transform(Once(singles, kSeed));
-  singles = {delay,  now,         speed,     maxGap, sentences, utcOffset, loop,
-             from,   groundSpeed, startTime, rate,   format,    track,     route,
-             talker, mask,        startAt,   stopAt, noise,     dropout,   seed};
+  singles = {delay,       now,       speed, maxGap,  sentences, utcOffset, loop,   from,
+             groundSpeed, startTime, rate,  format,  track,     route,     talker, mask,
+             startAt,     stopAt,    noise, dropout, seed,      date};
   // The page's address is read when it opens, as a feed's is.
   CLI::Option* http =
       app.add_option_function<std::string>("--http",

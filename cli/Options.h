@@ -30,6 +30,7 @@ struct CliOptions {
   std::optional<double> rateHz;            // a fix every 1/HZ seconds of track time
   std::optional<TrackFormat> format;       // none: told from the file
   bool passThrough = false;                // a log's sentences as recorded
+  std::optional<int32_t> logDate;          // the day number of a log's undated fixes
   int track = 0, route = 0;                // GPX, KML: only this track; GPX: only this route
   bool quiet = false;
 

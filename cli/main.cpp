@@ -52,6 +52,26 @@ class TooLongReport {
   int64_t count = 0;
 };
 
+// Says once, at the end (also with --quiet: what was sent is not what the track holds), how many
+// points the standard form sent with a date or time its sentences cannot carry.
+class UncarriedReport {
+ public:
+  ~UncarriedReport() {
+    const auto say = [](int64_t count, const char* what) {
+      if (count == 0) return;
+      const std::string text =
+          std::to_string(count) + (count == 1 ? " track point had " : " track points had ") + what;
+      std::fputs(text.c_str(), stderr);
+    };
+    say(times.outsideCentury,
+        "a date outside 2000 to 2099, which RMC's two-digit year cannot tell from another "
+        "century's\n");
+    say(times.unwritable,
+        "a time outside the years 1 to 9999: the standard form sent no time or date for it\n");
+  }
+  UncarriedTimes times;
+};
+
 // Says at the end how many records of the file were left out as broken (a log's line with a
 // wrong checksum, a row without a position): they were never sent.
 class SkippedReport {
@@ -94,6 +114,10 @@ void CheckFormat(const CliOptions& options, TrackFormat format) {
   if (options.route && format != TrackFormat::Gpx) {
     throw Exception("--route: " + options.trackFile + " is no GPX file");
   }
+  if (options.logDate && format != TrackFormat::Nmea) {
+    throw Exception("--date: " + options.trackFile +
+                    " is no NMEA log; only a log's times of day take a date");
+  }
   if (options.passThrough && format != TrackFormat::Nmea) {
     throw Exception("--pass-through: " + options.trackFile +
                     " is no NMEA log; only a log's sentences can be sent as recorded");
@@ -115,6 +139,7 @@ auto NamingTheFile(const std::string& fileName, Replay replay) {
   } catch (const EInOutError& e) {
     throw Exception(fileName + ": " + e.Message());
   } catch (const UntimedPoint& e) {
+    if (e.WantsDate()) throw Exception(e.Message() + "; give one with --date YYYY-MM-DD");
     throw Exception(e.Message() +
                     "; drive the path at a speed with --ground-speed (10kn, 18.5kmh)");
   } catch (const PastNmeaYears& e) {
@@ -188,6 +213,8 @@ int Run(int argc, char** argv) {
   choice.utcClock = &utcClock;
   TooLongReport tooLong;
   choice.tooLong = &tooLong.count;
+  UncarriedReport uncarried;
+  choice.uncarried = &uncarried.times;
   SkippedReport skipped;
   choice.skipped = &skipped.count;
   BreaksReport breaks;

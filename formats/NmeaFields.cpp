@@ -47,6 +47,10 @@ SentenceSplit SplitSentence(std::string_view line, NmeaSentence& sentence) {
   while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
   if (line.size() < 2 || (line[0] != '$' && line[0] != '!')) return SentenceSplit::NotASentence;
   std::string_view body = line.substr(1);
+  // A sentence is printable ASCII: a line with other bytes is a fragment of one at best, cut by
+  // a binary message of another protocol.
+  for (const char c : body)
+    if (c < ' ' || c > '~') return SentenceSplit::NotASentence;
   const size_t star = body.rfind('*');
   if (star != std::string_view::npos) {
     const std::string_view given = body.substr(star + 1);

@@ -23,9 +23,9 @@ struct NmeaSentence {
 
 enum class SentenceSplit { Ok, NotASentence, BadChecksum };
 
-// Splits `line` ("$" or "!" first; trailing blanks ignored). A checksum "*HH" (either case) must
-// match the exclusive-or of the bytes between the start and the "*"; a sentence without one is
-// taken as it is.
+// Splits `line` ("$" or "!" first; trailing blanks ignored; printable ASCII only). A checksum
+// "*HH" (either case) must match the exclusive-or of the bytes between the start and the "*"; a
+// sentence without one is taken as it is.
 SentenceSplit SplitSentence(std::string_view line, NmeaSentence& sentence);
 
 // "hhmmss" with an optional fraction: milliseconds since midnight. False for other texts.

@@ -1,8 +1,11 @@
 #include "formats/NmeaLogSource.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <utility>
 
 #include "formats/NmeaFields.h"
+#include "platform/Exceptions.h"
 #include "track/DayNumber.h"
 
 namespace {
@@ -24,6 +27,7 @@ struct SentenceFacts {
   std::optional<int32_t> zdaDate, zdaMillisecond;
   std::optional<double> speedKnots, courseDegrees;
   bool fromRmc = false;
+  std::string_view kind;  // "GGA"; the whole address of a proprietary sentence
 };
 
 bool OptionalTime(std::string_view field, std::optional<int32_t>& millisecond) {
@@ -142,10 +146,220 @@ bool ReadFacts(const NmeaSentence& s, SentenceFacts& facts) {
   return true;
 }
 
+bool HasChecksum(std::string_view sentence) {
+  while (!sentence.empty() && (sentence.back() == ' ' || sentence.back() == '\t'))
+    sentence.remove_suffix(1);
+  return sentence.size() >= 3 && sentence[sentence.size() - 3] == '*';
+}
+
+// What one line of a log holds: a whole sentence (`text`, from its "$" or "!" to the line's end)
+// and what it says, or why it holds none.
+struct LineRead {
+  bool sentence = false;  // a whole sentence, read in `facts` unless `broken`
+  bool broken = false;    // of a kind read here, with a broken field
+  bool checked = false;   // its checksum matched
+  bool passed = false;    // a blank line or a comment
+  bool binary = false;    // bytes of another protocol's messages, no sentence begun
+  bool badChecksum = false, cutShort = false;  // why a line that begins a sentence holds none
+  std::string_view text;
+  SentenceFacts facts;
+};
+
+// A sentence may begin after other bytes on its line only with a checksum that matches: binary
+// messages of other protocols hold "$" and "!" too. One without a line end may have been cut.
+LineRead ReadLogLine(std::string_view line, bool ended) {
+  LineRead read;
+  if (line.empty() || line[0] == '#' || line.find_first_not_of(" \t") == std::string_view::npos) {
+    read.passed = true;
+    return read;
+  }
+  NmeaSentence sentence;
+  for (size_t at = line.find_first_of("$!"); at != std::string_view::npos;
+       at = line.find_first_of("$!", at + 1)) {
+    const std::string_view candidate = line.substr(at);
+    const SentenceSplit split = SplitSentence(candidate, sentence);
+    const bool checked = split == SentenceSplit::Ok && HasChecksum(candidate);
+    const bool whole = split == SentenceSplit::Ok && sentence.address.size() >= 3 &&
+                       sentence.fieldCount > 0 && (checked || (at == 0 && ended));
+    if (whole) {
+      read.sentence = true;
+      read.checked = checked;
+      read.text = candidate;
+      read.facts.kind =
+          sentence.address.size() == 5 ? sentence.Formatter() : std::string_view(sentence.address);
+      read.broken = !ReadFacts(sentence, read.facts);
+      return read;
+    }
+    // Why the line holds none: what became of a sentence begun at its start, or after other
+    // bytes when it went on as one (a "$GP" cut by the end of the file).
+    if (at == 0 || split == SentenceSplit::BadChecksum ||
+        (split == SentenceSplit::Ok && sentence.address.size() >= 2)) {
+      read.badChecksum = split == SentenceSplit::BadChecksum;
+      read.cutShort = split == SentenceSplit::Ok;
+    }
+  }
+  if (line[0] != '$' && line[0] != '!')
+    read.binary = std::any_of(line.begin(), line.end(),
+                              [](char c) { return (c < ' ' && c != '\t') || c > '~'; });
+  return read;
+}
+
+using LineKind = NmeaLogSource::LineKind;
+
+LineKind KindOf(const LineRead& read) {
+  if (read.passed) return LineKind::Passed;
+  if (read.sentence) return read.broken ? LineKind::BrokenField : LineKind::Sentence;
+  if (read.badChecksum) return LineKind::BadChecksum;
+  if (read.cutShort) return LineKind::Cut;
+  return read.binary ? LineKind::Binary : LineKind::NotNmea;
+}
+
+// "3,400".
+std::string Grouped(int64_t count) {
+  std::string digits = std::to_string(count);
+  for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(at, ",");
+  return digits;
+}
+
+constexpr size_t kKindsNamed = 4;
+
+// "GSV, GSA": the first few, "..." after them when there were more.
+std::string Kinds(const std::vector<std::string>& kinds) {
+  std::string text;
+  for (size_t i = 0; i < kinds.size() && i < kKindsNamed; ++i)
+    text += (text.empty() ? "" : ", ") + kinds[i];
+  return kinds.size() > kKindsNamed ? text + ", ..." : text;
+}
+
+void AddKind(std::vector<std::string>& kinds, std::string_view kind) {
+  if (kinds.size() > kKindsNamed) return;  // one more than named: "..." follows them
+  if (std::find(kinds.begin(), kinds.end(), kind) == kinds.end()) kinds.emplace_back(kind);
+}
+
 }  // namespace
 
-NmeaLogSource::NmeaLogSource(const std::string& path, std::function<bool()> stopRequested)
-    : lines_(path, std::move(stopRequested)) {}
+void NmeaLogSource::LineTally::Count(LineKind kind, bool positionSentence, bool validPosition,
+                                     std::string_view name) {
+  ++lines;
+  switch (kind) {
+    case LineKind::Passed:
+      ++passed;
+      break;
+    case LineKind::NotNmea:
+      ++notNmea;
+      break;
+    case LineKind::Binary:
+      ++binary;
+      break;
+    case LineKind::BadChecksum:
+      ++badChecksum;
+      break;
+    case LineKind::BrokenField:
+      ++brokenField;
+      break;
+    case LineKind::Cut:
+      ++cut;
+      break;
+    case LineKind::Sentence:
+      if (validPosition) break;
+      if (positionSentence) {
+        ++voidFixes;
+        AddKind(voidKinds, name);
+      } else {
+        ++noPosition;
+        AddKind(noPositionKinds, name);
+      }
+      break;
+  }
+}
+
+std::string NmeaLogSource::LineTally::NoFixWords() const {
+  if (lines == 0) return "no fix: the log is empty";
+  std::string words;
+  const auto part = [&words](int64_t count, const char* one, const char* many,
+                             const std::vector<std::string>* kinds = nullptr) {
+    if (count == 0) return;
+    words += (words.empty() ? "" : ", ") + Grouped(count) + (count == 1 ? one : many);
+    if (kinds) words += " (" + Kinds(*kinds) + ")";
+  };
+  part(notNmea + binary, " was not NMEA 0183", " were not NMEA 0183");
+  part(badChecksum, " had a wrong checksum", " had a wrong checksum");
+  part(brokenField, " had a broken field", " had a broken field");
+  part(cut, " was cut short", " were cut short");
+  part(voidFixes, " position sentence had no fix", " position sentences had no fix", &voidKinds);
+  part(noPosition, " sentence held no position", " sentences held no position", &noPositionKinds);
+  part(passed, " was blank or a comment", " were blank or comments");
+  return "no fix in " + Grouped(lines) + (lines == 1 ? " line: " : " lines: ") + words;
+}
+
+NmeaLogSource::NmeaLogSource(const std::string& path, std::function<bool()> stopRequested,
+                             std::optional<int32_t> date)
+    : path_(path),
+      stopRequested_(std::move(stopRequested)),
+      lines_(path, [this] { return StopAsked(); }),
+      givenDate_(date) {
+  std::error_code error;
+  if (std::filesystem::is_regular_file(std::filesystem::u8path(path), error)) ReadAhead(path);
+}
+
+bool NmeaLogSource::StopAsked() {
+  if (stopRequested_ && stopRequested_()) stopped_ = true;
+  return stopped_;
+}
+
+void NmeaLogSource::ReadAhead(const std::string& path) {
+  TextLines lines(path, [this] { return StopAsked(); });
+  LineTally tally;
+  bool fix = false;
+  std::vector<std::string> fixKinds;
+  // The first date, moved back to the first time of fix by the midnights between them.
+  std::optional<int32_t> firstMillisecond, lastMillisecond, firstDate;
+  int32_t midnights = 0;
+  std::string_view line;
+  bool cut = false;
+  while ((!fix || !firstDate) && lines.ReadLine(line, cut)) {
+    if (cut) {
+      tally.Count(LineKind::NotNmea, false, false, {});
+      continue;
+    }
+    const LineRead read = ReadLogLine(line, lines.LineEnded());
+    const SentenceFacts& facts = read.facts;
+    tally.Count(KindOf(read), facts.positionSentence, facts.validPosition, facts.kind);
+    if (!read.sentence || read.broken) continue;
+    if (facts.validPosition) {
+      fix = true;
+      AddKind(fixKinds, facts.kind);
+    }
+    if (firstDate) continue;
+    if (facts.millisecond) {
+      if (lastMillisecond && *facts.millisecond < *lastMillisecond - kHalfDay) ++midnights;
+      lastMillisecond = facts.millisecond;
+      if (!firstMillisecond) firstMillisecond = facts.millisecond;
+    }
+    if (!lastMillisecond) continue;
+    if (facts.date) {
+      firstDate = *facts.date - midnights;
+    } else if (facts.zdaDate) {
+      // As an epoch reads its ZDA: the fix is within half a day of the clock's time.
+      int32_t date = *facts.zdaDate;
+      if (*lastMillisecond < *facts.zdaMillisecond - kHalfDay) ++date;
+      if (*lastMillisecond > *facts.zdaMillisecond + kHalfDay) --date;
+      firstDate = date - midnights;
+    }
+  }
+  if (stopped_) return;  // the run ends; nothing is decided
+  if (!fix) throw Exception(path + ": " + tally.NoFixWords());
+  if (firstDate) {
+    lastDate_ = firstDate;
+    lastMillisecond_ = firstMillisecond;
+  } else if (givenDate_) {
+    lastDate_ = givenDate_;
+    lastMillisecond_ = firstMillisecond;
+  } else {
+    noDateComes_ = true;
+    undatedKinds_ = fixKinds;
+  }
+}
 
 void NmeaLogSource::AddLine(Epoch& epoch, std::string_view line) {
   if (epoch.lineCount < epoch.lines.size()) {
@@ -160,6 +374,7 @@ void NmeaLogSource::AddLine(Epoch& epoch, std::string_view line) {
 
 void NmeaLogSource::CloseOpenEpoch() {
   if (!openUsed_) return;
+  if (open_.hasPosition) ++fixes_;
   pendingBytes_ += open_.bytes;
   pending_.push_back(std::move(open_));
   // The next open epoch reuses the line buffers of one handed out.
@@ -172,11 +387,26 @@ void NmeaLogSource::CloseOpenEpoch() {
   Resolve(pending_.back());
 }
 
+void NmeaLogSource::ReleaseHeld() {
+  if (!lastDate_ && givenDate_) {
+    int32_t date = *givenDate_;
+    for (size_t i = ready_; i < pending_.size(); ++i) {
+      Epoch& held = pending_[i];
+      if (!held.millisecond) continue;
+      if (lastMillisecond_ && *held.millisecond < *lastMillisecond_ - kHalfDay) ++date;
+      held.date = date;
+      lastMillisecond_ = held.millisecond;
+    }
+    lastDate_ = date;
+  }
+  ready_ = pending_.size();
+}
+
 void NmeaLogSource::Resolve(Epoch& epoch) {
   if (lastDate_) {
     if (epoch.millisecond) {
       if (!epoch.date) {
-        const bool nextDay = *epoch.millisecond < *lastMillisecond_ - kHalfDay;
+        const bool nextDay = lastMillisecond_ && *epoch.millisecond < *lastMillisecond_ - kHalfDay;
         epoch.date = *lastDate_ + (nextDay ? 1 : 0);
       }
       lastDate_ = epoch.date;
@@ -201,22 +431,21 @@ void NmeaLogSource::Resolve(Epoch& epoch) {
     ready_ = pending_.size();
     return;
   }
-  // No date yet: held, unless that takes too much; then they go without.
-  if (pendingBytes_ > kMaxHeldBytes) ready_ = pending_.size();
+  // No date yet: held, unless none comes or that takes too much; then they go without one, or
+  // with the date given.
+  if (noDateComes_ || pendingBytes_ > kMaxHeldBytes) ReleaseHeld();
 }
 
-void NmeaLogSource::TakeLine(std::string_view line) {
-  if (line.empty() || line[0] == '#') return;
-  NmeaSentence sentence;
-  if (SplitSentence(line, sentence) != SentenceSplit::Ok) {
-    if (line.find_first_not_of(" \t") != std::string_view::npos) ++skippedLines_;
+void NmeaLogSource::TakeLine(std::string_view line, bool ended, bool cut) {
+  if (cut) {
+    tally_.Count(LineKind::NotNmea, false, false, {});
     return;
   }
-  SentenceFacts facts;
-  if (!ReadFacts(sentence, facts)) {
-    ++skippedLines_;
-    return;
-  }
+  const LineRead read = ReadLogLine(line, ended);
+  const SentenceFacts& facts = read.facts;
+  tally_.Count(KindOf(read), facts.positionSentence, facts.validPosition, facts.kind);
+  if (!read.sentence || read.broken) return;
+  line = read.text;
   // Where the epoch changes: a new time of fix; a position without a time after another.
   if (facts.millisecond) {
     if (open_.millisecond ? *open_.millisecond != *facts.millisecond : open_.hasPosition)
@@ -229,6 +458,7 @@ void NmeaLogSource::TakeLine(std::string_view line) {
   AddLine(epoch, line);
   if (facts.validPosition && !epoch.hasPosition) {
     epoch.hasPosition = true;
+    epoch.fixKind.assign(facts.kind);
     epoch.latitude = facts.latitude;
     epoch.longitude = facts.longitude;
   }
@@ -264,16 +494,11 @@ bool NmeaLogSource::ReadEpoch() {
       linesDone_ = true;
       break;
     }
-    if (cut) {
-      ++skippedLines_;
-      continue;
-    }
-    TakeLine(line);
+    TakeLine(line, lines_.LineEnded(), cut);
   }
   if (linesDone_) {
     CloseOpenEpoch();
-    ready_ = pending_.size();  // nothing more can date what is held
-
+    ReleaseHeld();  // nothing more can date what is held
     return pending_.size() != before;
   }
   return true;
@@ -285,10 +510,17 @@ bool NmeaLogSource::FrontReady() {
   return true;
 }
 
-bool NmeaLogSource::AtEnd() { return !FrontReady(); }
+bool NmeaLogSource::AtEnd() {
+  // A log without a fix has its words still to say, from Next.
+  return !FrontReady() && (fixes_ > 0 || stopped_ || noFixSaid_);
+}
 
 SourceRead NmeaLogSource::Next(SourcePoint& point) {
-  if (!FrontReady()) return SourceRead::End;
+  if (!FrontReady()) {
+    if (fixes_ > 0 || stopped_ || noFixSaid_) return SourceRead::End;
+    noFixSaid_ = true;
+    throw Exception(path_ + ": " + tally_.NoFixWords());
+  }
   Epoch& epoch = pending_.front();
   point.Renew();
   point.timeFromClock = false;
@@ -307,7 +539,13 @@ SourceRead NmeaLogSource::Next(SourcePoint& point) {
   point.recordedSentences.swap(epoch.lines);
   point.recordedSentences.resize(epoch.lineCount);
   const bool isPoint = epoch.hasPosition;
-  if (isPoint && !timed) hasTimes_ = false;
+  if (isPoint && !timed) {
+    hasTimes_ = false;
+    if (epoch.millisecond) {
+      undatedPoint_ = true;
+      AddKind(undatedKinds_, epoch.fixKind);
+    }
+  }
   pendingBytes_ -= epoch.bytes;
   if (spareLines_.size() < 4) spareLines_.push_back(std::move(epoch.lines));
   pending_.pop_front();
@@ -334,19 +572,30 @@ std::optional<TrackPoint> NmeaLogSource::PointAhead() {
   }
 }
 
+std::string NmeaLogSource::UndatedKinds() const {
+  return undatedPoint_ ? Kinds(undatedKinds_) : std::string();
+}
+
 bool LooksLikeNmea(std::string_view head) {
   if (head.substr(0, 3) == "\xEF\xBB\xBF") head.remove_prefix(3);
+  bool first = true;
+  int unchecked = 0;  // lines that begin with a whole sentence without a checksum
   while (!head.empty()) {
     const size_t end = head.find_first_of("\r\n");
     std::string_view line = head.substr(0, end);
     head = end == std::string_view::npos ? std::string_view() : head.substr(end + 1);
     if (line.find_first_not_of(" \t") == std::string_view::npos || line[0] == '#') continue;
-    if (line[0] != '$' && line[0] != '!') return false;
-    size_t i = 1;
-    while (i < line.size() &&
-           ((line[i] >= 'A' && line[i] <= 'Z') || (line[i] >= '0' && line[i] <= '9')))
-      ++i;
-    return i >= 4 && i < line.size() && line[i] == ',';
+    if (first && (line[0] == '$' || line[0] == '!')) {
+      size_t i = 1;
+      while (i < line.size() &&
+             ((line[i] >= 'A' && line[i] <= 'Z') || (line[i] >= '0' && line[i] <= '9')))
+        ++i;
+      if (i >= 4 && i < line.size() && line[i] == ',') return true;
+    }
+    first = false;
+    const LineRead read = ReadLogLine(line, end != std::string_view::npos);
+    if (read.sentence && read.checked) return true;
+    if (read.sentence && read.text.data() == line.data() && ++unchecked == 2) return true;
   }
   return false;
 }

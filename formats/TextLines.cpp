@@ -65,6 +65,7 @@ bool TextLines::ReadLine(std::string_view& line, bool& cut) {
       pos_ = lineEnd + 1;
       skipLf_ = *stop == '\r';
       ++lineNumber_;
+      lineEnded_ = true;
       return true;
     }
     if (end_ - pos_ > kMaxTextLine) return ReadCutLine(line, cut);
@@ -75,6 +76,7 @@ bool TextLines::ReadLine(std::string_view& line, bool& cut) {
       line = std::string_view(buffer_.get() + pos_, end_ - pos_);
       pos_ = end_;
       ++lineNumber_;
+      lineEnded_ = false;
       return true;
     }
     scanned -= keptBefore;  // Fill moved the text to the front of the buffer
@@ -88,6 +90,7 @@ bool TextLines::ReadCutLine(std::string_view& line, bool& cut) {
   std::memmove(buffer_.get(), buffer_.get() + pos_, kMaxTextLine);
   const size_t keep = kMaxTextLine;
   pos_ = end_ = keep;
+  lineEnded_ = false;
   while (!physicalEnd_) {
     if (stopRequested_ && stopRequested_()) {
       physicalEnd_ = true;
@@ -105,6 +108,7 @@ bool TextLines::ReadCutLine(std::string_view& line, bool& cut) {
       const size_t after = (stop - block) + 1;
       std::memmove(buffer_.get() + keep, block + after, n - after);
       end_ = keep + (n - after);
+      lineEnded_ = true;
       break;
     }
   }

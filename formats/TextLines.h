@@ -26,6 +26,9 @@ class TextLines {
   bool ReadLine(std::string_view& line, bool& cut);
   // The number of the line ReadLine gave last, from 1.
   int64_t LineNumber() const { return lineNumber_; }
+  // Whether the line ReadLine gave last had its line end: false for a last line that runs to the
+  // end of the data (a log cut short, or ended by the stop).
+  bool LineEnded() const { return lineEnded_; }
   bool AtEnd();
   // Raises EInOutError when the operating system refuses; the destructor closes quietly.
   void Close() { file_.Close(); }
@@ -44,4 +47,5 @@ class TextLines {
   bool physicalEnd_ = false;
   bool skipLf_ = false;  // the last line ended in a CR: an LF right after it belongs to it
   int64_t lineNumber_ = 0;
+  bool lineEnded_ = true;
 };

@@ -197,9 +197,24 @@ bool PointCycles::BuildStandard(const Motion& motion) {
   }
   for (int i = 0; i < receiverCount_; ++i)
     fits = fits && receiver_[i].standard.size() <= kMaxSentenceLength;
-  if (fits) return true;
+  if (fits) {
+    CountUncarried(fix.utc);
+    return true;
+  }
   if (forms_.tooLong) ++*forms_.tooLong;
   return false;
+}
+
+void PointCycles::CountUncarried(const UtcTime& utc) {
+  if (!forms_.uncarried) return;
+  const ReceiverChoice& r = forms_.receiver;
+  if (!utc.known) {
+    const bool timed = r.Has(ReceiverSentence::Gga) || r.Has(ReceiverSentence::Rmc) ||
+                       r.Has(ReceiverSentence::Gll) || r.Has(ReceiverSentence::Zda);
+    if (timed) ++forms_.uncarried->unwritable;
+  } else if ((utc.year < 2000 || utc.year > 2099) && r.Has(ReceiverSentence::Rmc)) {
+    ++forms_.uncarried->outsideCentury;
+  }
 }
 
 void PointCycles::Remember(const TrackPoint& point) {

@@ -8,10 +8,17 @@
 #include "nmea/ReceiverChoice.h"
 #include "nmea/ReceiverSentences.h"
 #include "nmea/SentenceTexts.h"
+#include "nmea/UtcTime.h"
 #include "platform/Clock.h"
 #include "platform/TimeZone.h"
 #include "track/Motion.h"
 #include "track/PointSource.h"
+
+// The points the standard form sent with a stamp it cannot carry as it is.
+struct UncarriedTimes {
+  int64_t outsideCentury = 0;  // a date outside 2000-2099 in an RMC, whose year has two digits
+  int64_t unwritable = 0;      // a moment outside the years 1 to 9999: sent without a time
+};
 
 // Which forms the cycle builds. The standard form needs the zone the track's local times were
 // recorded in and a UTC clock for the stamps the clock stands in for.
@@ -23,6 +30,9 @@ struct CycleForms {
   // Counts the points not sent in the standard form because a sentence of theirs would be longer
   // than NMEA 0183 allows (wild numbers in the track); none: not counted.
   int64_t* tooLong = nullptr;
+  // Counts the points whose date or time the standard form's sentences cannot carry; none: not
+  // counted.
+  UncarriedTimes* uncarried = nullptr;
   // Every point's recorded sentences exactly as the source recorded them, in place of both
   // forms: a receiver's log replayed as it was received.
   bool passThrough = false;
@@ -92,6 +102,8 @@ class PointCycles {
   bool BuildStandard(const Motion& motion);
   // The fix as the receiver knows it, its sky computed when a sentence tells of it.
   ReceiverFix FixOf(const Motion& motion);
+  // Counts a point sent with a date or time its sentences cannot carry.
+  void CountUncarried(const UtcTime& utc);
   void Remember(const TrackPoint& point);
   void Add(const SentenceTexts& texts, SentenceKind kind);
   // The recorded sentences of the point taken, each in both forms.

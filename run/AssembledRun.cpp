@@ -47,6 +47,7 @@ AssembledRun::AssembledRun(const RunChoice& choice, const RunHost& host)
   forms_.zone = choice.zone;
   forms_.utcClock = choice.utcClock;
   forms_.tooLong = choice.tooLong;
+  forms_.uncarried = choice.uncarried;
   forms_.passThrough = choice.passThrough;
   forms_.receiver = choice.receiver;
   plan_ = choice.plan;

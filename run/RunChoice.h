@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "nmea/PointCycle.h"
 #include "nmea/ReceiverChoice.h"
 #include "platform/Clock.h"
 #include "platform/TimeZone.h"
@@ -84,6 +85,9 @@ struct RunChoice {
   UtcClock* utcClock = nullptr;
   // Counts the points left out of the standard form as too long; none: not counted.
   int64_t* tooLong = nullptr;
+  // Counts the points the standard form sent with a date or time it cannot carry; none: not
+  // counted.
+  UncarriedTimes* uncarried = nullptr;
   // Told how many records of the file were left out as broken, at the end; none: not told.
   int64_t* skipped = nullptr;
   // Counts the breaks in the recording (ResampledSource) that a rate added no fixes across, in

@@ -41,7 +41,7 @@ class MissingTimes : public SourceOver {
       point.timeFromClock = point.wholeTimeFromClock = true;
       point.utcTime = false;
     } else {
-      throw UntimedPoint(file_);
+      throw UntimedPoint(file_, inner_->UndatedKinds());
     }
     return read;
   }
@@ -92,7 +92,7 @@ std::unique_ptr<PointSource> OpenTrackSource(const std::string& path, TrackForma
                                              std::function<bool()> stopRequested) {
   switch (format) {
     case TrackFormat::Nmea:
-      return std::make_unique<NmeaLogSource>(path, std::move(stopRequested));
+      return std::make_unique<NmeaLogSource>(path, std::move(stopRequested), read.logDate);
     case TrackFormat::Csv:
       return std::make_unique<CsvSource>(path, std::move(stopRequested));
     case TrackFormat::GeoJson:

@@ -1,6 +1,7 @@
 #pragma once
 // The points of a track file in whatever format it is written: the format told from its first
 // bytes (or named), the reader for it, and what is done with points that have no time.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -22,18 +23,29 @@ struct ReadChoice {
   // Or they are driven at this speed (knots) from the run's start, as routes are: the window's
   // "Drive routes at N kn".
   std::optional<double> routeSpeedKnots;
+  // NMEA logs: the date (a UTC day number) of fixes that have only a time of day, when the log
+  // has no RMC or ZDA that dates them; none: such fixes have no time stamp.
+  std::optional<int32_t> logDate;
 };
 
 // Raised at the first point that has no time stamp when the clock may not stand in for it: such
-// a file wants a ground speed to be driven at. The host words what to do.
+// a file wants a ground speed to be driven at, a log whose fixes have times of day alone
+// (`undatedKinds`: "GGA, GLL") a date. The host words what to do.
 class UntimedPoint : public Exception {
  public:
-  explicit UntimedPoint(const std::string& file)
-      : Exception(file + ": a point has no time stamp"), file_(file) {}
+  explicit UntimedPoint(const std::string& file, const std::string& undatedKinds = {})
+      : Exception(file + (undatedKinds.empty()
+                              ? ": a point has no time stamp"
+                              : ": the log's fixes have no date (" + undatedKinds + ")")),
+        file_(file),
+        undated_(!undatedKinds.empty()) {}
   const std::string& File() const { return file_; }
+  // Whether a date would time the points: they have their times of day.
+  bool WantsDate() const { return undated_; }
 
  private:
   std::string file_;
+  bool undated_;
 };
 
 // The format of the file at `path`: `named` if given, else told from its first bytes. Only a

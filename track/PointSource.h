@@ -55,6 +55,10 @@ class PointSource {
   virtual std::optional<TrackPoint> PointAhead() = 0;
   // How many records were left out as broken so far (a wrong checksum, a position that is none).
   virtual int64_t Skipped() const { return 0; }
+  // For a source whose points have times of day without a date (a receiver's log of GGA alone),
+  // the kinds of its records that gave such points ("GGA, GLL"), once one was handed out without
+  // a time; empty for every other source.
+  virtual std::string UndatedKinds() const { return {}; }
   // Lets go of what the source holds, raising when that fails; a source destroyed unclosed lets
   // go quietly.
   virtual void Close() {}

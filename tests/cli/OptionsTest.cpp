@@ -44,6 +44,7 @@ std::string Parsed(const Arguments& arguments) {
     if (o.rateHz) add("rate=" + std::to_string(*o.rateHz));
     if (o.format) add("format=" + std::to_string(static_cast<int>(*o.format)));
     if (o.passThrough) add("pass-through");
+    if (o.logDate) add("date=" + std::to_string(*o.logDate));
     if (o.track) add("track-number=" + std::to_string(o.track));
     if (o.route) add("route=" + std::to_string(o.route));
     if (o.quiet) add("quiet");
@@ -153,6 +154,14 @@ TEST(ParseOptions, MovesThePointsAsAsked) {
        "error: --rate wants a rate from 0.1 to 50 per second, not \"0.09\""},
       {{"--rate", "51", "t.plt"},
        "error: --rate wants a rate from 0.1 to 50 per second, not \"51\""},
+      {{"--date", "2024-06-15", "t.nmea"}, "track=t.nmea date=45458"},
+      {{"--date", "1899-12-30", "t.nmea"}, "track=t.nmea date=0"},
+      {{"--date", "2024-02-30", "t.nmea"},
+       "error: --date wants a date such as 2024-06-15, not \"2024-02-30\""},
+      {{"--date", "2024-06-15T00:00:00Z", "t.nmea"},
+       "error: --date wants a date such as 2024-06-15, not \"2024-06-15T00:00:00Z\""},
+      {{"--date", "150624", "t.nmea"},
+       "error: --date wants a date such as 2024-06-15, not \"150624\""},
   });
 }
 

@@ -128,5 +128,76 @@ err=$(run --ground-speed 0.001kn "$(path "$tmp/far.csv")" 2>&1 >"$tmp/far.out");
 case $err in "--ground-speed: "*"far.csv: point 3 of the path is reached after 2099"*) ;;
   *) fail "a path past 2099: message '$err'" ;; esac
 
+# "$BODY*HH" and CR LF.
+sentence() {
+  python3 -c 'import sys, functools
+b = sys.argv[1]
+print("$%s*%02X" % (b, functools.reduce(lambda x, c: x ^ c, b.encode(), 0)), end="\r\n")' "$1"
+}
+
+# Logs as receivers write them. A log of GGA alone has times of day without a date: refused,
+# naming --date; dated by --date, by a ZDA at its end, each fix on its own day across midnight.
+run --sentences standard --utc-offset +00:00 "$track" > "$tmp/full.nmea"
+run --sentences GGA --utc-offset +00:00 "$track" > "$tmp/gga.nmea"
+err=$(run --sentences standard "$(path "$tmp/gga.nmea")" 2>&1 >"$tmp/gga.out"); status=$?
+[ $status -eq 1 ] || fail "a log without dates: exit $status"
+case $err in *"gga.nmea: the log's fixes have no date (GGA); give one with --date YYYY-MM-DD") ;;
+  *) fail "a log without dates: '$err'" ;; esac
+[ -s "$tmp/gga.out" ] && fail "a log without dates sent sentences"
+day=$(fixes < "$tmp/full.nmea" | awk 'NF == 1 { print; exit }')  # DDMMYY
+iso="20${day:4:2}-${day:2:2}-${day:0:2}"
+run --sentences standard --date "$iso" "$(path "$tmp/gga.nmea")" | fixes > "$tmp/dated.fixes"
+fixes < "$tmp/full.nmea" | cmp -s - "$tmp/dated.fixes" ||
+  fail "--date $iso: other fixes than the log's: $(fixes < "$tmp/full.nmea" | diff - "$tmp/dated.fixes" | head -5)"
+{ sentence 'GPGGA,235959.00,4716.1574,N,01124.2560,E,1,07,1.11,458.2,M,,,,'
+  cat "$tmp/gga.nmea"; sentence "GPZDA,120000.00,${day:0:2},${day:2:2},20${day:4:2},00,00"; } \
+  > "$tmp/midnight.nmea"
+out=$(run --sentences standard --date 2000-01-01 "$(path "$tmp/midnight.nmea")" | fixes |
+  awk 'NF == 1' | uniq | tr '\n' ' ')
+before=$(python3 -c 'import datetime,sys; d=datetime.datetime.strptime(sys.argv[1],"%d%m%y"); print((d-datetime.timedelta(days=1)).strftime("%d%m%y"))' "$day")
+[ "$out" = "$before $day " ] || fail "a ZDA at the end of the log: dates '$out', not '$before $day '"
+err=$(run --date 2024-06-15 "$(path "$tmp/track.gpx")" 2>&1 >/dev/null); status=$?
+[ $status -eq 1 ] || fail "--date with GPX: exit $status"
+case $err in *"--date: "*" is no NMEA log"*) ;; *) fail "--date with GPX: '$err'" ;; esac
+
+# A log without a fix is refused, in words that count its lines; nothing is sent.
+printf 'hello\r\nworld\r\n' > "$tmp/text.nmea"
+{ sentence GPGSV,1,1,00; sentence GPGSV,1,1,00; sentence GPRMC,120001,V,,,,,,,010524,,; } \
+  > "$tmp/nofix.nmea"
+for c in "text.nmea|--format nmea|no fix in 2 lines: 2 were not NMEA 0183" \
+         "nofix.nmea||no fix in 3 lines: 1 position sentence had no fix (RMC), 2 sentences held no position (GSV)"; do
+  IFS='|' read -r file option words <<<"$c"
+  # shellcheck disable=SC2086
+  err=$(run $option --pass-through "$(path "$tmp/$file")" 2>&1 >"$tmp/nofix.out"); status=$?
+  [ $status -eq 1 ] || fail "$file without a fix: exit $status"
+  case $err in *"$file: $words") ;; *) fail "$file without a fix: '$err'" ;; esac
+  [ -s "$tmp/nofix.out" ] && fail "$file without a fix sent sentences"
+done
+
+# A log among a receiver's binary messages (u-blox frames before and between its sentences) is
+# told by its sentences and read past the frames; --pass-through sends whole sentences only,
+# never the bare "$GP" the log ends in, which is counted.
+printf '\265b\001\007\020\000$\n\r\021!\005\n\377\000$GPGGA,\177\303\021' > "$tmp/ubx.bin"
+{ cat "$tmp/ubx.bin"
+  n=0
+  while IFS= read -r line; do
+    n=$((n + 1)); [ $((n % 3)) -eq 0 ] && cat "$tmp/ubx.bin"; printf '%s\r\n' "$line"
+  done < "$tmp/full.nmea"
+  cat "$tmp/ubx.bin"; printf '$GP'; } > "$tmp/ubx.log"
+run --sentences standard "$(path "$tmp/ubx.log")" | cmp -s - "$tmp/full.nmea" ||
+  fail "a log among UBX frames: other fixes than the log's"
+err=$(run --pass-through "$(path "$tmp/ubx.log")" 2>&1 >"$tmp/ubx.out"); status=$?
+[ $status -eq 0 ] || fail "--pass-through of a log among UBX frames: exit $status"
+tr -d '\r' < "$tmp/full.nmea" | cmp -s - <(tr -d '\r' < "$tmp/ubx.out") ||
+  fail "--pass-through of a log among UBX frames sent other bytes: $(tr -d '\r' < "$tmp/ubx.out" | diff <(tr -d '\r' < "$tmp/full.nmea") - | head -3 | od -c | head -3)"
+case $err in *"1 record of the file was left out"*) ;; *) fail "the bare \$GP not counted: '$err'" ;; esac
+
+# A date RMC cannot carry is said once at the end, also with --quiet.
+{ sentence GPRMC,120001,A,4706.000,N,00830.000,E,,,010599,,
+  sentence GPRMC,120002,A,4706.000,N,00830.000,E,,,010599,,; } > "$tmp/1999.nmea"
+err=$(run --quiet --sentences standard "$(path "$tmp/1999.nmea")" 2>&1 >/dev/null); status=$?
+[ $status -eq 0 ] || fail "a log of 1999: exit $status"
+case $err in "2 track points had a date outside 2000 to 2099"*) ;; *) fail "a log of 1999: '$err'" ;; esac
+
 [ $failures -eq 0 ] && echo "formats: every case as expected"
 exit $((failures > 0))

@@ -44,6 +44,7 @@ class ReceiverCycleTest : public testing::Test {
     forms.zone = &zone_;
     forms.utcClock = &utcClock_;
     forms.tooLong = &tooLong;
+    forms.uncarried = &uncarried;
     forms.receiver = receiver;
     return forms;
   }
@@ -86,6 +87,7 @@ class ReceiverCycleTest : public testing::Test {
   }
 
   int64_t tooLong = 0;
+  UncarriedTimes uncarried;
   FixedUtcClock utcClock_{UtcDateTime{2026, 12, 14, 12, 0, 0, 0}};
   FixedOffsetZone zone_{2 * 3600};
 };
@@ -231,6 +233,37 @@ TEST_F(ReceiverCycleTest, ACycleWithASentenceTooLongIsLeftOutWholeAndCounted) {
   EXPECT_EQ(counts[1], 0);
   EXPECT_EQ(counts[2], counts[0]);
   EXPECT_EQ(tooLong, 1);
+}
+
+TEST_F(ReceiverCycleTest, DatesAndTimesTheSentencesCannotCarryAreCounted) {
+  const auto utc = [](double time) {
+    SourcePoint point = Point(48.1, 11.5, 1000, time);
+    point.utcTime = true;
+    return point;
+  };
+  const double first2000 = EncodeDate(2000, 1, 1);
+  const double last2099 = EncodeDate(2099, 12, 31) + EncodeTime(23, 59, 59, 0);
+  struct Case {
+    const char* what;
+    std::string sentences;
+    std::vector<double> times;
+    int64_t outsideCentury, unwritable;
+  };
+  const Case cases[] = {
+      {"2000 to 2099 are RMC's years", "GGA,RMC", {first2000, last2099}, 0, 0},
+      {"1999 and 2100 are not", "GGA,RMC", {first2000 - kSecond, last2099 + kSecond}, 2, 0},
+      {"ZDA writes the year in four digits", "GGA,ZDA", {first2000 - kSecond}, 0, 0},
+      {"a moment beyond the year 9999 has no time", "GGA,RMC", {1e7, NAN}, 0, 2},
+      {"sentences without a time carry none", "GSA,GSV", {1e7}, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    uncarried = {};
+    // Each the first point of its track: no motion is reckoned from a moment beyond reckoning.
+    for (double time : c.times) Cycles({utc(time)}, Forms(Choice(c.sentences)));
+    EXPECT_EQ(uncarried.outsideCentury, c.outsideCentury);
+    EXPECT_EQ(uncarried.unwritable, c.unwritable);
+  }
 }
 
 }  // namespace
