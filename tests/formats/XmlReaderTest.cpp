@@ -75,6 +75,56 @@ TEST(XmlReader, ReadsAFileFarLongerThanItsBlocksWithoutLosingAPiece) {
   EXPECT_EQ(nodes[nodes.size() - 3], longText);
 }
 
+// A GPX as some tools write it: every point with a CDATA name, a comment and a description in
+// many small CDATA sections, and characters of two, three and four bytes. Over 300 KB, so that the
+// ends of CDATA sections, comments and characters fall on every place of the blocks the parser
+// reads, and in the middle of each end marker somewhere.
+TEST(XmlReader, ReadsCdataCommentsAndWideCharactersAcrossEveryBlockBoundary) {
+  constexpr int kPoints = 1500;
+  std::string text =
+      "<?xml version='1.0' encoding='UTF-8'?>\n"
+      "<gpx version='1.1' creator='t' xmlns='http://www.topografix.com/GPX/1/1'><trk><trkseg>\n";
+  std::vector<std::string> texts;  // of each point's name, comment and description
+  for (int i = 0; i < kPoints; ++i) {
+    const std::string n = std::to_string(i);
+    // A name whose length varies from point to point: the sections after it move along.
+    const std::string name = "P" + n + " <" + std::string(i % 13, 'x') + "> & \xC3\xA9\xE2\x82\xAC";
+    texts.push_back(name + "]]>");
+    texts.push_back("\xF0\x9D\x84\x9E");
+    texts.emplace_back();
+    text += "<trkpt lat='" + std::to_string(i % 90) + ".5' lon='" + n + "e-3'><name><![CDATA[" +
+            name + "]]>]]&gt;</name><!--c" + n + "-->\n<cmt><!-- -->" +
+            "<![CDATA[\xF0\x9D\x84\x9E]]></cmt><desc>";
+    for (int k = 0; k < 8; ++k) {
+      text += "<![CDATA[" + std::string(1 + (i + k) % 3, 'd') + "]]>";
+      texts.back() += std::string(1 + (i + k) % 3, 'd');
+    }
+    text += "</desc><?pi " + n + "?></trkpt>\n";
+  }
+  text += "</trkseg></trk></gpx>\n";
+  TempFile file(text, ".gpx");
+
+  std::vector<std::string> got;
+  const std::vector<std::string> nodes = Nodes(file.Path());
+  for (size_t i = 1; i < nodes.size(); ++i) {
+    for (const char* element : {"name>", "cmt>", "desc>"}) {
+      if (nodes[i - 1] == "<{http://www.topografix.com/GPX/1/1}" + std::string(element)) {
+        got.push_back(nodes[i]);
+      }
+    }
+  }
+  EXPECT_EQ(got, texts);
+
+  GpxSource source(file.Path());
+  const ReadOut out = ReadAll(source);
+  EXPECT_EQ(out.fault, "");
+  ASSERT_EQ(out.points.size(), static_cast<size_t>(kPoints));
+  for (int i = 0; i < kPoints; ++i) {
+    ASSERT_DOUBLE_EQ(out.points[i].latitude, i % 90 + 0.5) << i;
+    ASSERT_DOUBLE_EQ(out.points[i].longitude, i * 1e-3) << i;
+  }
+}
+
 TEST(XmlReader, FailsWithTheFileLineAndColumn) {
   struct Case {
     const char* what;
