@@ -31,7 +31,7 @@ using CreateXmlReaderFunction = HRESULT(WINAPI*)(REFIID, void**, IMalloc*);
 // comment or a processing instruction only within the characters it holds, and a "]]>" split
 // between two blocks goes unseen: the section then runs on and swallows the markup after it
 // (an end tag that does not match, far from the real place). Its UTF-8 decoding also breaks a
-// character split between two blocks. A block that ends at a tag's end splits neither.
+// character at the end of a block. A block that ends at a tag's end has neither.
 class FileStream final : public ISequentialStream {
  public:
   explicit FileStream(const std::string& path) : input_(path) {}
@@ -96,11 +96,24 @@ class FileStream final : public ISequentialStream {
  private:
   ~FileStream() = default;
 
-  // How many of the bytes to hand on: up to the last '>', else the last blank, else all.
+  // How many of the bytes to hand on: up to the last '>', else the last blank; in a long run of
+  // text without either, not the bytes at its end that might begin an end marker or a character.
   static size_t BlockEnd(std::string_view bytes) {
     size_t at = bytes.rfind('>');
     if (at == std::string_view::npos) at = bytes.find_last_of(" \t\r\n");
-    return at == std::string_view::npos ? bytes.size() : at + 1;
+    if (at != std::string_view::npos) return at + 1;
+    const auto held = [](char c) {
+      return static_cast<unsigned char>(c) >= 0x80 || c == ']' || c == '-' || c == '?';
+    };
+    size_t end = bytes.size();
+    while (end > 0 && held(bytes[end - 1])) --end;
+    if (end > 0) return end;
+    // Nothing but such bytes: the last three (an end marker's first two at most) are held back,
+    // and the block ends at an ASCII byte: Wine's XmlLite breaks a character at a block's end
+    // even when it is whole. (Kilobytes of wide characters without one are beyond help.)
+    end = bytes.size() > 3 ? bytes.size() - 3 : bytes.size();
+    while (end > 0 && static_cast<unsigned char>(bytes[end - 1]) >= 0x80) --end;
+    return end > 0 ? end : bytes.size();
   }
 
   XmlInput input_;

@@ -125,6 +125,36 @@ TEST(XmlReader, ReadsCdataCommentsAndWideCharactersAcrossEveryBlockBoundary) {
   }
 }
 
+// Texts far longer than a block with neither a tag's end nor a blank in them, where a block can
+// only end inside a character or an end marker's run of brackets or question marks.
+TEST(XmlReader, ReadsLongRunsOfWideCharactersAndMarkerCharactersWhole) {
+  std::string twoBytes, wide;
+  for (int i = 0; i < 30000; ++i) {
+    twoBytes += i % 7 == 0 ? "x" : "\xC3\xA9";
+    wide += i % 11 == 0  ? "y"
+            : i % 3 == 0 ? "\xE2\x82\xAC"
+            : i % 3 == 1 ? "\xF0\x9D\x84\x9E"
+                         : "\xC3\xA9";
+  }
+  const std::string brackets(30000, ']');
+  struct Case {
+    const char* what;
+    std::string body;
+    std::string text;
+  } cases[] = {
+      {"one and two bytes", twoBytes, twoBytes},
+      {"one to four bytes", wide, wide},
+      {"brackets ending a CDATA section", "<![CDATA[" + brackets + "]]>", brackets},
+      {"question marks ending an instruction", "a<?pi " + std::string(30000, '?') + "?>b", "ab"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFile file("<r><t>" + c.body + "</t></r>", ".xml");
+    const std::vector<std::string> want = {"<r>", "<t>", c.text, "</t>", "</r>"};
+    EXPECT_EQ(Nodes(file.Path()), want);
+  }
+}
+
 TEST(XmlReader, FailsWithTheFileLineAndColumn) {
   struct Case {
     const char* what;
