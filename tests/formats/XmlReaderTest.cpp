@@ -75,6 +75,43 @@ TEST(XmlReader, ReadsAFileFarLongerThanItsBlocksWithoutLosingAPiece) {
   EXPECT_EQ(nodes[nodes.size() - 3], longText);
 }
 
+// The single-byte encodings GPS tools declare, by their usual names, in texts and attribute values
+// alike: UTF-8 from both parsers. windows-1252's five free bytes are the C1 controls, as on
+// Windows.
+TEST(XmlReader, ReadsTheSingleByteEncodingsFilesDeclareAsUtf8) {
+  struct Case {
+    const char* declaration;
+    std::string text;
+    std::string utf8;
+  } cases[] = {
+      {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>", "M\xFCnchen \xC4\xDF \xA9\xBD\xFF",
+       "M\u00FCnchen \u00C4\u00DF \u00A9\u00BD\u00FF"},
+      {"<?xml version='1.0' encoding = 'latin1' standalone='yes'?>", "caf\xE9", "caf\u00E9"},
+      {"<?xml version='1.0' encoding='windows-1252'?>", "\x80 \x93q\x94 \x8A\x9E\x85\x81\xE9",
+       "\u20AC \u201Cq\u201D \u0160\u017E\u2026\u0081\u00E9"},
+      {"<?xml version='1.0' encoding='CP1252'?>", "\x99\x9F", "\u2122\u0178"},
+      {"<?xml version='1.0' encoding='iso-8859-15'?>", "\xA4\xBC\xE9", "\u20AC\u0152\u00E9"},
+      {"<?xml version='1.0' encoding='US-ASCII'?>", "plain", "plain"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.declaration);
+    TempFile file(std::string(c.declaration) + "\r\n<a k='" + c.text + "'>" + c.text + "</a>\n",
+                  ".xml");
+    const std::vector<std::string> want = {"<a k=" + c.utf8 + ">", c.utf8, "</a>"};
+    EXPECT_EQ(Nodes(file.Path()), want);
+  }
+
+  // A byte the declared encoding does not have is refused at its place, after what came before.
+  TempFile ascii("<?xml version='1.0' encoding='US-ASCII'?>\n<a>\n<b/>\n \xE9</a>\n", ".xml");
+  std::string fault;
+  const std::vector<std::string> before = {"<a>", "<b>", "</b>"};
+  const std::vector<std::string> nodes = Nodes(ascii.Path(), &fault);
+  ASSERT_GE(nodes.size(), before.size());
+  EXPECT_EQ(std::vector<std::string>(nodes.begin(), nodes.begin() + 3), before);
+  EXPECT_EQ(fault,
+            ascii.Path() + ":4:2: byte 0xE9 is not a character of US-ASCII, the declared encoding");
+}
+
 // A GPX as some tools write it: every point with a CDATA name, a comment and a description in
 // many small CDATA sections, and characters of two, three and four bytes. Over 300 KB, so that the
 // ends of CDATA sections, comments and characters fall on every place of the blocks the parser
@@ -163,6 +200,8 @@ TEST(XmlReader, FailsWithTheFileLineAndColumn) {
     bool wineToo = true;  // Wine's XmlLite finds it too
   } cases[] = {
       {"an end tag that does not match", "<a>\n<b>\n</a>\n", 3},
+      {"an end tag that does not match, in ISO-8859-1",
+       "<?xml version='1.0' encoding='ISO-8859-1'?>\n<a>\xE9\n</b>\n", 3},
       {"no root element", "\n\n", 0},
       {"text before the root", "x<a/>", 1},
       {"a control character", "<a>\n\x01</a>", 2},
