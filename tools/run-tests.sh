@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Runs CTest in the native tree and in a sanitizer tree, fuzzes every fuzz target briefly, then
-# runs CTest in the Windows tree under Wine on an X display. One wineserver stays up for the
-# whole Windows run, so each test program starts fast.
+# Runs CTest in the native tree, in a sanitizer tree and (the unit tests) in a Release tree, fuzzes
+# every fuzz target briefly, then runs CTest in the Windows tree under Wine on an X display. One
+# wineserver stays up for the whole Windows run, so each test program starts fast.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 source tools/display.sh
@@ -21,6 +21,19 @@ if { cmake -S . -B build/asan -DCMAKE_MESSAGE_LOG_LEVEL=WARNING -DTRAILCAST_SANI
   echo "Sanitizer tree: $(grep -m1 'tests passed' build/asan/check.log)"
 else
   cat build/asan/check.log
+  status=1
+fi
+# The native tree once more as Release, built whole, its unit tests run: with the native tree's
+# RelWithDebInfo and the sanitizer tree's Debug every build type builds in every run (the
+# optimiser of each finds warnings of its own). The programs' own tests ran above.
+mkdir -p build/release
+if { cmake -S . -B build/release -DCMAKE_MESSAGE_LOG_LEVEL=WARNING -DCMAKE_BUILD_TYPE=Release &&
+     cmake --build build/release -j 2 &&
+     ctest --test-dir build/release -j 2 --output-on-failure --timeout 600 -R '_tests$' \
+       -E '^layers_check_tests$'; } >build/release/check.log 2>&1; then
+  echo "Release tree: $(grep -m1 'tests passed' build/release/check.log)"
+else
+  cat build/release/check.log
   status=1
 fi
 mkdir -p build/fuzz

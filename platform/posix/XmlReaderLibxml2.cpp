@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "platform/Exceptions.h"
-#include "platform/ReadOnlyFile.h"
+#include "platform/XmlInput.h"
 #include "platform/XmlReader.h"
 
 namespace {
@@ -59,7 +59,7 @@ std::string Trimmed(const char* message) {
 
 class XmlReader::Parser {
  public:
-  Parser(const std::string& path) : path_(path), file_(path) {
+  Parser(const std::string& path) : path_(path), input_(path) {
     xmlInitParser();
     std::memset(&sax_, 0, sizeof sax_);
     sax_.initialized = XML_SAX2_MAGIC;
@@ -101,7 +101,16 @@ class XmlReader::Parser {
     characters_.clear();
     next_ = 0;
     current_ = nullptr;
-    const size_t got = file_.Read(block_, sizeof block_);
+    size_t got = 0;
+    try {
+      got = input_.Read(block_, sizeof block_);
+    } catch (const EInOutError&) {
+      throw;
+    } catch (const Exception& error) {  // a byte the declared encoding does not have
+      fault_ = error.Message();
+      ended_ = true;
+      return;
+    }
     if (got == 0) ended_ = true;
     const int status = xmlParseChunk(context_, block_, static_cast<int>(got), got == 0 ? 1 : 0);
     if (fault_.empty() && (status != 0 || (ended_ && !context_->wellFormed))) {
@@ -220,7 +229,7 @@ class XmlReader::Parser {
   }
 
   std::string path_;
-  ReadOnlyFile file_;
+  XmlInput input_;
   xmlSAXHandler sax_;
   xmlParserCtxtPtr context_ = nullptr;
   char block_[kBlock];

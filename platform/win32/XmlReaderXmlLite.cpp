@@ -1,6 +1,7 @@
 // XmlLite, part of every Windows since Vista (Wine has it too), bound at run time: the mingw-w64
 // tool chain has its header but no import library. The file comes to it through a small stream
-// over ReadOnlyFile, so a file that cannot be opened or read fails as every other file does.
+// over XmlInput, so a file that cannot be opened or read fails as every other file does, and the
+// single-byte encodings come as UTF-8.
 // DtdProcessing_Prohibit makes a document type declaration an error, and no resolver is given,
 // so nothing outside the file is ever read.
 #include <windows.h>
@@ -8,23 +9,32 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
+#include <string_view>
 #include <tuple>
 #include <utility>
 #include <vector>
 
 #include "platform/Exceptions.h"
-#include "platform/ReadOnlyFile.h"
+#include "platform/XmlInput.h"
 #include "platform/XmlReader.h"
 
 namespace {
 
 using CreateXmlReaderFunction = HRESULT(WINAPI*)(REFIID, void**, IMalloc*);
 
-// The file as the ISequentialStream XmlLite reads; it keeps the first input/output error, for
+// The file as the ISequentialStream XmlLite reads; it keeps the first fault of the input, for
 // the message.
+//
+// Every block handed to XmlLite ends after a '>' (or, in a long text without one, after a blank)
+// whenever more of the file follows. Wine's XmlLite looks for the end of a CDATA section, a
+// comment or a processing instruction only within the characters it holds, and a "]]>" split
+// between two blocks goes unseen: the section then runs on and swallows the markup after it
+// (an end tag that does not match, far from the real place). Its UTF-8 decoding also breaks a
+// character at the end of a block. A block that ends at a tag's end has neither.
 class FileStream final : public ISequentialStream {
  public:
-  explicit FileStream(const std::string& path) : file_(path) {}
+  explicit FileStream(const std::string& path) : input_(path) {}
 
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override {
     if (id == __uuidof(IUnknown) || id == __uuidof(ISequentialStream)) {
@@ -42,16 +52,35 @@ class FileStream final : public ISequentialStream {
     return left;
   }
   HRESULT STDMETHODCALLTYPE Read(void* buffer, ULONG size, ULONG* done) override {
-    ULONG got = 0;
-    try {
-      got = static_cast<ULONG>(file_.Read(static_cast<char*>(buffer), size));
-    } catch (const EInOutError& error) {
-      if (error_.empty()) error_ = error.Message();
-      if (done) *done = 0;
-      return E_FAIL;
+    if (done) *done = 0;
+    if (held_.empty() && !error_.empty()) return E_FAIL;
+    // What the file has, up to the size asked; a fault comes after the bytes before it.
+    while (held_.size() < size && !inputEnded_ && error_.empty()) {
+      const size_t at = held_.size();
+      held_.resize(size);
+      try {
+        const size_t got = input_.Read(held_.data() + at, size - at);
+        held_.resize(at + got);
+        inputEnded_ = got == 0;
+      } catch (const EInOutError& error) {
+        held_.resize(at);
+        error_ = error.Message();
+      } catch (const Exception& error) {  // a byte the declared encoding does not have
+        held_.resize(at);
+        error_ = error.Message();
+        errorPlaced_ = true;
+      }
     }
-    if (done) *done = got;
-    if (got == 0) ended_ = true;
+    if (held_.empty()) {
+      if (!error_.empty()) return E_FAIL;
+      ended_ = true;
+      return S_OK;
+    }
+    size_t given = std::min<size_t>(size, held_.size());
+    if (!inputEnded_ && error_.empty()) given = BlockEnd(std::string_view(held_).substr(0, given));
+    held_.copy(static_cast<char*>(buffer), given);
+    held_.erase(0, given);
+    if (done) *done = static_cast<ULONG>(given);
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE Write(const void*, ULONG, ULONG*) override {
@@ -59,14 +88,40 @@ class FileStream final : public ISequentialStream {
   }
 
   const std::string& Error() const { return error_; }
+  // Whether the error is a whole message, "PATH:LINE:COLUMN: ..." of its own.
+  bool ErrorPlaced() const { return errorPlaced_; }
   // Whether a read found the end of the file.
   bool Ended() const { return ended_; }
 
  private:
   ~FileStream() = default;
-  ReadOnlyFile file_;
+
+  // How many of the bytes to hand on: up to the last '>', else the last blank; in a long run of
+  // text without either, not the bytes at its end that might begin an end marker or a character.
+  static size_t BlockEnd(std::string_view bytes) {
+    size_t at = bytes.rfind('>');
+    if (at == std::string_view::npos) at = bytes.find_last_of(" \t\r\n");
+    if (at != std::string_view::npos) return at + 1;
+    const auto held = [](char c) {
+      return static_cast<unsigned char>(c) >= 0x80 || c == ']' || c == '-' || c == '?';
+    };
+    size_t end = bytes.size();
+    while (end > 0 && held(bytes[end - 1])) --end;
+    if (end > 0) return end;
+    // Nothing but such bytes: the last three (an end marker's first two at most) are held back,
+    // and the block ends at an ASCII byte: Wine's XmlLite breaks a character at a block's end
+    // even when it is whole. (Kilobytes of wide characters without one are beyond help.)
+    end = bytes.size() > 3 ? bytes.size() - 3 : bytes.size();
+    while (end > 0 && static_cast<unsigned char>(bytes[end - 1]) >= 0x80) --end;
+    return end > 0 ? end : bytes.size();
+  }
+
+  XmlInput input_;
+  std::string held_;  // read from the file, not yet handed on
+  bool inputEnded_ = false;
   ULONG references_ = 1;
   std::string error_;
+  bool errorPlaced_ = false;
   bool ended_ = false;
 };
 
@@ -234,6 +289,10 @@ class XmlReader::Parser {
  private:
   [[noreturn]] void Fail(HRESULT result) {
     if (result != static_cast<HRESULT>(MX_E_INPUTEND)) Position();
+    if (stream_->ErrorPlaced()) {
+      fault_ = stream_->Error();
+      throw Exception(fault_);
+    }
     const std::string what = stream_->Error().empty() ? Describe(result) : stream_->Error();
     fault_ = path_ + ":" + std::to_string(line_) + ":" + std::to_string(column_) + ": " + what;
     throw Exception(fault_);

@@ -56,6 +56,39 @@ TEST(GpxSource, ReadsTheFilesGpsBabelWrites) {
   }
 }
 
+// Files in the single-byte encodings that tools declare: ExpertGPS's ISO-8859-1 with CR LF, a
+// Windows tool's windows-1252. The points as in any other file, the names in UTF-8.
+TEST(GpxSource, ReadsFilesInTheSingleByteEncodingsToolsWrite) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> names;
+  } cases[] = {
+      {"latin1-expertgps.gpx",
+       {"Innsbruck - H\u00F6tting", "Caf\u00E9 M\u00FCller", "H\u00F6tting \u00DCberschreitung",
+        "Anfang \u00C4\u00D6\u00DC \u00E4\u00F6\u00FC \u00DF", "Br\u00FCcke", "Gipfel \u00A9"}},
+      {"windows-1252.gpx",
+       {"\u201CH\u00F6tting\u201D \u2013 5 \u20AC Maut",
+        "\u0160\u00E1rka\u2019s \u017Di\u017Ekov\u2026", "\u0152uvre \u2030 \u2122"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GpxSource source(Fixture(c.name));
+    const ReadOut out = ReadAll(source);
+    EXPECT_EQ(out.fault, "");
+    ExpectPoints(out.points, AlpineThree());
+
+    std::vector<std::string> names;
+    XmlReader reader(Fixture(c.name));
+    for (XmlNode node; (node = reader.Next()) != XmlNode::End;) {
+      if (node == XmlNode::StartElement && reader.LocalName() == "name") {
+        ASSERT_EQ(reader.Next(), XmlNode::Text);
+        names.emplace_back(reader.Text());
+      }
+    }
+    EXPECT_EQ(names, c.names);
+  }
+}
+
 TEST(GpxSource, PicksATrackOrARouteByItsNumber) {
   const std::vector<TrackPoint> all = AllFour();
   const std::string tracks = Fixture("tracks-1.1.gpx"), routes = Fixture("routes-only.gpx");

@@ -131,22 +131,24 @@ TEST_F(RecordedPaceTest, CancelAndPauseActWithin100msOfALongWait) {
 TEST_F(RecordedPaceTest, StartPointAndPasses) {
   struct Case {
     const char* what;
-    ReplayPlan plan;
+    int64_t fromPoint;
+    int passes;
     std::vector<uint32_t> rmcAt;
     const char* firstLatitude;  // of the point the first GPRMC belongs to
   };
   const Case cases[] = {
-      {"from the first point", {1, 1}, {1000, 2000, 3000}, ",4806.0600,"},
-      {"from the third point, sent at once", {3, 1}, {1000, 2000}, ",4806.1200,"},
-      {"past the end sends nothing", {9, 1}, {}, nullptr},
+      {"from the first point", 1, 1, {1000, 2000, 3000}, ",4806.0600,"},
+      {"from the third point, sent at once", 3, 1, {1000, 2000}, ",4806.1200,"},
+      {"past the end sends nothing", 9, 1, {}, nullptr},
       // The next pass goes on a mean step after the last point.
-      {"two passes", {1, 2}, {1000, 2000, 3000, 5000, 6000, 7000}, ",4806.0600,"},
+      {"two passes", 1, 2, {1000, 2000, 3000, 5000, 6000, 7000}, ",4806.0600,"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     time = VirtualTime();
     map.calls.clear();
-    context.choice.plan = c.plan;
+    context.choice.plan.fromPoint = c.fromPoint;
+    context.choice.plan.passes = c.passes;
     Replay(Track(EverySecond(4)), 1);
     EXPECT_EQ(RmcTimes(), c.rmcAt);
     if (c.firstLatitude) {
