@@ -64,13 +64,15 @@ AssembledRun::AssembledRun(const RunChoice& choice, const RunHost& host)
 std::unique_ptr<PointSource> AssembledRun::OpenPoints(bool tapped) {
   RunControl& control = host_.control;
   if (!format_) format_ = FormatOfFile(choice_.trackFile, choice_.read.format);
+  const PointsChoice& moved = choice_.points;
+  ReadChoice read = choice_.read;
+  read.timesIgnored = moved.groundSpeedKnots.has_value();
   std::unique_ptr<PointSource> points =
-      OpenTrackSource(choice_.trackFile, *format_, choice_.read, host_.clock,
+      OpenTrackSource(choice_.trackFile, *format_, read, host_.clock,
                       [&control] { return control.StopRequested(); });
   if (tapped && choice_.tap) {
     points = std::make_unique<TappedSource>(std::move(points), *choice_.tap, tapped_);
   }
-  const PointsChoice& moved = choice_.points;
   if (!startTime_) {
     // The moment the run starts, once for every pass: where a path driven at a speed begins (a
     // run that drives none never uses it).
@@ -107,9 +109,15 @@ std::unique_ptr<PointSource> AssembledRun::OpenFaultyPoints() {
 
 RunSummary AssembledRun::Replay() {
   std::error_code ec;
-  if (!choice_.faults.outages.empty() && std::filesystem::is_regular_file(choice_.trackFile, ec)) {
-    // A file can be read twice: its outages are checked against all of its time before the
-    // replay sends anything. Other inputs (a FIFO) are read once, as they come.
+  if (!format_) format_ = FormatOfFile(choice_.trackFile, choice_.read.format);
+  // The formats whose faults are found in a first reading of the whole file, so that a file that
+  // is refused sends nothing rather than its points up to the fault.
+  const bool checkedWhole =
+      *format_ == TrackFormat::Csv || *format_ == TrackFormat::Gpx || *format_ == TrackFormat::Kml;
+  if ((checkedWhole || !choice_.faults.outages.empty()) &&
+      std::filesystem::is_regular_file(choice_.trackFile, ec)) {
+    // A file can be read twice: its faults, and its outages against all of its time, are found
+    // before the replay sends anything. Other inputs (a FIFO) are read once, as they come.
     const std::unique_ptr<PointSource> points = OpenPoints();
     RunControl& control = host_.control;
     CheckOutages(*points, choice_.faults.outages, choice_.zone,
@@ -123,5 +131,6 @@ RunSummary AssembledRun::Replay() {
   }
   const RunSummary summary = ReplayPoints([this] { return OpenFaultyPoints(); }, parts);
   if (choice_.skipped) *choice_.skipped = summary.skipped;
+  if (choice_.skippedWhy) *choice_.skippedWhy = summary.skippedWhy;
   return summary;
 }

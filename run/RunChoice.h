@@ -86,6 +86,8 @@ struct RunChoice {
   int64_t* tooLong = nullptr;
   // Told how many records of the file were left out as broken, at the end; none: not told.
   int64_t* skipped = nullptr;
+  // And why, in the words of the file's format.
+  std::string* skippedWhy = nullptr;
   // Sends a log's recorded sentences exactly as they were received, in place of both forms.
   bool passThrough = false;
 

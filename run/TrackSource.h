@@ -22,6 +22,9 @@ struct ReadChoice {
   // Or they are driven at this speed (knots) from the run's start, as routes are: the window's
   // "Drive routes at N kn".
   std::optional<double> routeSpeedKnots;
+  // The file's times are not read at all (a ground speed times the path), so that one that
+  // cannot be read does not refuse the file. CSV only: the other formats pass such a point over.
+  bool timesIgnored = false;
 };
 
 // Raised at the first point that has no time stamp when the clock may not stand in for it: such

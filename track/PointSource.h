@@ -43,6 +43,8 @@ class PointSource {
   virtual std::optional<TrackPoint> PointAhead() = 0;
   // How many records were left out as broken so far (a wrong checksum, a position that is none).
   virtual int64_t Skipped() const { return 0; }
+  // Why such records are left out, in the words of the format ("a wrong checksum, ...").
+  virtual std::string SkippedWhy() const { return "a broken field or no position"; }
   // Lets go of what the source holds, raising when that fails; a source destroyed unclosed lets
   // go quietly.
   virtual void Close() {}

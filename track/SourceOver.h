@@ -14,6 +14,7 @@ class SourceOver : public PointSource {
   bool AtEnd() override { return inner_->AtEnd(); }
   std::optional<TrackPoint> PointAhead() override { return inner_->PointAhead(); }
   int64_t Skipped() const override { return inner_->Skipped(); }
+  std::string SkippedWhy() const override { return inner_->SkippedWhy(); }
   void Close() override { inner_->Close(); }
 
  protected:
