@@ -7,32 +7,23 @@ namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-// The tail this much of the file is enough to hold its root's end tag and a few comments after it.
-constexpr std::streamoff kTailBytes = 4096;
-
-// Whether the text ends with the root's end tag ("</root>", "</prefix:root >"), comments and
-// processing instructions after it aside.
-bool EndsWithEndTag(std::string_view tail, std::string_view root) {
-  for (;;) {
-    while (!tail.empty() && IsBlank(tail.back())) tail.remove_suffix(1);
-    const bool comment = tail.size() >= 3 && tail.substr(tail.size() - 3) == "-->";
-    const bool instruction = tail.size() >= 2 && tail.substr(tail.size() - 2) == "?>";
-    if (!comment && !instruction) break;
-    const size_t start = tail.rfind(comment ? "<!--" : "<?");
-    if (start == std::string_view::npos) return false;
-    tail = tail.substr(0, start);
+// Whether the text holds the root's end tag ("</root>", "</prefix:root >").
+bool HoldsEndTag(std::string_view text, std::string_view root) {
+  for (size_t at = text.find("</"); at != std::string_view::npos; at = text.find("</", at + 2)) {
+    size_t end = at + 2;
+    while (end < text.size() && text[end] != '>' && !IsBlank(text[end]) && end - at < 256) ++end;
+    std::string_view name = text.substr(at + 2, end - at - 2);
+    if (const size_t colon = name.find(':'); colon != std::string_view::npos) {
+      name.remove_prefix(colon + 1);
+    }
+    while (end < text.size() && IsBlank(text[end])) ++end;
+    if (name == root && end < text.size() && text[end] == '>') return true;
   }
-  if (tail.empty() || tail.back() != '>') return false;
-  tail.remove_suffix(1);
-  while (!tail.empty() && IsBlank(tail.back())) tail.remove_suffix(1);
-  if (tail.size() < root.size() || tail.substr(tail.size() - root.size()) != root) return false;
-  tail.remove_suffix(root.size());
-  if (!tail.empty() && tail.back() == ':') {
-    while (!tail.empty() && tail.back() != '/' && tail.back() != '<' && !IsBlank(tail.back()))
-      tail.remove_suffix(1);
-  }
-  return tail.size() >= 2 && tail.substr(tail.size() - 2) == "</";
+  return false;
 }
+
+// How much of a block is looked at again with the next, for an end tag the two cut.
+constexpr size_t kOverlap = 512;
 
 }  // namespace
 
@@ -54,9 +45,10 @@ std::string XmlFaultWords(const std::string& path, const std::string& message,
   if (!std::filesystem::is_regular_file(file, error)) return message;
   std::ifstream in(file, std::ios::binary);
   if (!in) return message;
-  // The last line that holds anything but blanks, and whether there is one.
+  // The last line that holds anything but blanks, and whether the root was closed.
   long long line = 1, lastFilled = 0;
-  std::string tail;
+  bool closed = false;
+  std::string window;
   char block[1 << 16];
   while (in.read(block, sizeof block) || in.gcount() > 0) {
     const std::string_view piece(block, static_cast<size_t>(in.gcount()));
@@ -67,12 +59,17 @@ std::string XmlFaultWords(const std::string& path, const std::string& message,
         lastFilled = line;
       }
     }
-    tail.append(piece);
-    if (tail.size() > 2 * static_cast<size_t>(kTailBytes))
-      tail.erase(0, tail.size() - static_cast<size_t>(kTailBytes));
+    if (!closed) {
+      window.append(piece);
+      closed = HoldsEndTag(window, root);
+      window.erase(0, window.size() > kOverlap ? window.size() - kOverlap : 0);
+    }
   }
   if (lastFilled == 0) return path + ": the file is empty";
-  if (faultLine < lastFilled || EndsWithEndTag(tail, root)) return message;
-  return message.substr(0, columnEnd) + ": the file ends before its <" + std::string(root) +
-         "> element does: it is cut short";
+  if (closed) return message;
+  const std::string cut = "the file ends before its <" + std::string(root) + "> element does";
+  // A parser may place the end of the input at the element left open: its fault is then said
+  // with the cut.
+  if (faultLine < lastFilled) return message + "; " + cut + ": it is cut short";
+  return message.substr(0, columnEnd) + ": " + cut + ": it is cut short";
 }

@@ -7,8 +7,8 @@
 
 // `message` ("PATH:LINE:COLUMN: what") as the reader raised it for the file at `path`, whose root
 // element is named `root`: "PATH: the file is empty" for a file of blanks only, "PATH:LINE:COLUMN:
-// the file ends before its <root> element does: it is cut short" when the fault is on the file's
-// last line and the file does not end with the root's end tag; else the message as it is. Only a
-// regular file is looked at again.
+// the file ends before its <root> element does: it is cut short" when the file holds no end tag
+// of the root (the parser's own words before it when the fault is not on the file's last line);
+// else the message as it is. Only a regular file is looked at again.
 std::string XmlFaultWords(const std::string& path, const std::string& message,
                           std::string_view root);
