@@ -73,7 +73,7 @@ class UncarriedReport {
 };
 
 // Says at the end how many records of the file were left out as broken (a log's line with a
-// wrong checksum, a row without a position): they were never sent.
+// wrong checksum, a row without a position), and why in the format's words: they were never sent.
 class SkippedReport {
  public:
   ~SkippedReport() {
@@ -81,10 +81,11 @@ class SkippedReport {
     const std::string text =
         std::to_string(count) +
         (count == 1 ? " record of the file was" : " records of the file were") +
-        " left out: a wrong checksum, a broken field or no position\n";
+        " left out: " + why + "\n";
     std::fputs(text.c_str(), stderr);
   }
   int64_t count = 0;
+  std::string why;
 };
 
 // Says at the end how many breaks of the recording --rate passed without adding fixes.
@@ -220,6 +221,7 @@ int Run(int argc, char** argv) {
   BreaksReport breaks;
   breaks.quiet = options.quiet;
   choice.breaks = &breaks.count;
+  choice.skippedWhy = &skipped.why;
   choice.receiver = options.receiver;
 
   int status = 0;

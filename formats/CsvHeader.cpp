@@ -1,6 +1,7 @@
 #include "formats/CsvHeader.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -12,15 +13,48 @@ std::string_view Trim(std::string_view text, char delimiter) {
   return text;
 }
 
-// A header name as compared: lower case, trimmed, without a unit in brackets at its end.
-std::string NormalName(std::string_view name) {
-  const size_t bracket = name.find_first_of("([");
-  if (bracket != std::string_view::npos && bracket > 0) name = name.substr(0, bracket);
-  name = Trim(name, 0);
-  std::string normal(name);
-  for (char& c : normal)
+std::string Lower(std::string_view text) {
+  std::string lower(Trim(text, 0));
+  for (char& c : lower)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return normal;
+  return lower;
+}
+
+// A header name as compared: lower case, trimmed, without a unit in brackets at its end; the
+// unit apart, as written.
+std::string NormalName(std::string_view name, std::string& unit) {
+  unit.clear();
+  const size_t bracket = name.find_first_of("([");
+  if (bracket != std::string_view::npos && bracket > 0) {
+    std::string_view inside = name.substr(bracket + 1);
+    inside = inside.substr(0, inside.find_first_of(")]"));
+    unit.assign(Trim(inside, 0));
+    name = name.substr(0, bracket);
+  }
+  return Lower(name);
+}
+
+bool IsAltitudeName(const std::string& name) {
+  return name == "ele" || name == "alt" || name == "altitude" || name == "elevation" ||
+         name == "height";
+}
+
+// Metres in one of the unit (its first word), nothing for a unit that is not known.
+std::optional<double> MetresPerUnit(const std::string& unit) {
+  // The first word: "m MSL", "ft above sea level".
+  std::string lower = Lower(unit);
+  lower.resize(std::min(lower.size(), lower.find(' ')));
+  if (lower.empty() || lower == "m" || lower == "metres" || lower == "meters" || lower == "metre" ||
+      lower == "meter") {
+    return 1.0;
+  }
+  if (lower == "ft" || lower == "feet" || lower == "foot") return 0.3048;
+  return std::nullopt;
+}
+
+bool IsUtcUnit(const std::string& unit) {
+  const std::string lower = Lower(unit);
+  return lower == "utc" || lower == "gmt" || lower == "z";
 }
 
 bool IsOneOf(const std::string& name, std::initializer_list<std::string_view> names) {
@@ -86,23 +120,51 @@ char DetectCsvDelimiter(std::string_view header) {
 
 CsvColumns FindCsvColumns(const std::vector<std::string>& names, size_t count) {
   CsvColumns columns;
+  std::string unit;
   for (size_t i = 0; i < count; ++i) {
-    const std::string name = NormalName(names[i]);
+    std::string name = NormalName(names[i], unit);
+    if (unit.empty() && !IsAltitudeName(name)) {
+      // "ele ft", "alt_m": a unit after the altitude's name.
+      // Only a unit that is known: "altitude_gps" names no altitude.
+      const size_t cut = name.find_last_of(" _");
+      if (cut != std::string::npos && IsAltitudeName(name.substr(0, cut)) &&
+          MetresPerUnit(name.substr(cut + 1))) {
+        unit = name.substr(cut + 1);
+        name.resize(cut);
+      }
+    }
     const int index = static_cast<int>(i);
     int* column = nullptr;
+    bool utc = false;
     if (IsOneOf(name, {"lat", "latitude"})) {
       column = &columns.latitude;
     } else if (IsOneOf(name, {"lon", "lng", "long", "longitude"})) {
       column = &columns.longitude;
-    } else if (IsOneOf(name, {"ele", "alt", "altitude", "elevation"})) {
+    } else if (IsAltitudeName(name)) {
+      if (columns.altitude < 0) {
+        const std::optional<double> metres = MetresPerUnit(unit);
+        columns.metresPerAltitudeUnit = metres.value_or(1);
+        columns.altitudeUnitKnown = metres.has_value();
+        columns.altitudeUnit = unit;
+      }
       column = &columns.altitude;
-    } else if (IsOneOf(name, {"time", "timestamp", "datetime", "date_time", "date time", "utc",
-                              "time_utc", "utc_time"})) {
+    } else if (IsOneOf(name, {"time", "timestamp", "datetime", "date_time", "date time"})) {
       column = &columns.time;
+      utc = IsUtcUnit(unit);
+    } else if (IsOneOf(name, {"utc", "time_utc", "utc_time", "utc_t"})) {
+      column = &columns.time;
+      utc = true;
     } else if (name == "date") {
       column = &columns.date;
+      utc = IsUtcUnit(unit);
+    } else if (IsOneOf(name, {"utc_d", "utc_date", "date_utc"})) {
+      column = &columns.date;
+      utc = true;
     }
-    if (column && *column < 0) *column = index;  // the first of two columns of one kind
+    if (column && *column < 0) {
+      *column = index;  // the first of two columns of one kind
+      columns.utc = columns.utc || utc;
+    }
   }
   return columns;
 }

@@ -20,15 +20,22 @@ char DetectCsvDelimiter(std::string_view header);
 struct CsvColumns {
   int latitude = -1;
   int longitude = -1;
-  int altitude = -1;  // metres
+  int altitude = -1;  // metres, or the unit its name gives
   int time = -1;      // an ISO 8601 moment, or a time of day beside a date column
   int date = -1;
+  double metresPerAltitudeUnit = 1;
+  std::string altitudeUnit;  // as the header wrote it; empty for none
+  bool altitudeUnitKnown = true;
+  bool utc = false;  // the time's or the date's name says UTC: times without a zone are UTC
 };
 
-// The columns named by a header's fields, case and blanks aside, and a unit in brackets after
-// the name ("Altitude (m)"): latitude "lat", "latitude"; longitude "lon", "lng", "long",
-// "longitude"; altitude "ele", "alt", "altitude", "elevation"; time "time", "timestamp",
-// "datetime", "date_time", "date time", "utc", "time_utc", "utc_time"; date "date".
+// The columns named by a header's fields, case and blanks aside, and a unit after the name, in
+// brackets or after a blank or an underscore ("Altitude (m)", "ele ft", "alt_feet"): latitude
+// "lat", "latitude"; longitude "lon", "lng", "long", "longitude"; altitude "ele", "alt",
+// "altitude", "elevation", "height" (metres; "ft", "feet", "foot" turned into metres, any other
+// unit not known); time "time", "timestamp", "datetime", "date_time", "date time", and in UTC
+// "utc", "time_utc", "utc_time", "utc_t"; date "date", and in UTC "utc_d", "utc_date",
+// "date_utc". A time or date whose unit is "UTC", "GMT" or "Z" ("Time (UTC)") is in UTC too.
 CsvColumns FindCsvColumns(const std::vector<std::string>& names, size_t count);
 
 // Whether the first bytes of a file look like a CSV track: its first line names a latitude and

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "formats/DegreesText.h"
 #include "platform/Exceptions.h"
 #include "track/IsoTime.h"
 #include "track/PlainDecimal.h"
@@ -25,10 +26,57 @@ bool ParseNumber(const std::string& text, double& value) {
   return first < last && error == std::errc() && end == last && std::isfinite(value);
 }
 
+bool ParseCoordinate(const std::string& text, bool latitude, double& value) {
+  if (ParseNumber(text, value)) return true;
+  const std::optional<double> degrees = ParseDegreesText(text, latitude);
+  if (degrees) value = *degrees;
+  return degrees.has_value();
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A time of day in 12 hours ("11:00:00 AM", "1:05 pm", "12:00:00.5 a.m."), alone or after a
+// date, put into 24 hours ("11:00:00"); the text as it is when it has no AM or PM. An hour
+// outside 1 to 12 is left as it is, for the time's reader to refuse.
+std::string TwentyFourHours(std::string_view text) {
+  std::string lower;
+  for (char c : text) lower += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  while (!lower.empty() && (lower.back() == ' ' || lower.back() == '\t')) lower.pop_back();
+  bool pm = false;
+  size_t cut = std::string::npos;
+  for (const char* mark : {"am", "a.m.", "pm", "p.m."}) {
+    const std::string_view m(mark);
+    if (lower.size() > m.size() && lower.compare(lower.size() - m.size(), m.size(), m) == 0) {
+      cut = lower.size() - m.size();
+      pm = m[0] == 'p';
+      break;
+    }
+  }
+  if (cut == std::string::npos) return std::string(text);
+  std::string time(text.substr(0, cut));
+  while (!time.empty() && (time.back() == ' ' || time.back() == '\t')) time.pop_back();
+  // The hour: the digits before the first colon of the last word.
+  const size_t start =
+      time.find_last_of(" T") == std::string::npos ? 0 : time.find_last_of(" T") + 1;
+  const size_t colon = time.find(':', start);
+  if (colon == std::string::npos || colon == start || colon - start > 2) return std::string(text);
+  int hour = 0;
+  for (size_t i = start; i < colon; ++i) {
+    if (!IsDigit(time[i])) return std::string(text);
+    hour = hour * 10 + (time[i] - '0');
+  }
+  if (hour < 1 || hour > 12) return std::string(text);
+  hour = hour % 12 + (pm ? 12 : 0);
+  std::string rest = time.substr(colon);
+  if (rest.size() == 3) rest += ":00";  // "h:mm": no seconds
+  return time.substr(0, start) + static_cast<char>('0' + hour / 10) +
+         static_cast<char>('0' + hour % 10) + rest;
+}
+
 }  // namespace
 
-CsvSource::CsvSource(const std::string& path, std::function<bool()> stopRequested)
-    : path_(path), lines_(path, std::move(stopRequested)) {
+CsvSource::CsvSource(const std::string& path, std::function<bool()> stopRequested, bool readTimes)
+    : path_(path), lines_(path, std::move(stopRequested)), readTimes_(readTimes) {
   std::string_view line;
   bool cut = false;
   bool found = false;
@@ -45,6 +93,11 @@ CsvSource::CsvSource(const std::string& path, std::function<bool()> stopRequeste
   if (columns_.latitude < 0) throw Exception(path_ + ": no latitude column (lat, latitude)");
   if (columns_.longitude < 0)
     throw Exception(path_ + ": no longitude column (lon, lng, longitude)");
+  if (!columns_.altitudeUnitKnown) {
+    Fail(fieldColumns_[columns_.altitude],
+         "an altitude in a unit that is not read: \"" + columns_.altitudeUnit + "\" (m, ft)");
+  }
+  if (!readTimes_) columns_.time = columns_.date = -1;
   for (size_t i = 0; i < kMaxRowsAhead && !zoned_ && ReadRow(); ++i) {
   }
 }
@@ -86,10 +139,11 @@ void CsvSource::ParseRow(std::string_view line, Row& row) {
     double metres = 0;
     if (!ParseNumber(*text, metres))
       Fail(column(columns_.altitude), "not an altitude: \"" + *text + "\"");
-    point.altitude = metres / kMetresPerFoot;
+    point.altitude = metres * columns_.metresPerAltitudeUnit / kMetresPerFoot;
   }
   if (const std::string* text = field(columns_.time); text && !text->empty()) {
-    std::optional<IsoMoment> moment = ParseIsoMoment(*text);
+    const std::string time = TwentyFourHours(*text);
+    std::optional<IsoMoment> moment = ParseIsoMoment(time);
     const std::string* date = field(columns_.date);
     if (!moment && date && !date->empty()) {
       // A date column beside a time of day.
@@ -97,10 +151,11 @@ void CsvSource::ParseRow(std::string_view line, Row& row) {
       for (char& c : moment_)
         if (c == '/') c = '-';
       moment_ += 'T';
-      moment_ += *text;
+      moment_ += time;
       moment = ParseIsoMoment(moment_);
     }
     if (!moment) Fail(column(columns_.time), "not an ISO 8601 time: \"" + *text + "\"");
+    if (columns_.utc) moment->zoned = true;  // the column's name gives the zone
     if (!zoned_) zoned_ = moment->zoned;
     if (*zoned_ != moment->zoned)
       Fail(column(columns_.time), *zoned_ ? "a time without a zone among times with one"
@@ -109,8 +164,8 @@ void CsvSource::ParseRow(std::string_view line, Row& row) {
   }
   const std::string* latitude = field(columns_.latitude);
   const std::string* longitude = field(columns_.longitude);
-  if (latitude && longitude && ParseNumber(*latitude, point.latitude) &&
-      ParseNumber(*longitude, point.longitude) && std::fabs(point.latitude) <= 90 &&
+  if (latitude && longitude && ParseCoordinate(*latitude, true, point.latitude) &&
+      ParseCoordinate(*longitude, false, point.longitude) && std::fabs(point.latitude) <= 90 &&
       std::fabs(point.longitude) <= 180) {
     row.kind = SourceRead::Point;
   } else {
@@ -118,10 +173,23 @@ void CsvSource::ParseRow(std::string_view line, Row& row) {
   }
 }
 
-bool CsvSource::AtEnd() { return failed_ || (rows_.empty() && !ReadRow()); }
+bool CsvSource::AtEnd() {
+  // A file without a point is not at its end before it said so.
+  return failed_ || (rows_.empty() && !ReadRow() && (given_ > 0 || emptySaid_));
+}
 
 SourceRead CsvSource::Next(SourcePoint& point) {
-  if (failed_ || (rows_.empty() && !ReadRow())) return SourceRead::End;
+  if (failed_ || (rows_.empty() && !ReadRow())) {
+    if (given_ == 0 && !failed_ && !emptySaid_) {
+      emptySaid_ = true;
+      if (skippedPoints_ == 0) throw Exception(path_ + ": no row after the header");
+      throw Exception(path_ + ": no point in " + std::to_string(skippedPoints_) +
+                      (skippedPoints_ == 1 ? " row: it had"
+                                           : " rows: " + std::to_string(skippedPoints_) + " had") +
+                      " no position");
+    }
+    return SourceRead::End;
+  }
   Row& row = rows_.front();
   if (!row.error.empty()) {
     // The reading ends at its fault.
@@ -142,8 +210,9 @@ SourceRead CsvSource::Next(SourcePoint& point) {
   rows_.pop_front();
   if (kind == SourceRead::NoPoint) {
     ++skippedPoints_;
-  } else if (point.point.time == kMissingField) {
-    hasTimes_ = false;
+  } else {
+    ++given_;
+    if (point.point.time == kMissingField) hasTimes_ = false;
   }
   return kind;
 }

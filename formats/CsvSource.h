@@ -1,14 +1,17 @@
 #pragma once
 // A CSV track as a source of points: a header line that names the columns (see CsvHeader.h),
 // then one point a line. Comma, semicolon or tab, as the header uses; quoted fields; a decimal
-// point. Latitude and longitude in decimal degrees, altitude in metres (given in feet), time an
+// point. Latitude and longitude in decimal degrees, or in the forms of ParseDegreesText
+// ("47°16'12.3\"N"); altitude in metres or the unit the header names (given in feet); time an
 // ISO 8601 moment, or a time of day with a date column beside it ("2024/05/01" or
-// "2024-05-01"). Zoned times are given in UTC; times without a zone are given as written, and
+// "2024-05-01"), in 24 or 12 hours ("11:00:00 AM"). Zoned times are given in UTC, and so are the
+// times of a column whose name says UTC; other times without a zone are given as written, and
 // TimesZoned answers false: they are the track's local time.
 //
 // A line with an invalid or missing latitude or longitude is a record without a point, counted;
 // a blank line is passed over. A time or an altitude that cannot be read stops the reading
-// ("FILE:LINE:COLUMN: ..."), in its turn: nothing comes after it.
+// ("FILE:LINE:COLUMN: ..."), in its turn: nothing comes after it. A file without a usable point
+// says so at its end ("FILE: no point in 40 rows: 40 had no position").
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -26,7 +29,9 @@ class CsvSource : public PointSource {
   // Opens the file and reads its header; raises EInOutError when it cannot be opened, Exception
   // when the header names no latitude or no longitude column ("FILE: no latitude column (lat,
   // latitude)"). Reads ahead to the first time, for TimesZoned.
-  explicit CsvSource(const std::string& path, std::function<bool()> stopRequested = {});
+  // Without `readTimes` the time and date columns are not read (the path is timed otherwise).
+  explicit CsvSource(const std::string& path, std::function<bool()> stopRequested = {},
+                     bool readTimes = true);
 
   bool AtEnd() override;
   SourceRead Next(SourcePoint& point) override;
@@ -40,6 +45,7 @@ class CsvSource : public PointSource {
   // Lines with an invalid latitude or longitude so far.
   int64_t SkippedPoints() const { return skippedPoints_; }
   int64_t Skipped() const override { return SkippedPoints(); }
+  std::string SkippedWhy() const override { return "no latitude or longitude that can be used"; }
   char Delimiter() const { return delimiter_; }
 
  private:
@@ -65,5 +71,8 @@ class CsvSource : public PointSource {
   std::optional<bool> zoned_;
   bool failed_ = false;  // a fault was raised: nothing comes after it
   bool hasTimes_ = true;
+  bool readTimes_ = true;
   int64_t skippedPoints_ = 0;
+  int64_t given_ = 0;  // points handed out
+  bool emptySaid_ = false;
 };

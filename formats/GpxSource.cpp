@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "formats/XmlFault.h"
 #include "formats/XmlText.h"
 #include "platform/Exceptions.h"
 #include "track/IsoTime.h"
@@ -18,6 +19,7 @@ enum class Kind : uint8_t {
   TrackPoint,
   Route,
   RoutePoint,
+  Waypoint,
   Elevation,
   Time,
   Other
@@ -31,7 +33,10 @@ bool IsGpxNamespace(std::string_view uri) {
 Kind ChildKind(Kind parent, std::string_view name) {
   switch (parent) {
     case Kind::Root:
-      return name == "trk" ? Kind::Track : name == "rte" ? Kind::Route : Kind::Other;
+      return name == "trk"   ? Kind::Track
+             : name == "rte" ? Kind::Route
+             : name == "wpt" ? Kind::Waypoint
+                             : Kind::Other;
     case Kind::Track:
       return name == "trkseg" ? Kind::Segment : Kind::Other;
     case Kind::Segment:
@@ -57,10 +62,10 @@ class GpxSource::Walker {
   explicit Walker(const std::string& path) : reader_(path) {}
 
   // The next track or route point; Outside at the end of the file. `usable` tells whether its
-  // position and fields could be read.
-  Kind NextPoint(TrackPoint& point, bool& usable) {
+  // position and fields could be read; `position` whether its position could.
+  Kind NextPoint(TrackPoint& point, bool& usable, bool& position) {
     for (;;) {
-      switch (reader_.Next()) {
+      switch (NextNode()) {
         case XmlNode::StartElement:
           if (Kind kind = Enter(); kind == Kind::TrackPoint || kind == Kind::RoutePoint) {
             StartPoint(point);
@@ -81,6 +86,7 @@ class GpxSource::Walker {
         case XmlNode::EndElement:
           if (Kind kind = Leave(); kind == Kind::TrackPoint || kind == Kind::RoutePoint) {
             usable = usable_;
+            position = position_;
             return kind;
           } else if (kind == Kind::Elevation) {
             ReadElevation(point);
@@ -96,8 +102,20 @@ class GpxSource::Walker {
 
   int Tracks() const { return tracks_; }
   int Routes() const { return routes_; }
+  int Waypoints() const { return waypoints_; }
 
  private:
+  // A reader's fault said as a file cut short when it is one.
+  XmlNode NextNode() {
+    try {
+      return reader_.Next();
+    } catch (const EInOutError&) {
+      throw;
+    } catch (const Exception& fault) {
+      throw Exception(XmlFaultWords(reader_.Path(), fault.Message(), "gpx"));
+    }
+  }
+
   Kind Top() const { return depth_ == 0 ? Kind::Outside : KindAt(depth_ - 1); }
   Kind KindAt(size_t depth) const { return depth < kinds_.size() ? kinds_[depth] : Kind::Other; }
 
@@ -115,6 +133,7 @@ class GpxSource::Walker {
     }
     if (kind == Kind::Track) ++tracks_;
     if (kind == Kind::Route) ++routes_;
+    if (kind == Kind::Waypoint) ++waypoints_;
     if (depth_ < kinds_.size()) kinds_[depth_] = kind;
     ++depth_;
     return kind;
@@ -132,7 +151,7 @@ class GpxSource::Walker {
     point.time = kMissingField;
     const auto latitude = ParseXmlDecimal(reader_.Attribute("lat").value_or(""));
     const auto longitude = ParseXmlDecimal(reader_.Attribute("lon").value_or(""));
-    usable_ = latitude && longitude && IsUsablePosition(*latitude, *longitude);
+    usable_ = position_ = latitude && longitude && IsUsablePosition(*latitude, *longitude);
     if (usable_) {
       point.latitude = *latitude;
       point.longitude = *longitude;
@@ -163,9 +182,10 @@ class GpxSource::Walker {
   XmlReader reader_;
   std::array<Kind, 8> kinds_{};  // of the open elements; deeper ones are Other
   size_t depth_ = 0;
-  int tracks_ = 0, routes_ = 0;
+  int tracks_ = 0, routes_ = 0, waypoints_ = 0;
   std::string field_;
   bool usable_ = true;
+  bool position_ = true;
 };
 
 // Whether a file with no pick holds a track point decides between its tracks and its routes, and
@@ -184,8 +204,8 @@ GpxSource::GpxSource(const std::string& path, GpxPick pick)
     try {
       Walker first(path);
       TrackPoint point;
-      bool usable = false;
-      while ((found = first.NextPoint(point, usable)) == Kind::RoutePoint) {
+      bool usable = false, position = false;
+      while ((found = first.NextPoint(point, usable, position)) == Kind::RoutePoint) {
       }
     } catch (const Exception&) {
       found = Kind::Outside;
@@ -196,10 +216,14 @@ GpxSource::GpxSource(const std::string& path, GpxPick pick)
 
 GpxSource::~GpxSource() = default;
 
+std::string GpxSource::SkippedWhy() const {
+  return "a position out of range or an elevation or time that cannot be read";
+}
+
 SourceRead GpxSource::ReadRecord(TrackPoint& point) {
   while (!done_) {
-    bool usable = false;
-    const Kind kind = walker_->NextPoint(point, usable);
+    bool usable = false, position = false;
+    const Kind kind = walker_->NextPoint(point, usable, position);
     if (kind == Kind::Outside) {
       done_ = true;
       break;
@@ -213,6 +237,11 @@ SourceRead GpxSource::ReadRecord(TrackPoint& point) {
       break;
     }
     wantedSeen_ = true;
+    if (usable) {
+      ++given_;
+    } else {
+      ++(position ? brokenField_ : noPosition_);
+    }
     return usable ? SourceRead::Point : SourceRead::NoPoint;
   }
   if (!wantedSeen_) {
@@ -227,7 +256,24 @@ SourceRead GpxSource::ReadRecord(TrackPoint& point) {
                                             " (the file has " + std::to_string(count) + ")"
                                       : what + " " + std::to_string(picked) + " has no point"));
     }
-    throw Exception(path_ + ": no track, route or point");
+    const int waypoints = walker_->Waypoints();
+    throw Exception(path_ + ": no track, route or point" +
+                    (waypoints == 0 ? ""
+                                    : "; " + std::to_string(waypoints) +
+                                          (waypoints == 1 ? " waypoint" : " waypoints")));
+  }
+  if (given_ == 0 && !emptySaid_) {
+    emptySaid_ = true;
+    const int64_t all = noPosition_ + brokenField_;
+    std::string why;
+    if (noPosition_ > 0) why = std::to_string(noPosition_) + " had no usable position";
+    if (brokenField_ > 0) {
+      why += (why.empty() ? "" : ", ") + std::to_string(brokenField_) +
+             " an elevation or a time that cannot be read";
+    }
+    const std::string what = routes_ ? " route point" : " track point";
+    throw Exception(path_ + ": no point in " + std::to_string(all) + what + (all == 1 ? "" : "s") +
+                    ": " + why);
   }
   return SourceRead::End;
 }

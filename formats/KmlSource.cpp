@@ -1,9 +1,12 @@
 #include "formats/KmlSource.h"
 
-#include <optional>
+#include <algorithm>
+#include <cmath>
 
+#include "formats/XmlFault.h"
 #include "formats/XmlText.h"
 #include "platform/Exceptions.h"
+#include "track/GreatCircle.h"
 #include "track/IsoTime.h"
 
 namespace {
@@ -11,63 +14,149 @@ namespace {
 constexpr std::string_view kGx = "http://www.google.com/kml/ext/2.2";
 // The longest tuple or time that is read; a longer one is not usable.
 constexpr size_t kMaxField = 256;
+// The Tracks whose points a line is compared with; a file of more compares with the first ones.
+constexpr size_t kMaxTracksCompared = 1 << 16;
 
 bool IsKmlNamespace(std::string_view uri) {
   return uri.empty() || uri == "http://www.opengis.net/kml/2.2" ||
+         uri == "http://www.opengis.net/kml/2.3" ||
          uri.substr(0, 28) == "http://earth.google.com/kml/";
+}
+
+// KML 2.3 took gx:Track and its gx:coord into its own namespace.
+bool IsTrackNamespace(std::string_view uri) { return uri == kGx || IsKmlNamespace(uri); }
+
+bool IsTrack(std::string_view name, std::string_view uri) {
+  return name == "Track" && IsTrackNamespace(uri);
+}
+
+bool IsPlacemark(std::string_view name, std::string_view uri) {
+  return name == "Placemark" && IsKmlNamespace(uri);
 }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
+enum class TupleRead { Point, NoPosition, BrokenField };
+
 // "lon<separator>lat[<separator>alt]"; blanks around the tuple are allowed.
-std::optional<TrackPoint> ParseTuple(std::string_view text, char separator) {
+TupleRead ParseTuple(std::string_view text, char separator, TrackPoint& point) {
+  if (text.size() > kMaxField) return TupleRead::BrokenField;
   text = TrimXmlBlanks(text);
   std::string_view parts[3];
   int count = 0;
   for (;;) {
     size_t at = separator == ' ' ? text.find_first_of(" \t\r\n") : text.find(separator);
-    if (count == 3) return std::nullopt;
+    if (count == 3) return TupleRead::BrokenField;
     parts[count++] = text.substr(0, at);
     if (at == std::string_view::npos) break;
     text.remove_prefix(at + 1);
     if (separator == ' ') text = TrimXmlBlanks(text);
   }
-  if (count < 2) return std::nullopt;
+  if (count < 2) return TupleRead::NoPosition;
   const auto longitude = ParseXmlDecimal(parts[0]);
   const auto latitude = ParseXmlDecimal(parts[1]);
-  if (!longitude || !latitude || !IsUsablePosition(*latitude, *longitude)) return std::nullopt;
-  TrackPoint point;
+  if (!longitude || !latitude || !IsUsablePosition(*latitude, *longitude)) {
+    return TupleRead::NoPosition;
+  }
+  point = TrackPoint{};
   point.latitude = *latitude;
   point.longitude = *longitude;
   point.altitude = kMissingField;
   point.time = kMissingField;
   if (count == 3) {
     const auto metres = ParseXmlDecimal(parts[2]);
-    if (!metres) return std::nullopt;
+    if (!metres) return TupleRead::BrokenField;
     point.altitude = FeetFromMetres(*metres);
   }
-  return point;
+  return TupleRead::Point;
+}
+
+std::string Counted(int64_t count, const char* one, const char* many) {
+  return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+// A reader's fault said as a file cut short when it is one.
+XmlNode NextOf(XmlReader& reader) {
+  try {
+    return reader.Next();
+  } catch (const EInOutError&) {
+    throw;
+  } catch (const Exception& fault) {
+    throw Exception(XmlFaultWords(reader.Path(), fault.Message(), "kml"));
+  }
 }
 
 }  // namespace
 
-// The <when> times of the gx:Tracks, read by a second reader of the same file. A gx:Track gives
-// all its times before all its coordinates, so pairing them in one pass would keep every time of
-// the track in memory; two readers, each at its own place in the file, keep only one of each.
+// The tuples of a <coordinates>, however the file's texts cut it.
+class KmlSource::Tuples {
+ public:
+  void Start() {
+    piece_ = {};
+    carry_.clear();
+  }
+  // The text goes on with this piece, which must stay valid while tuples are taken from it.
+  void Feed(std::string_view text) { piece_ = text; }
+
+  // The next whole tuple; false when the piece is used up (a tuple it ends in may go on in the
+  // next piece).
+  bool Next(std::string& tuple) {
+    if (!carry_.empty()) {
+      // The tuple the last piece ended in goes on while this one starts with no blank.
+      size_t size = 0;
+      while (size < piece_.size() && !IsBlank(piece_[size])) ++size;
+      if (carry_.size() <= kMaxField) carry_.append(piece_.substr(0, size));
+      piece_.remove_prefix(size);
+      if (piece_.empty()) return false;
+      tuple.swap(carry_);
+      carry_.clear();
+      return true;
+    }
+    while (!piece_.empty() && IsBlank(piece_.front())) piece_.remove_prefix(1);
+    if (piece_.empty()) return false;
+    size_t size = 0;
+    while (size < piece_.size() && !IsBlank(piece_[size])) ++size;
+    if (size == piece_.size()) {
+      carry_.assign(piece_.substr(0, kMaxField + 1));
+      piece_ = {};
+      return false;
+    }
+    tuple.assign(piece_.substr(0, size));
+    piece_.remove_prefix(size);
+    return true;
+  }
+
+  // At the end of the <coordinates>: the tuple the last piece ended in.
+  bool Last(std::string& tuple) {
+    piece_ = {};
+    if (carry_.empty()) return false;
+    tuple.swap(carry_);
+    carry_.clear();
+    return true;
+  }
+
+ private:
+  std::string_view piece_;
+  std::string carry_;
+};
+
+// The <when> times of the Tracks, read by a second reader of the same file. A Track gives all its
+// times before all its coordinates, so pairing them in one pass would keep every time of the
+// track in memory; two readers, each at its own place in the file, keep only one of each.
 class KmlSource::Whens {
  public:
   explicit Whens(const std::string& path) : reader_(path) {}
 
-  // Moves on to the gx:Track of that number (from 1, counting every gx:Track of the file).
+  // Moves on to the Track of that number (from 1, counting every Track of the file).
   void Begin(int ordinal) {
     inTrack_ = false;
     while (seen_ < ordinal) {
-      const XmlNode node = reader_.Next();
+      const XmlNode node = NextOf(reader_);
       if (node == XmlNode::End) return;
       if (node == XmlNode::EndElement) --depth_;
       if (node != XmlNode::StartElement) continue;
       ++depth_;
-      if (reader_.LocalName() == "Track" && reader_.NamespaceUri() == kGx) ++seen_;
+      if (IsTrack(reader_.LocalName(), reader_.NamespaceUri())) ++seen_;
     }
     inTrack_ = true;
     trackDepth_ = depth_;
@@ -76,11 +165,11 @@ class KmlSource::Whens {
   // The text of the track's next <when>; nothing when the track has no more.
   std::optional<std::string_view> Next() {
     while (inTrack_) {
-      switch (reader_.Next()) {
+      switch (NextOf(reader_)) {
         case XmlNode::StartElement:
           ++depth_;
           if (depth_ == trackDepth_ + 1 && reader_.LocalName() == "when" &&
-              IsKmlNamespace(reader_.NamespaceUri())) {
+              IsTrackNamespace(reader_.NamespaceUri())) {
             return ReadWhen();
           }
           break;
@@ -101,7 +190,7 @@ class KmlSource::Whens {
   std::string_view ReadWhen() {
     text_.clear();
     for (;;) {
-      const XmlNode node = reader_.Next();
+      const XmlNode node = NextOf(reader_);
       if (node == XmlNode::Text) {
         if (text_.size() <= kMaxField) text_.append(reader_.Text());
       } else if (node == XmlNode::StartElement) {
@@ -120,10 +209,120 @@ class KmlSource::Whens {
   std::string text_;
 };
 
+void KmlSource::Fingerprint::Add(const TrackPoint& point) {
+  if (points == 0) first[0] = point.latitude, first[1] = point.longitude;
+  last[0] = point.latitude, last[1] = point.longitude;
+  sum += point.latitude + point.longitude;
+  ++points;
+}
+
+bool KmlSource::Fingerprint::Matches(const Fingerprint& other) const {
+  // Writers may give the two a different number of digits, down to six.
+  constexpr double kDegrees = 1e-6;
+  const auto near = [](double a, double b, double slack) { return std::fabs(a - b) <= slack; };
+  return points > 0 && points == other.points && near(first[0], other.first[0], kDegrees) &&
+         near(first[1], other.first[1], kDegrees) && near(last[0], other.last[0], kDegrees) &&
+         near(last[1], other.last[1], kDegrees) &&
+         near(sum, other.sum, 2 * kDegrees * static_cast<double>(points));
+}
+
+// The length of a Placemark's lines, read by a third reader ahead of the points, which need it
+// for their times: the lines are read twice rather than kept.
+class KmlSource::Lengths {
+ public:
+  explicit Lengths(const std::string& path) : reader_(path) {}
+
+  // The metres along the LineStrings of the Placemark of that number (from 1, counting the
+  // Placemarks in none), and their usable points. The jump from one line to the next is no
+  // distance along them.
+  void Measure(int ordinal, double& metres, Fingerprint& points) {
+    metres = 0;
+    points = Fingerprint{};
+    while (seen_ < ordinal) {
+      const XmlNode node = NextOf(reader_);
+      if (node == XmlNode::End) return;
+      if (node == XmlNode::EndElement && depth_-- == placemarkDepth_) placemarkDepth_ = 0;
+      if (node != XmlNode::StartElement) continue;
+      ++depth_;
+      if (placemarkDepth_ == 0 && IsPlacemark(reader_.LocalName(), reader_.NamespaceUri())) {
+        ++seen_;
+        placemarkDepth_ = depth_;
+      }
+    }
+    // In the Placemark: its lines up to its end.
+    int lineDepth = 0, coordinatesDepth = 0, trackDepth = 0;
+    bool onLine = false;  // a point of the line was taken
+    TrackPoint previous;
+    const auto take = [&](std::string_view text) {
+      TrackPoint point;
+      if (ParseTuple(text, ',', point) != TupleRead::Point) return;
+      if (onLine) {
+        metres += GreatCircleDistance(previous.latitude, previous.longitude, point.latitude,
+                                      point.longitude);
+      }
+      previous = point;
+      onLine = true;
+      points.Add(point);
+    };
+    for (;;) {
+      switch (NextOf(reader_)) {
+        case XmlNode::StartElement: {
+          ++depth_;
+          const std::string_view name = reader_.LocalName(), uri = reader_.NamespaceUri();
+          if (trackDepth == 0 && lineDepth == 0 && IsTrack(name, uri)) {
+            trackDepth = depth_;
+          } else if (trackDepth == 0 && lineDepth == 0 && name == "LineString" &&
+                     IsKmlNamespace(uri)) {
+            lineDepth = depth_;
+            onLine = false;
+          } else if (lineDepth > 0 && depth_ == lineDepth + 1 && name == "coordinates" &&
+                     IsKmlNamespace(uri)) {
+            coordinatesDepth = depth_;
+            tuples_.Start();
+          }
+          break;
+        }
+        case XmlNode::Text:
+          if (coordinatesDepth > 0) {
+            tuples_.Feed(reader_.Text());
+            while (tuples_.Next(tuple_)) take(tuple_);
+          }
+          break;
+        case XmlNode::EndElement:
+          if (depth_ == coordinatesDepth) {
+            coordinatesDepth = 0;
+            if (tuples_.Last(tuple_)) take(tuple_);
+          }
+          if (depth_ == trackDepth) trackDepth = 0;
+          if (depth_ == lineDepth) lineDepth = 0;
+          if (depth_-- == placemarkDepth_) {
+            placemarkDepth_ = 0;
+            return;
+          }
+          break;
+        case XmlNode::End:
+          return;
+      }
+    }
+  }
+
+ private:
+  XmlReader reader_;
+  int seen_ = 0;
+  int depth_ = 0;
+  int placemarkDepth_ = 0;
+  Tuples tuples_;
+  std::string tuple_;
+};
+
 KmlSource::KmlSource(const std::string& path, int track)
-    : path_(path), pick_(track), reader_(path) {}
+    : path_(path), pick_(track), reader_(path), tuples_(std::make_unique<Tuples>()) {}
 
 KmlSource::~KmlSource() = default;
+
+std::string KmlSource::SkippedWhy() const {
+  return "a position out of range or a field that is no number";
+}
 
 SourceRead KmlSource::ReadRecord(TrackPoint& point) {
   while (!done_) {
@@ -138,6 +337,11 @@ SourceRead KmlSource::ReadRecord(TrackPoint& point) {
       break;
     }
     wantedSeen_ = true;
+    if (read == SourceRead::Point) {
+      ++given_;
+    } else {
+      ++(unusable_ == Unusable::Position ? noPosition_ : brokenField_);
+    }
     return read;
   }
   if (!wantedSeen_) {
@@ -146,38 +350,65 @@ SourceRead KmlSource::ReadRecord(TrackPoint& point) {
       throw Exception(path_ + ": no track " + std::to_string(pick_) + " (the file has " +
                       std::to_string(tracks_) + ")");
     }
-    throw Exception(path_ + ": no track: no gx:Track or LineString in a Placemark");
+    std::string found;
+    if (pointPlacemarks_ > 0) found = "; " + Counted(pointPlacemarks_, "Point", "Points");
+    throw Exception(path_ + ": no track: no gx:Track or LineString in a Placemark" + found);
+  }
+  if (given_ == 0 && !emptySaid_) {
+    emptySaid_ = true;
+    std::string why;
+    if (noPosition_ > 0) why = std::to_string(noPosition_) + " had no usable position";
+    if (brokenField_ > 0) {
+      why += (why.empty() ? "" : ", ") + std::to_string(brokenField_) +
+             " an altitude or a time that cannot be read";
+    }
+    throw Exception(path_ + ": no point in " +
+                    Counted(noPosition_ + brokenField_, "coordinate", "coordinates") + ": " + why);
   }
   return SourceRead::End;
 }
 
+XmlNode KmlSource::NextNode() { return NextOf(reader_); }
+
 SourceRead KmlSource::NextPoint(TrackPoint& point) {
   for (;;) {
-    if (inCoordinates_ && NextCoordinatesTuple()) {
-      return ReadTuple(Tuple::Coordinates, tuple_, point);
+    if (field_ == Field::Coordinates && tuples_->Next(tuple_)) {
+      return ReadTuple(Field::Coordinates, tuple_, point);
     }
-    switch (reader_.Next()) {
+    switch (NextNode()) {
       case XmlNode::StartElement:
         Enter();
         break;
       case XmlNode::Text:
-        if (inCoordinates_) {
-          piece_ = reader_.Text();
-        } else if (fieldDepth_ > 0 && field_.size() <= kMaxField) {
-          field_.append(reader_.Text());
+        if (field_ == Field::Coordinates) {
+          tuples_->Feed(reader_.Text());
+        } else if (fieldDepth_ > 0 && text_.size() <= kMaxField) {
+          text_.append(reader_.Text());
         }
         break;
       case XmlNode::EndElement:
         if (depth_ == fieldDepth_) {
-          const bool coordinates = inCoordinates_;
+          const Field field = field_;
           Leave();
-          if (!coordinates) return ReadTuple(Tuple::Coord, field_, point);
-          if (!carry_.empty()) {
-            tuple_.swap(carry_);
-            carry_.clear();
-            return ReadTuple(Tuple::Coordinates, tuple_, point);
+          switch (field) {
+            case Field::Coord:
+              return ReadTuple(Field::Coord, text_, point);
+            case Field::Coordinates:
+              if (tuples_->Last(tuple_)) return ReadTuple(Field::Coordinates, tuple_, point);
+              break;
+            case Field::Begin:
+              ReadSpanTime(spanBegin_);
+              break;
+            case Field::End:
+              ReadSpanTime(spanEnd_);
+              break;
+            case Field::None:
+              break;
           }
         } else {
+          if (depth_ == spanDepth_ && spanBegin_ && spanEnd_ && *spanEnd_ < *spanBegin_) {
+            throw Exception(reader_.MessageHere("a TimeSpan that ends before it begins"));
+          }
           Leave();
         }
         break;
@@ -185,6 +416,13 @@ SourceRead KmlSource::NextPoint(TrackPoint& point) {
         return SourceRead::End;
     }
   }
+}
+
+void KmlSource::ReadSpanTime(std::optional<double>& time) {
+  std::string text(TrimXmlBlanks(text_));
+  if (text.size() == 10) text += "T00:00:00Z";  // a date alone: its first moment
+  const auto moment = ParseIsoMoment(text);
+  if (moment) time = moment->time;
 }
 
 void KmlSource::Enter() {
@@ -197,94 +435,141 @@ void KmlSource::Enter() {
     }
     return;
   }
-  const bool gx = uri == kGx;
-  if (gx && name == "Track") ++gxTracks_;
+  const bool track = IsTrack(name, uri);
+  if (track) ++tracksInFile_;
   if (placemarkDepth_ == 0) {
-    if (name == "Placemark" && IsKmlNamespace(uri)) {
+    if (IsPlacemark(name, uri)) {
       placemarkDepth_ = depth_;
-      placemarkCounted_ = false;
+      ++placemarks_;
+      placemarkCounted_ = pointCounted_ = false;
+      spanBegin_.reset();
+      spanEnd_.reset();
+      lineMetres_.reset();
     }
     return;
   }
   const bool kml = IsKmlNamespace(uri);
-  if (gxTrackDepth_ == 0 && lineDepth_ == 0 &&
-      ((gx && name == "Track") || (kml && name == "LineString"))) {
+  if (trackDepth_ == 0 && lineDepth_ == 0 && (track || (kml && name == "LineString"))) {
     if (!placemarkCounted_) {
       placemarkCounted_ = true;
       ++tracks_;
     }
-    (gx ? gxTrackDepth_ : lineDepth_) = depth_;
-    whensBegun_ = false;
-  } else if (gx && name == "coord" && gxTrackDepth_ > 0 && depth_ == gxTrackDepth_ + 1) {
+    if (track) {
+      trackDepth_ = depth_;
+      track_ = Fingerprint{};
+      whensBegun_ = false;
+    } else {
+      EnterLine();
+    }
+  } else if (kml && name == "Point" && !pointCounted_) {
+    pointCounted_ = true;
+    ++pointPlacemarks_;
+  } else if (kml && name == "TimeSpan" && depth_ == placemarkDepth_ + 1) {
+    spanDepth_ = depth_;
+  } else if (kml && (name == "begin" || name == "end") && spanDepth_ > 0 &&
+             depth_ == spanDepth_ + 1) {
     fieldDepth_ = depth_;
-    field_.clear();
-  } else if (kml && name == "coordinates" && lineDepth_ > 0 && depth_ == lineDepth_ + 1) {
+    field_ = name == "begin" ? Field::Begin : Field::End;
+    text_.clear();
+  } else if (IsTrackNamespace(uri) && name == "coord" && trackDepth_ > 0 &&
+             depth_ == trackDepth_ + 1) {
     fieldDepth_ = depth_;
-    inCoordinates_ = true;
-    piece_ = {};
-    carry_.clear();
+    field_ = Field::Coord;
+    text_.clear();
+  } else if (kml && name == "coordinates" && lineDepth_ > 0 && !linePassed_ &&
+             depth_ == lineDepth_ + 1) {
+    fieldDepth_ = depth_;
+    field_ = Field::Coordinates;
+    tuples_->Start();
   }
+}
+
+void KmlSource::EnterLine() {
+  lineDepth_ = depth_;
+  lineTimed_ = spanBegin_ && spanEnd_;
+  previousOnLine_.reset();
+  const bool compared = !lineTimed_ && pick_ == 0 && !tracksRead_.empty();
+  if ((lineTimed_ || compared) && !lineMetres_) {
+    // Once for the Placemark's lines.
+    if (!lengths_) lengths_ = std::make_unique<Lengths>(path_);
+    double metres = 0;
+    lengths_->Measure(placemarks_, metres, lines_);
+    lineMetres_ = metres;
+    alongMetres_ = 0;
+    alongPoints_ = 0;
+  }
+  linePassed_ = compared && RepeatsATrack(lines_);
+}
+
+bool KmlSource::RepeatsATrack(const Fingerprint& lines) const {
+  for (const Fingerprint& track : tracksRead_)
+    if (track.Matches(lines)) return true;
+  return false;
 }
 
 void KmlSource::Leave() {
   if (depth_ == fieldDepth_) {
     fieldDepth_ = 0;
-    inCoordinates_ = false;
-    piece_ = {};
+    field_ = Field::None;
   }
-  if (depth_ == gxTrackDepth_) gxTrackDepth_ = 0;
+  if (depth_ == trackDepth_) {
+    trackDepth_ = 0;
+    if (placemarkDepth_ > 0 && tracksRead_.size() < kMaxTracksCompared) {
+      tracksRead_.push_back(track_);
+    }
+  }
   if (depth_ == lineDepth_) lineDepth_ = 0;
+  if (depth_ == spanDepth_) spanDepth_ = 0;
   if (depth_ == placemarkDepth_) placemarkDepth_ = 0;
   --depth_;
 }
 
-bool KmlSource::NextCoordinatesTuple() {
-  if (!carry_.empty()) {
-    // The tuple the last text ended in goes on while this one starts with no blank.
-    size_t size = 0;
-    while (size < piece_.size() && !IsBlank(piece_[size])) ++size;
-    if (carry_.size() <= kMaxField) carry_.append(piece_.substr(0, size));
-    piece_.remove_prefix(size);
-    if (piece_.empty()) return false;
-    tuple_.swap(carry_);
-    carry_.clear();
-    return true;
-  }
-  while (!piece_.empty() && IsBlank(piece_.front())) piece_.remove_prefix(1);
-  if (piece_.empty()) return false;
-  size_t size = 0;
-  while (size < piece_.size() && !IsBlank(piece_[size])) ++size;
-  if (size == piece_.size()) {
-    carry_.assign(piece_.substr(0, kMaxField + 1));
-    piece_ = {};
-    return false;
-  }
-  tuple_.assign(piece_.substr(0, size));
-  piece_.remove_prefix(size);
-  return true;
-}
-
-SourceRead KmlSource::ReadTuple(Tuple kind, std::string_view text, TrackPoint& point) {
-  if (text.size() > kMaxField) return SourceRead::NoPoint;
-  const std::optional<TrackPoint> parsed = ParseTuple(text, kind == Tuple::Coord ? ' ' : ',');
+SourceRead KmlSource::ReadTuple(Field kind, std::string_view text, TrackPoint& point) {
+  TrackPoint parsed;
+  const TupleRead read = ParseTuple(text, kind == Field::Coord ? ' ' : ',', parsed);
+  if (kind == Field::Coord && read == TupleRead::Point) track_.Add(parsed);
   std::optional<std::string_view> when;
-  if (kind == Tuple::Coord) {
+  if (kind == Field::Coord) {
     // The times are paired with the coordinates in order, whether the point is usable or not.
     if (!whens_) whens_ = std::make_unique<Whens>(path_);
     if (!whensBegun_) {
-      whens_->Begin(gxTracks_);
+      whens_->Begin(tracksInFile_);
       whensBegun_ = true;
     }
     when = whens_->Next();
   }
-  if (!parsed) return SourceRead::NoPoint;
-  point = *parsed;
+  if (read != TupleRead::Point) {
+    unusable_ = read == TupleRead::NoPosition ? Unusable::Position : Unusable::Field;
+    return SourceRead::NoPoint;
+  }
+  point = parsed;
   if (when && !TrimXmlBlanks(*when).empty()) {
     const auto moment = ParseIsoMoment(*when);
-    if (!moment) return SourceRead::NoPoint;
+    if (!moment) {
+      unusable_ = Unusable::Field;
+      return SourceRead::NoPoint;
+    }
     point.time = moment->time;
   }
+  if (kind == Field::Coordinates && lineTimed_) TimeAlongLine(point);
   return SourceRead::Point;
+}
+
+void KmlSource::TimeAlongLine(TrackPoint& point) {
+  if (previousOnLine_) {
+    alongMetres_ += GreatCircleDistance(previousOnLine_->latitude, previousOnLine_->longitude,
+                                        point.latitude, point.longitude);
+  }
+  previousOnLine_ = point;
+  // A line of no length spreads its points evenly over the span.
+  double share = 0;
+  if (*lineMetres_ > 0) {
+    share = alongMetres_ / *lineMetres_;
+  } else if (lines_.points > 1) {
+    share = static_cast<double>(alongPoints_) / static_cast<double>(lines_.points - 1);
+  }
+  ++alongPoints_;
+  point.time = *spanBegin_ + (*spanEnd_ - *spanBegin_) * std::clamp(share, 0.0, 1.0);
 }
 
 bool LooksLikeKml(std::string_view head) { return XmlRootName(head) == "kml"; }

@@ -65,6 +65,9 @@ class NmeaLogSource : public PointSource {
   // Lines skipped so far (wrong checksum, broken field, not a sentence, cut).
   int64_t SkippedLines() const { return tally_.Skipped(); }
   int64_t Skipped() const override { return SkippedLines(); }
+  std::string SkippedWhy() const override {
+    return "a wrong checksum, a broken field or no position";
+  }
   // False once a point without a time was handed out.
   bool HasTimes() const { return hasTimes_; }
   std::string UndatedKinds() const override;

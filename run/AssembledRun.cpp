@@ -80,12 +80,17 @@ std::unique_ptr<PointSource> AssembledRun::OpenFaultyPoints() {
 
 RunSummary AssembledRun::Replay() {
   std::error_code ec;
+  const TrackFormat format = passPoints_.Format();
+  // The formats whose faults are found in a first reading of the whole file, so that a file that
+  // is refused sends nothing rather than its points up to the fault.
+  const bool checkedWhole =
+      format == TrackFormat::Csv || format == TrackFormat::Gpx || format == TrackFormat::Kml;
   const bool outages = !choice_.faults.outages.empty();
-  if ((outages || choice_.points.groundSpeedKnots) &&
+  if ((checkedWhole || outages || choice_.points.groundSpeedKnots) &&
       std::filesystem::is_regular_file(choice_.trackFile, ec)) {
-    // A file can be read twice: its outages are checked against all of its time, and a path
-    // driven at a speed is driven to its end (PastNmeaYears), before the replay sends anything.
-    // Other inputs (a FIFO) are read once, as they come.
+    // A file can be read twice: its faults, its outages against all of its time, and the end of a
+    // path driven at a speed (PastNmeaYears) are found before the replay sends anything. Other
+    // inputs (a FIFO) are read once, as they come.
     const std::unique_ptr<PointSource> points = passPoints_.Open();
     RunControl& control = host_.control;
     if (outages) {
@@ -105,5 +110,6 @@ RunSummary AssembledRun::Replay() {
   }
   const RunSummary summary = ReplayPoints([this] { return OpenFaultyPoints(); }, parts);
   if (choice_.skipped) *choice_.skipped = summary.skipped;
+  if (choice_.skippedWhy) *choice_.skippedWhy = summary.skippedWhy;
   return summary;
 }

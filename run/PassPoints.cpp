@@ -10,14 +10,21 @@
 #include "track/SpeedTimedSource.h"
 #include "trackfile/CountPoints.h"
 
-std::unique_ptr<PointSource> PassPoints::Open(bool tapped, int64_t* breaks) {
+TrackFormat PassPoints::Format() {
   if (!format_) format_ = FormatOfFile(choice_.trackFile, choice_.read.format);
+  return *format_;
+}
+
+std::unique_ptr<PointSource> PassPoints::Open(bool tapped, int64_t* breaks) {
+  const PointsChoice& moved = choice_.points;
+  ReadChoice read = choice_.read;
+  // A path driven at a speed has its times from the speed: the file's are not read.
+  read.timesIgnored = moved.groundSpeedKnots.has_value();
   std::unique_ptr<PointSource> points =
-      OpenTrackSource(choice_.trackFile, *format_, choice_.read, clock_, stopRequested_);
+      OpenTrackSource(choice_.trackFile, Format(), read, clock_, stopRequested_);
   if (tapped && choice_.tap) {
     points = std::make_unique<TappedSource>(std::move(points), *choice_.tap, tapped_);
   }
-  const PointsChoice& moved = choice_.points;
   if (!startTime_) {
     // The moment the run starts, once for every pass: where a path driven at a speed begins (a
     // run that drives none never uses it).
@@ -27,7 +34,7 @@ std::unique_ptr<PointSource> PassPoints::Open(bool tapped, int64_t* breaks) {
   if (moved.groundSpeedKnots) {
     points =
         std::make_unique<SpeedTimedSource>(std::move(points), *moved.groundSpeedKnots, *startTime_);
-  } else if (*format_ != TrackFormat::Plt) {
+  } else if (Format() != TrackFormat::Plt) {
     // The track format has its own rule for missing stamps, the clock's; the others say.
     points =
         GuardMissingTimes(std::move(points), choice_.trackFile, choice_.read, *startTime_, clock_);

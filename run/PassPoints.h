@@ -20,6 +20,8 @@ class PassPoints {
   // A pass's points; the first call settles the moment a path driven at a speed starts.
   // `breaks`, when given, counts the breaks in the recording that --rate adds nothing across.
   std::unique_ptr<PointSource> Open(bool tapped = false, int64_t* breaks = nullptr);
+  // The file's format, told once for every pass.
+  TrackFormat Format();
 
  private:
   const RunChoice& choice_;

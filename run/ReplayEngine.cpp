@@ -67,6 +67,7 @@ class Replayer {
         summary.pointsInTrack = points;
         summary.pointsSent = reading.sent;
         summary.skipped = reading.source->Skipped();
+        summary.skippedWhy = reading.source->SkippedWhy();
       }
       if (p_.timer.Superseded()) {
         summary.end = RunEnd::Superseded;

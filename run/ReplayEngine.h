@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "nmea/PointCycle.h"
 #include "run/Pacing.h"
@@ -58,6 +59,7 @@ struct RunSummary {
   int64_t pointsInTrack = 0;  // points of the source, counted in the first pass
   int64_t pointsSent = 0;     // of them, the points sent in the first pass
   int64_t skipped = 0;        // records left out as broken in the first pass
+  std::string skippedWhy;     // why, in the source's words
 };
 
 // Opens the points for one pass; asked anew for each pass of a loop.

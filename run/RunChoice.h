@@ -93,6 +93,8 @@ struct RunChoice {
   // Counts the breaks in the recording (ResampledSource) that a rate added no fixes across, in
   // the first pass; none: not counted.
   int64_t* breaks = nullptr;
+  // And why, in the words of the file's format.
+  std::string* skippedWhy = nullptr;
   // Sends a log's recorded sentences exactly as they were received, in place of both forms.
   bool passThrough = false;
 

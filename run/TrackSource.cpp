@@ -94,7 +94,7 @@ std::unique_ptr<PointSource> OpenTrackSource(const std::string& path, TrackForma
     case TrackFormat::Nmea:
       return std::make_unique<NmeaLogSource>(path, std::move(stopRequested), read.logDate);
     case TrackFormat::Csv:
-      return std::make_unique<CsvSource>(path, std::move(stopRequested));
+      return std::make_unique<CsvSource>(path, std::move(stopRequested), !read.timesIgnored);
     case TrackFormat::GeoJson:
       return std::make_unique<GeoJsonSource>(path);
     case TrackFormat::Gpx:

@@ -26,6 +26,9 @@ struct ReadChoice {
   // NMEA logs: the date (a UTC day number) of fixes that have only a time of day, when the log
   // has no RMC or ZDA that dates them; none: such fixes have no time stamp.
   std::optional<int32_t> logDate;
+  // The file's times are not read at all (a ground speed times the path), so that one that
+  // cannot be read does not refuse the file. CSV only: the other formats pass such a point over.
+  bool timesIgnored = false;
 };
 
 // Raised at the first point that has no time stamp when the clock may not stand in for it: such

@@ -59,6 +59,8 @@ class PointSource {
   // the kinds of its records that gave such points ("GGA, GLL"), once one was handed out without
   // a time; empty for every other source.
   virtual std::string UndatedKinds() const { return {}; }
+  // Why such records are left out, in the words of the format ("a wrong checksum, ...").
+  virtual std::string SkippedWhy() const { return "a broken field or no position"; }
   // Lets go of what the source holds, raising when that fails; a source destroyed unclosed lets
   // go quietly.
   virtual void Close() {}

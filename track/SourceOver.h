@@ -16,6 +16,7 @@ class SourceOver : public PointSource {
   std::optional<TrackPoint> PointAhead() override { return inner_->PointAhead(); }
   int64_t Skipped() const override { return inner_->Skipped(); }
   std::string UndatedKinds() const override { return inner_->UndatedKinds(); }
+  std::string SkippedWhy() const override { return inner_->SkippedWhy(); }
   void Close() override { inner_->Close(); }
 
  protected:

@@ -100,6 +100,78 @@ TEST(TrailcastCli, SaysHowManyPointsTheStandardFormLeftOut) {
   }
 }
 
+// CSV, GPX and KML files with nothing to replay, or refused at a row, say so in their own words,
+// end with status 1 and send nothing: a regular file is read through before the replay.
+TEST(TrailcastCli, SaysWhatAFileOfPointsHoldsWhenItIsRefused) {
+  TempDir dir;
+  const std::string gpxStart =
+      "<?xml version='1.0'?>\n<gpx version='1.1' xmlns='http://www.topografix.com/GPX/1/1'>\n";
+  const std::string kml =
+      "<?xml version='1.0'?>\n<kml xmlns='http://www.opengis.net/kml/2.2'><Placemark>"
+      "<TimeSpan><begin>2024-05-01T08:00:00Z</begin><end>2024-05-01T08:01:00Z</end></TimeSpan>"
+      "<LineString><coordinates>1,2 1,200 1,2.01</coordinates></LineString></Placemark></kml>\n";
+  struct Case {
+    const char* name;
+    std::string text;
+    Arguments options;
+    int status;
+    std::string err;  // a refusal's, after the file's name and its place
+    int sentences;    // in the moving map's form, which leaves out the first point
+  };
+  const Case cases[] = {
+      {"waypoints.gpx",
+       gpxStart + "<wpt lat='1' lon='2'/><wpt lat='1' lon='3'/></gpx>\n",
+       {},
+       1,
+       ": no track, route or point; 2 waypoints\n",
+       0},
+      {"cut.gpx",
+       gpxStart + "<trk><trkseg><trkpt lat='1' lon='2'><time>2024-05-01T08:00:00Z</time>"
+                  "</trkpt>\n<trkpt lat='1",
+       {},
+       1,
+       "the file ends before its <gpx> element does: it is cut short\n",
+       0},
+      {"nowhere.csv", "lat,lon\n91,1\n,\n", {}, 1, ": no point in 2 rows: 2 had no position\n", 0},
+      {"late.csv",
+       "lat,lon,time\n1,2,2024-05-01T08:00:00Z\n1,2,later\n",
+       {},
+       1,
+       ":3:5: not an ISO 8601 time: \"later\"\n",
+       0},
+      {"late.csv",
+       "lat,lon,time\n1,2,2024-05-01T08:00:00Z\n1,2.01,later\n",
+       {"--ground-speed", "10kn"},
+       0,
+       "",
+       2},
+      {"spanned.kml",
+       kml,
+       {},
+       0,
+       "1 record of the file was left out: a position out of range or a field that is no number\n",
+       2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name + testing::PrintToString(c.options));
+    const std::string file = dir.File(c.name);
+    WriteFileBytes(file, c.text);
+    Arguments arguments = c.options;
+    arguments.push_back(file);
+    CliResult r = RunCli(AtNow(arguments));
+    EXPECT_EQ(r.exitCode, c.status);
+    if (c.status == 0) {
+      EXPECT_EQ(r.err, c.err);
+    } else {
+      EXPECT_EQ(r.err.substr(0, file.size() + 1), file + ":") << r.err;
+      EXPECT_TRUE(r.err.size() >= c.err.size() &&
+                  r.err.compare(r.err.size() - c.err.size(), c.err.size(), c.err) == 0)
+          << r.err;
+    }
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), c.sentences) << r.out;
+  }
+}
+
 TEST(TrailcastCli, RefusesABadCommandLine) {
   const Arguments cases[] = {
       {}, {"--delay"}, {"--now", "2026-12-14", "x.plt"}, {"--bogus", "x.plt"}, {"a", "b"}};

@@ -37,6 +37,11 @@ when() { awk 'NF > 1 { print $1, $2, $3, $4, $5 }'; }
 run --track 1 --sentences standard "$(path "$tmp/track.kml")" | fixes | when > "$tmp/kml.fixes"
 when < "$tmp/nmea.fixes" | cmp -s - "$tmp/kml.fixes" ||
   fail "KML gives other fixes than the log: $(when < "$tmp/nmea.fixes" | diff - "$tmp/kml.fixes" | head -5)"
+# Without a pick the line that repeats the track is passed over: the timed track, and status 0.
+run --sentences standard "$(path "$tmp/track.kml")" > "$tmp/kml.whole"; status=$?
+[ $status -eq 0 ] || fail "GPSBabel's KML without --track: exit $status"
+fixes < "$tmp/kml.whole" | when | cmp -s - "$tmp/kml.fixes" ||
+  fail "GPSBabel's KML without --track gives other fixes than its track: $(fixes < "$tmp/kml.whole" | when | diff - "$tmp/kml.fixes" | head -5)"
 err=$(run --route 1 "$(path "$tmp/track.csv")" 2>&1 >/dev/null); status=$?
 [ $status -eq 1 ] || fail "--route with CSV: exit $status"
 case $err in *"--route: "*" is no GPX file"*) ;; *) fail "--route with CSV: '$err'" ;; esac

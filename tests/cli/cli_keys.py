@@ -275,19 +275,20 @@ def jumps():
 
 
 def ends_restore_the_terminal():
-    gpx = os.path.join(work, "broken.gpx")
-    with open(gpx, "w") as f:
-        f.write('<?xml version="1.0"?>\n<gpx version="1.1" creator="t"><trk><trkseg>\n')
+    # A track file is read as it goes (a GPX file is read through before anything is sent): its
+    # broken line ends the replay after the points before it.
+    broken = os.path.join(work, "broken.plt")
+    with open(broken, "w", newline="") as f:
+        f.write("h1\r\nh2\r\nh3\r\nh4\r\nh5\r\nh6\r\n")
         for i in range(3):
-            f.write(f'<trkpt lat="48.{i}" lon="11.5"><time>2024-06-15T08:00:0{i}Z</time>'
-                    "</trkpt>\n")
-        f.write("<trkpt lat=\n")
+            f.write(f"48.{i},11.5,0,1000,{46000.5 + i / 86400:.12f},,\r\n")
+        f.write("48.3,11.5,0,3,0,140126,12:30:00\r\n")
     cases = [
         ("Ctrl-C from the terminal", ["--delay", "200", track("c.plt", 100)], b"\x03", 0),
         ("SIGTERM", ["--delay", "200", track("t.plt", 100)], signal.SIGTERM, 0),
         ("the end of the track", ["--delay", "300", track("end.plt", 5)], None, 0),
         ("an error in the track",
-         ["--delay", "300", "--sentences", "standard", program_path(gpx)], None, 1),
+         ["--delay", "300", "--sentences", "standard", program_path(broken)], None, 1),
         ("standard output closed", ["--delay", "300", "--loop", track("p.plt", 5)], "close",
          -signal.SIGPIPE),
     ]

@@ -4,6 +4,8 @@
 // read.
 #include "formats/CsvSource.h"
 
+#include "formats/DegreesText.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -188,6 +190,123 @@ TEST(CsvSource, LooksAheadToTheNextPointWithoutTakingIt) {
   ASSERT_EQ(source.Next(point), SourceRead::Point);
   EXPECT_EQ(point.point.latitude, 3);
   EXPECT_TRUE(source.AtEnd());
+}
+
+TEST(CsvSource, ReadsTheColumnsAndValuesOtherToolsWrite) {
+  struct Case {
+    const char* what;
+    const char* text;
+    double latitude, longitude, metres;
+    DayNumberTime time;
+    bool zoned;
+  };
+  const double none = kMissingField;
+  const Case cases[] = {
+      {"GPSBabel's UTC date and time", "lat,lon,ele,utc_d,utc_t\n1,2,3,2024/05/01,23:59:58.5\n", 1,
+       2, 3, Moment(2024, 5, 1, 23, 59, 58, 500), true},
+      {"a time named UTC", "lat,lon,Time (UTC)\n1,2,2024-05-01 10:00:00\n", 1, 2, none,
+       Moment(2024, 5, 1, 10, 0, 0), true},
+      {"height", "lat,lon,height\n1,2,10.5\n", 1, 2, 10.5, none, true},
+      {"elevation in feet after a blank", "lat,lon,ele ft\n1,2,100\n", 1, 2, 30.48, none, true},
+      {"altitude in feet in brackets", "lat,lon,Altitude (ft)\n1,2,100\n", 1, 2, 30.48, none, true},
+      {"altitude in metres above the sea", "lat,lon,alt [m MSL]\n1,2,100\n", 1, 2, 100, none, true},
+      {"12 hours in the morning", "lat,lon,date,time\n1,2,2024-05-01,11:00:00 AM\n", 1, 2, none,
+       Moment(2024, 5, 1, 11, 0, 0), false},
+      {"12 hours past midnight", "lat,lon,date,time\n1,2,2024/05/01,12:30:05 am\n", 1, 2, none,
+       Moment(2024, 5, 1, 0, 30, 5), false},
+      {"12 hours after noon, no seconds", "lat,lon,time\n1,2,2024-05-01 1:05 PM\n", 1, 2, none,
+       Moment(2024, 5, 1, 13, 5, 0), false},
+      {"12 hours at noon", "lat,lon,time\n1,2,2024-05-01T12:00:00.25 p.m.\n", 1, 2, none,
+       Moment(2024, 5, 1, 12, 0, 0, 250), false},
+      {"degrees and minutes with the hemisphere after",
+       "lat,lon\n1\xC2\xB0"
+       "14.04'S,36\xC2\xB0"
+       "48.3'E\n",
+       -(1 + 14.04 / 60), 36 + 48.3 / 60, none, none, true},
+      {"the hemisphere before, blanks between", "lat;lon\nS 1 14.04;W 078 30\n", -(1 + 14.04 / 60),
+       -78.5, none, none, true},
+      {"degrees, minutes and seconds",
+       "lat,lon\n\"47\xC2\xB0"
+       "16'12.3\"\"N\",11\xC2\xB0"
+       "24'W\n",
+       47 + 16.0 / 60 + 12.3 / 3600, -(11 + 24.0 / 60), none, none, true},
+      {"decimal degrees with a hemisphere", "lat,lon\n47.5N,8.25 e\n", 47.5, 8.25, none, none,
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFile file(c.text, ".csv");
+    CsvSource source(file.Path());
+    const std::vector<SourcePoint> points = PointsOf(ReadAll(source));
+    ASSERT_EQ(points.size(), 1u);
+    EXPECT_NEAR(points[0].point.latitude, c.latitude, 1e-12);
+    EXPECT_NEAR(points[0].point.longitude, c.longitude, 1e-12);
+    if (c.metres == none) {
+      EXPECT_EQ(points[0].point.altitude, kMissingField);
+    } else {
+      EXPECT_NEAR(points[0].point.altitude, c.metres / 0.3048, 1e-9);
+    }
+    EXPECT_NEAR(points[0].point.time, c.time, 1e-9);
+    EXPECT_EQ(source.TimesZoned(), c.zoned);
+  }
+}
+
+TEST(CsvSource, DegreesThatAreNoneOfTheFormsAreNoPosition) {
+  const char* texts[] = {
+      "1\xC2\xB0"
+      "60'S",
+      "1 2.5 3",
+      "1.5 30",
+      "N 1 S",
+      "-1 S",
+      "47N5",
+      "1 2 3 4",
+      "E 47",
+      "\xC2\xB0",
+      "S"};
+  for (const char* text : texts) {
+    SCOPED_TRACE(text);
+    EXPECT_FALSE(ParseDegreesText(text, true));
+  }
+  EXPECT_EQ(ParseDegreesText("-0 30", true), -0.5);
+  EXPECT_EQ(ParseDegreesText("10:30:36", false), 10.51);
+}
+
+TEST(CsvSource, WithoutTimesReadABadTimeDoesNotRefuseTheFile) {
+  TempFile file("lat,lon,date,time\n1,2,2024-05-01,10:00\n3,4,someday,later\n", ".csv");
+  CsvSource source(file.Path(), {}, false);
+  const std::vector<SourcePoint> points = PointsOf(ReadAll(source));
+  ASSERT_EQ(points.size(), 2u);
+  EXPECT_EQ(points[0].point.time, kMissingField);
+  EXPECT_EQ(points[1].point.latitude, 3);
+}
+
+TEST(CsvSource, SaysWhatItFoundWhenNoRowHasAPointOrAUnitCannotBeRead) {
+  struct Case {
+    const char* text;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"lat,lon\n", ": no row after the header"},
+      {"lat,lon\n\n \n", ": no row after the header"},
+      {"lat,lon\n91,1\n,\nx,y\n", ": no point in 3 rows: 3 had no position"},
+      {"lat,lon\n1\n", ": no point in 1 row: it had no position"},
+      {"lat,lon,Altitude (km)\n1,2,3\n",
+       ":1:9: an altitude in a unit that is not read: \"km\" (m, ft)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    TempFile file(c.text, ".csv");
+    std::string message;
+    try {
+      CsvSource source(file.Path());
+      EXPECT_FALSE(source.AtEnd());  // the fault is left to come
+      ReadAll(source);
+    } catch (const Exception& error) {
+      message = error.Message();
+    }
+    EXPECT_EQ(message, file.Path() + c.message);
+  }
 }
 
 TEST(CsvSource, AFileThatCannotBeOpenedIsAnInOutError) {

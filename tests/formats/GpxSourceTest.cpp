@@ -266,6 +266,56 @@ TEST(GpxSource, SaysWhenTheFileHasNoTrackRouteOrPointOrIsNotGpx) {
             std::string::npos);
 }
 
+TEST(GpxSource, SaysWhatItFoundWhenItHasNothingToReplayOrIsCutShort) {
+  const std::string point = "<trkpt lat='1' lon='2'><time>2024-05-01T08:00:00Z</time></trkpt>\n";
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string fault;  // after the file's name
+    size_t points = 0;
+  } cases[] = {
+      {"waypoints only", Gpx("<wpt lat='1' lon='2'/>\n<wpt lat='3' lon='4'/>\n"),
+       ": no track, route or point; 2 waypoints"},
+      {"no position in range",
+       Gpx("<trk><trkseg><trkpt lat='91' lon='2'/><trkpt lat='NaN' lon='2'/></trkseg></trk>"),
+       ": no point in 2 track points: 2 had no usable position"},
+      {"a position and a time",
+       Gpx("<rte><rtept lat='1' lon='200'/><rtept lat='1' lon='2'><time>then</time></rtept>"
+           "</rte>"),
+       ": no point in 2 route points: 1 had no usable position, 1 an elevation or a time that "
+       "cannot be read"},
+      {"empty", "", ": the file is empty"},
+      {"blanks", " \r\n\n", ": the file is empty"},
+      {"cut inside an attribute", kGpxStart + "<trk><trkseg>\n" + point + "<trkpt lat='4",
+       ":5:", 1},
+      {"cut after a point", kGpxStart + "<trk><trkseg>\n" + point + point, ":5:", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFile file(c.text, ".gpx");
+    GpxSource source(file.Path());
+    const ReadOut out = ReadAll(source);
+    EXPECT_EQ(out.points.size(), c.points);
+    if (c.fault.back() == ':') {
+      // Where the parser places the end of the input is its own: Wine's XmlLite may place it at
+      // the element left open.
+      if (!UnderWine()) {
+        EXPECT_EQ(out.fault.substr(0, file.Path().size() + c.fault.size()), file.Path() + c.fault);
+      }
+      EXPECT_NE(out.fault.find("the file ends before its <gpx> element does: it is cut short"),
+                std::string::npos)
+          << out.fault;
+    } else {
+      EXPECT_EQ(out.fault, file.Path() + c.fault);
+    }
+  }
+  // A fault inside a file that goes on to its end is no file cut short.
+  TempFile secondRoot(Gpx("<trk><trkseg>" + point + "</trkseg></trk>") + "<gpx/>\n", ".gpx");
+  GpxSource source(secondRoot.Path());
+  const ReadOut out = ReadAll(source);
+  EXPECT_EQ(out.fault.find("cut short"), std::string::npos) << out.fault;
+}
+
 TEST(GpxSource, AFileThatCannotBeOpenedIsAnInOutError) {
   EXPECT_THROW(GpxSource("no such track.gpx"), EInOutError);
 }

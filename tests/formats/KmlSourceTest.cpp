@@ -10,6 +10,7 @@
 
 #include "tests/formats/ExpectedPoints.h"
 #include "tests/formats/ReadAll.h"
+#include "tests/formats/UnderWine.h"
 #include "tests/support/Paths.h"
 #include "tests/support/TempFiles.h"
 
@@ -71,6 +72,75 @@ TEST(KmlSource, ReadsTheTrackAndTheLineGpsBabelWrites) {
   std::vector<TrackPoint> untimed = AlpineThree();
   for (TrackPoint& point : untimed) point.time = kMissingField;
   ExpectPoints(out.points, untimed);
+  // Without a pick the line, the track's path drawn again, is passed over.
+  KmlSource whole(path);
+  out = ReadAll(whole);
+  EXPECT_EQ(out.fault, "");
+  EXPECT_EQ(out.skipped, 0);
+  ExpectPoints(out.points, AlpineThree());
+  EXPECT_TRUE(whole.HasTimes());
+}
+
+TEST(KmlSource, ReadsTheTrackOfKml23AndTimesLinesByTheirPlacemarksTimeSpan) {
+  const std::string kml23 = "<?xml version='1.0'?>\n<kml xmlns='http://www.opengis.net/kml/2.3'>";
+  const std::string span =
+      "<TimeSpan><begin>2024-05-01T08:00:00Z</begin><end>2024-05-01T08:00:30Z</end></TimeSpan>";
+  // Along a meridian the distance goes with the latitude: 0.01 then 0.02 degrees.
+  const std::string line =
+      "<LineString><coordinates>0,0 0,0.01,5 0,0.03</coordinates></LineString>";
+  const std::vector<TrackPoint> timed = {Expected(0, 0, kMissingField, MayFirst2024(8, 0, 0)),
+                                         Expected(0.01, 0, 5, MayFirst2024(8, 0, 10)),
+                                         Expected(0.03, 0, kMissingField, MayFirst2024(8, 0, 30))};
+  struct Case {
+    const char* what;
+    std::string text;
+    std::vector<TrackPoint> points;
+    std::string fault;  // after the file's name
+  } cases[] = {
+      {"KML 2.3's Track",
+       kml23 + "<Placemark><Track><when>2024-05-01T08:00:00Z</when>"
+               "<when>2024-05-01T08:00:05Z</when><coord>1 2 3</coord>"
+               "<coord>1 2.5</coord></Track></Placemark></kml>",
+       {Expected(2, 1, 3, MayFirst2024(8, 0, 0)),
+        Expected(2.5, 1, kMissingField, MayFirst2024(8, 0, 5))},
+       ""},
+      {"a span over a line", Kml("<Placemark>" + span + line + "</Placemark>"), timed, ""},
+      {"a span over two lines: the jump between them is no distance",
+       Kml("<Placemark>" + span +
+           "<MultiGeometry><LineString><coordinates>0,0 0,0.01,5</coordinates></LineString>"
+           "<LineString><coordinates>5,0.01 5,0.03</coordinates></LineString></MultiGeometry>"
+           "</Placemark>"),
+       {timed[0], timed[1], Expected(0.01, 5, kMissingField, MayFirst2024(8, 0, 10)),
+        Expected(0.03, 5, kMissingField, MayFirst2024(8, 0, 30))},
+       ""},
+      {"a span of a folder is not the Placemark's",
+       Kml("<Folder>" + span + "<Placemark>" + line + "</Placemark></Folder>"),
+       {Untimed(0, 0), Untimed(0.01, 0, 5), Untimed(0.03, 0)},
+       ""},
+      {"a line other than the track's is read beside it",
+       Kml("<Placemark><gx:Track><when>2024-05-01T08:00:00Z</when><gx:coord>0 0</gx:coord>"
+           "</gx:Track></Placemark><Placemark>" +
+           line + "</Placemark>"),
+       {Expected(0, 0, kMissingField, MayFirst2024(8, 0, 0)), Untimed(0, 0), Untimed(0.01, 0, 5),
+        Untimed(0.03, 0)},
+       ""},
+      {"a span that ends before it begins",
+       Kml("<Placemark><TimeSpan><begin>2024-05-01T09:00:00Z</begin><end>2024-05-01T08:00:00Z"
+           "</end></TimeSpan>" +
+           line + "</Placemark>"),
+       {},
+       ":3:"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFile file(c.text, ".kml");
+    KmlSource source(file.Path());
+    const ReadOut out = ReadAll(source);
+    EXPECT_EQ(out.fault.substr(0, file.Path().size() + c.fault.size()),
+              c.fault.empty() ? "" : file.Path() + c.fault)
+        << out.fault;
+    ExpectPoints(out.points, c.points);
+  }
 }
 
 TEST(KmlSource, PairsTimesWithCoordinatesInOrderHoweverTheyAreLaidOut) {
@@ -178,6 +248,49 @@ TEST(KmlSource, SaysWhenTheFileIsNotKmlHasNoTrackOrIsMalformed) {
         << out.fault;
   }
   EXPECT_THROW(KmlSource("no such track.kml"), EInOutError);
+}
+
+TEST(KmlSource, SaysWhatItFoundWhenItHasNothingToReplayOrIsCutShort) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string fault;  // after the file's name
+    size_t points = 0;
+  } cases[] = {
+      {"points only",
+       Kml("<Placemark><Point><coordinates>1,2</coordinates></Point></Placemark>\n"
+           "<Placemark><Point><coordinates>3,4</coordinates></Point></Placemark>"),
+       ": no track: no gx:Track or LineString in a Placemark; 2 Points"},
+      {"no coordinate that can be used",
+       Kml("<Placemark><LineString><coordinates>1,91 nan,1 1,2,x</coordinates></LineString>"
+           "</Placemark>"),
+       ": no point in 3 coordinates: 2 had no usable position, 1 an altitude or a time that "
+       "cannot be read"},
+      {"empty", "\n", ": the file is empty"},
+      {"cut short",
+       Kml("<Placemark><LineString><coordinates>1,2 3,4</coordinates></LineString></Placemark>")
+           .substr(0, 200),
+       ":3:", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFile file(c.text, ".kml");
+    KmlSource source(file.Path());
+    const ReadOut out = ReadAll(source);
+    EXPECT_EQ(out.points.size(), c.points);
+    if (c.fault.back() == ':') {
+      // Where the parser places the end of the input is its own: Wine's XmlLite may place it at
+      // the element left open.
+      if (!UnderWine()) {
+        EXPECT_EQ(out.fault.substr(0, file.Path().size() + c.fault.size()), file.Path() + c.fault);
+      }
+      EXPECT_NE(out.fault.find("the file ends before its <kml> element does: it is cut short"),
+                std::string::npos)
+          << out.fault;
+    } else {
+      EXPECT_EQ(out.fault, file.Path() + c.fault);
+    }
+  }
 }
 
 TEST(KmlSource, KnowsKmlByItsRootElement) {
