@@ -14,6 +14,7 @@
 #include "track/IsoTime.h"
 #include "track/SpeedTimedSource.h"
 #include "track/TrackMark.h"
+#include "web/TileUrl.h"
 
 const char kUsage[] = "usage: trailcast-cli [OPTIONS] TRACKFILE (trailcast-cli --help lists them)";
 
@@ -335,13 +336,23 @@ const CLI::Validator kSeed(
 // A tile URL template ("https://.../{z}/{x}/{y}.png") or "none", kept as given.
 const CLI::Validator kTiles(
     [](std::string& text) {
+      if (text == "none") return std::string();
       const bool web = text.rfind("http://", 0) == 0 || text.rfind("https://", 0) == 0;
-      const bool placed = text.find("{z}") != std::string::npos &&
-                          text.find("{x}") != std::string::npos &&
-                          text.find("{y}") != std::string::npos;
+      const bool placed =
+          text.find("{z}") != std::string::npos && text.find("{x}") != std::string::npos &&
+          (text.find("{y}") != std::string::npos || text.find("{-y}") != std::string::npos);
       const bool plain = text.find_first_of(" \"<>\\") == std::string::npos;
-      if (text == "none" || (web && placed && plain)) return std::string();
-      return Wants("an http(s) URL with {z}, {x} and {y}, or none", text);
+      if (!web || !placed || !plain) {
+        return Wants("an http(s) URL with {z}, {x} and {y}, or none", text);
+      }
+      if (const std::optional<std::string> unfilled = UnfilledPlaceholder(text)) {
+        return Wants(
+            "a URL whose only placeholders are {z} {x} {y} {-y} {s} {r}, which the map "
+            "fills; " +
+                *unfilled + " is none of them",
+            text);
+      }
+      return std::string();
     },
     "");
 

@@ -45,7 +45,25 @@ void EventHub::End(std::string endEvent) {
   Broadcast(endEvent_);
 }
 
-void EventHub::WaitForRoom(std::chrono::milliseconds limit) {
+void EventHub::StopWaitingWhen(std::function<bool()> stop) {
+  std::lock_guard lock(mutex_);
+  stop_ = std::move(stop);
+}
+
+template <class Done>
+bool EventHub::WaitUntil(std::unique_lock<std::mutex>& lock,
+                         std::chrono::steady_clock::time_point deadline, Done done) {
+  if (!stop_) return changed_.wait_until(lock, deadline, done);
+  // A signal cannot wake a condition variable: the wait looks for it now and then.
+  while (!done()) {
+    if (stop_() || std::chrono::steady_clock::now() >= deadline) return done();
+    changed_.wait_until(lock, std::min(deadline, std::chrono::steady_clock::now() + kStopLook));
+  }
+  return true;
+}
+
+bool EventHub::WaitForRoom(std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
   std::unique_lock lock(mutex_);
   const auto behind = [this](const std::shared_ptr<EventClient>& client) {
     return !client->dropped && client->bytes > backlog_ / 2;
@@ -53,17 +71,18 @@ void EventHub::WaitForRoom(std::chrono::milliseconds limit) {
   const auto roomy = [&] {
     return closed_ || std::none_of(clients_.begin(), clients_.end(), behind);
   };
-  if (changed_.wait_for(lock, limit, roomy)) return;
+  if (WaitUntil(lock, deadline, roomy) || (stop_ && stop_())) return true;
   for (const auto& client : clients_) {
     if (behind(client)) Drop(*client);
   }
+  return false;
 }
 
 std::shared_ptr<EventClient> EventHub::Join(std::function<void()> wake) {
   auto client = std::make_shared<EventClient>();
   client->wake = std::move(wake);
   std::lock_guard lock(mutex_);
-  if (clients_.size() >= kMaxPages) return nullptr;
+  if (clients_.size() >= maxPages_) return nullptr;
   if (closed_) {
     client->dropped = true;
     return client;
@@ -146,11 +165,21 @@ void EventHub::Close() {
 }
 
 bool EventHub::Drain(std::chrono::milliseconds bound) {
+  const auto start = std::chrono::steady_clock::now();
   std::unique_lock lock(mutex_);
-  return changed_.wait_for(lock, bound, [this] {
+  const auto written = [this] {
     return std::all_of(clients_.begin(), clients_.end(),
                        [this](const auto& client) { return Written(*client); });
-  });
+  };
+  if (!stop_) return changed_.wait_until(lock, start + bound, written);
+  while (!written()) {
+    const auto deadline =
+        start + (stop_() ? std::min<std::chrono::milliseconds>(bound, kDrainAfterStop) : bound);
+    const auto now = std::chrono::steady_clock::now();
+    if (now >= deadline) return false;
+    changed_.wait_until(lock, std::min(deadline, now + kStopLook));
+  }
+  return true;
 }
 
 size_t EventHub::PointsHeld() const {

@@ -22,6 +22,11 @@
 inline constexpr size_t kPageBacklog = size_t(1) << 20;
 // The most pages that follow at once: with their bounds, at most 128 MiB of queued events.
 inline constexpr size_t kMaxPages = 128;
+// How often a wait of the run's looks whether it is to stop.
+inline constexpr std::chrono::milliseconds kStopLook{50};
+// After a stop the way out waits this long at most for the pages to be sent the end: on this
+// computer they take it in far less.
+inline constexpr std::chrono::milliseconds kDrainAfterStop{250};
 // The most points in one track event.
 inline constexpr size_t kPointsPerEvent = 256;
 
@@ -45,7 +50,12 @@ enum class NextEvent { Text, Idle, Gone };
 
 class EventHub {
  public:
-  explicit EventHub(size_t backlog = kPageBacklog) : backlog_(backlog) {}
+  explicit EventHub(size_t backlog = kPageBacklog, size_t maxPages = kMaxPages)
+      : backlog_(backlog), maxPages_(maxPages) {}
+
+  // Asked during every wait below, under the hub's lock (so it only reads a flag): once it
+  // answers true (Ctrl-C), the wait ends.
+  void StopWaitingWhen(std::function<bool()> stop);
 
   // The run's side.
   void StartRun(std::string runEvent);
@@ -55,19 +65,21 @@ class EventHub {
   void Fix(std::function<std::string()> makeFixEvent);
   void End(std::string endEvent);
   // Waits while a page has more than half its bound queued, until it takes its events or is
-  // dropped; one still that far behind after `limit` is dropped. A run without a pace of its
-  // own goes at the pace of its pages so: they get every fix.
-  void WaitForRoom(std::chrono::milliseconds limit);
+  // dropped; one still that far behind after `limit` is dropped, and the answer is false. A run
+  // without a pace of its own goes at the pace of its pages so: they get every fix.
+  bool WaitForRoom(std::chrono::milliseconds limit);
 
   // The server's side. `wake` is called (under the hub's lock: it must only hand the work on)
-  // when a client told Idle has something again, or is to go. None when kMaxPages follow.
+  // when a client told Idle has something again, or is to go. None when the most pages follow
+  // (the server lets one go and asks again).
   std::shared_ptr<EventClient> Join(std::function<void()> wake);
   void Leave(const std::shared_ptr<EventClient>& client);
   // The client's next event into `text`; the one taken before counts as written.
   NextEvent Take(EventClient& client, std::string& text);
   // Every client is to go, now and from now on.
   void Close();
-  // Waits until every client's events are written (or it was dropped), at most `bound`.
+  // Waits until every client's events are written (or it was dropped), at most `bound`; after a
+  // stop, at most kDrainAfterStop.
   bool Drain(std::chrono::milliseconds bound);
 
   size_t PointsHeld() const;
@@ -78,8 +90,13 @@ class EventHub {
   void Push(EventClient& client, EventClient::Item item);
   void Drop(EventClient& client);
   bool Written(const EventClient& client) const;
+  // Waits on `changed_` until `done`, `deadline` or a stop; answers `done()`.
+  template <class Done>
+  bool WaitUntil(std::unique_lock<std::mutex>& lock, std::chrono::steady_clock::time_point deadline,
+                 Done done);
 
-  const size_t backlog_;
+  const size_t backlog_, maxPages_;
+  std::function<bool()> stop_;
   mutable std::mutex mutex_;
   std::condition_variable changed_;
   std::vector<std::shared_ptr<EventClient>> clients_;

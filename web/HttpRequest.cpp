@@ -82,12 +82,53 @@ std::optional<HttpRequest> ParseRequestHead(std::string_view head) {
     const size_t start = at + 2, end = head.find("\r\n", start);
     const std::string_view header = head.substr(start, end - start);
     at = end;
+    // A folded line would go on the header before it, the Host one among them.
+    if (!header.empty() && (header[0] == ' ' || header[0] == '\t')) return std::nullopt;
     const size_t colon = header.find(':');
     if (colon != 4 || !NameIs(header.substr(0, colon), "host")) continue;
     if (request.host) return std::nullopt;  // two Host headers: no sound request
     request.host = std::string(Trimmed(header.substr(colon + 1)));
   }
   return request;
+}
+
+bool IsWellFormedHost(std::string_view host) {
+  std::string_view name = host;
+  if (!host.empty() && host[0] == '[') {
+    const size_t close = host.find(']');
+    if (close == std::string_view::npos) return false;
+    const std::string_view address = host.substr(1, close - 1);
+    if (address.find(':') == std::string_view::npos ||
+        address.find_first_not_of("0123456789abcdefABCDEF:.") != std::string_view::npos) {
+      return false;
+    }
+    name = {};
+    host.remove_prefix(close + 1);
+  } else {
+    name = host.substr(0, host.find(':'));
+    host.remove_prefix(name.size());
+  }
+  // A URL's name: unreserved marks, sub-delimiters and percent escapes.
+  for (size_t i = 0; i < name.size(); ++i) {
+    const char c = name[i];
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                       std::string_view("-._~!$&'()*+,;=").find(c) != std::string_view::npos;
+    if (plain) continue;
+    if (c != '%' || i + 2 >= name.size() || HexDigit(name[i + 1]) < 0 ||
+        HexDigit(name[i + 2]) < 0) {
+      return false;
+    }
+    i += 2;
+  }
+  if (host.empty()) return true;
+  if (host[0] != ':') return false;
+  const std::string_view port = host.substr(1);
+  if (port.size() > 5 || port.find_first_not_of("0123456789") != std::string_view::npos) {
+    return false;
+  }
+  unsigned long number = 0;
+  for (const char digit : port) number = number * 10 + static_cast<unsigned long>(digit - '0');
+  return number <= 65535;
 }
 
 bool IsLoopbackHost(std::string_view host, std::string_view ownHost) {

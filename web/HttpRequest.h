@@ -20,8 +20,15 @@ struct HttpRequest {
 // 127.0.0.1 ("DNS rebinding") still sends its own name, and is refused.
 bool IsLoopbackHost(std::string_view host, std::string_view ownHost);
 
-// The request line of `head` taken apart; none when it is no HTTP/1.x request line or the
-// path is not an origin-form one ("/..."): such a request is answered 400.
+// Whether a Host header's value is a host as a URL names it, with or without a port: a name of
+// letters, digits and the few marks a URL's name may hold, an IPv4 address, or an IPv6 one in
+// brackets; then ":" and a port up to 65535. A request without one, or with another value, is
+// answered 400, as HTTP/1.1 asks.
+bool IsWellFormedHost(std::string_view host);
+
+// The request line of `head` taken apart; none when it is no HTTP/1.x request line, the path is
+// not an origin-form one ("/..."), a header line is folded onto the one before, or Host comes
+// twice: such a request is answered 400.
 std::optional<HttpRequest> ParseRequestHead(std::string_view head);
 
 // The whole response to what is no stream: the status line, the headers, the body unless HEAD.

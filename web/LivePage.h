@@ -5,8 +5,10 @@
 // The run's thread only takes a mutex and puts text in bounded queues, one per page; a page
 // that stops reading is dropped and never holds a paced run or the other pages. A run without a
 // pace (PaceKind::None) goes at the pace of its pages instead, so that they get every fix: it
-// waits for one more than half its bound behind, at most 10 s, then drops it.
+// waits for one more than half its bound behind, at most 10 s in all over the run; then the
+// pages behind are dropped, it says so once, and it waits no more.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -23,6 +25,11 @@ struct LivePageOptions {
   std::string tiles = kOsmTiles;      // a tile URL template with {z}/{x}/{y}; "" : no tiles
   // The words shown with the tiles; the OpenStreetMap ones with the default tiles.
   std::string attribution = kOsmAttribution;
+  // Asked while the run or the way out waits for the pages: once true (Ctrl-C), none waits.
+  // It only reads a flag: it is asked under a lock.
+  std::function<bool()> stopRequested;
+  // Told, from the run's thread, what the host says of the pages: that the run stopped waiting.
+  std::function<void(const std::string&)> notice;
 };
 
 class LivePage {
@@ -48,8 +55,8 @@ class LivePage {
   // superseded run is passed over: the newer run that took over tells its own end.
   void Ended(RunEnd end);
 
-  // Waits until every page's queue is written or dropped, at most `timeoutMs`; true when all
-  // were.
+  // Waits until every page's queue is written or dropped, at most `timeoutMs` (after a stop
+  // a quarter of a second); true when all were.
   bool Drain(int timeoutMs);
 
  private:

@@ -13,7 +13,7 @@ namespace {
 
 using asio::ip::tcp;
 
-constexpr auto kRequestLimit = std::chrono::seconds(10);
+constexpr std::chrono::milliseconds kRequestLimit = std::chrono::seconds(10);
 constexpr char kStreamHead[] =
     "HTTP/1.1 200 OK\r\n"
     "Content-Type: text/event-stream; charset=utf-8\r\n"
@@ -21,18 +21,23 @@ constexpr char kStreamHead[] =
     "X-Content-Type-Options: nosniff\r\n"
     "Connection: close\r\n"
     "\r\n";
+// An event stream's comment: the page reads past it.
+constexpr char kHeartbeatLine[] = ":\n\n";
 
 }  // namespace
 
 struct PageServer::Impl {
   class Connection;
 
-  Impl(EventHub& h) : hub(h), acceptor(io) {}
+  Impl(EventHub& h, StreamTimes t) : hub(h), times(t), acceptor(io) {}
 
   void Accept();
   void Closed(Connection* connection);
+  // Closes the stream that has read least recently; false when there is none.
+  bool LetLaggardGo();
 
   EventHub& hub;
+  const StreamTimes times;
   asio::io_context io;
   tcp::acceptor acceptor;
   std::set<std::shared_ptr<Connection>> connections;  // the I/O thread's alone
@@ -40,6 +45,7 @@ struct PageServer::Impl {
   uint16_t port = 0;
   std::string urlHost;
   bool loopback = false;  // listening on a loopback address alone
+  uint64_t streamsStarted = 0;
 };
 
 class PageServer::Impl::Connection : public std::enable_shared_from_this<Connection> {
@@ -49,7 +55,7 @@ class PageServer::Impl::Connection : public std::enable_shared_from_this<Connect
 
   void Start() {
     auto self = shared_from_this();
-    Deadline(kRequestLimit);
+    Arm(kRequestLimit, Then::Close);
     asio::async_read_until(socket_, head_, "\r\n\r\n",
                            [self](const asio::error_code& error, size_t) {
                              if (error) return self->Close();
@@ -68,23 +74,39 @@ class PageServer::Impl::Connection : public std::enable_shared_from_this<Connect
     server_.Closed(this);
   }
 
+  bool Follows() const { return client_ && !closed_; }
+  // Since when the page has taken nothing that was sent to it: now, when it took all.
+  std::chrono::steady_clock::time_point UnreadSince(
+      std::chrono::steady_clock::time_point now) const {
+    return writing_ ? lastTaken_ : now;
+  }
+  uint64_t StreamNumber() const { return streamNumber_; }
+
  private:
-  void Deadline(std::chrono::seconds limit) {
-    timer_.expires_after(limit);
+  enum class Then { Close, Beat };
+
+  // The one timer: the limit of a request or a write, or the next heartbeat. Arming it again
+  // stands in for the time before; a wait that had already run out is passed over.
+  void Arm(std::chrono::milliseconds after, Then then) {
+    const uint64_t armed = ++armed_;
+    timer_.expires_after(after);
     std::weak_ptr<Connection> weak = shared_from_this();
-    timer_.async_wait([weak](const asio::error_code& error) {
-      if (auto self = weak.lock(); self && !error) self->Close();
+    timer_.async_wait([weak, armed, then](const asio::error_code& error) {
+      const auto self = weak.lock();
+      if (!self || error || armed != self->armed_) return;
+      if (then == Then::Close) return self->Close();
+      self->Beat();
     });
   }
 
   void Answer() {
     const std::string head(asio::buffers_begin(head_.data()), asio::buffers_end(head_.data()));
     const std::optional<HttpRequest> request = ParseRequestHead(head);
-    if (!request)
+    if (!request || !request->host || !IsWellFormedHost(*request->host))
       return Reply(HttpResponse(400, "text/plain; charset=utf-8", "Bad request\n", true));
     // A page on loopback answers only requests sent to a loopback name: no other web site's
     // page gets at it by having its own name point here.
-    if (server_.loopback && request->host && !IsLoopbackHost(*request->host, server_.urlHost)) {
+    if (server_.loopback && !IsLoopbackHost(*request->host, server_.urlHost)) {
       return Reply(HttpResponse(403, "text/plain; charset=utf-8", "Not this host\n", true));
     }
     const bool get = request->method == "GET", headOnly = request->method == "HEAD";
@@ -102,7 +124,7 @@ class PageServer::Impl::Connection : public std::enable_shared_from_this<Connect
   void Reply(std::string answer) {
     out_ = std::move(answer);
     auto self = shared_from_this();
-    Deadline(kStallLimit);
+    Arm(server_.times.stallLimit, Then::Close);
     asio::async_write(socket_, asio::buffer(out_), [self](const asio::error_code&, size_t) {
       // The peer reads its answer to the end before the connection goes.
       asio::error_code ignored;
@@ -124,14 +146,18 @@ class PageServer::Impl::Connection : public std::enable_shared_from_this<Connect
   void Stream() {
     std::weak_ptr<Connection> weak = shared_from_this();
     asio::io_context& io = server_.io;
-    client_ = server_.hub.Join([weak, &io] {
+    const auto wake = [weak, &io] {
       asio::post(io, [weak] {
         if (auto self = weak.lock()) self->Pump();
       });
-    });
+    };
+    client_ = server_.hub.Join(wake);
+    if (!client_ && server_.LetLaggardGo()) client_ = server_.hub.Join(wake);
     if (!client_) {
       return Reply(HttpResponse(503, "text/plain; charset=utf-8", "Too many pages\n", true));
     }
+    streamNumber_ = ++server_.streamsStarted;
+    lastTaken_ = std::chrono::steady_clock::now();
     out_ = kStreamHead;
     Write();
     // A page sends nothing on its stream: the read ends when it goes away.
@@ -139,23 +165,32 @@ class PageServer::Impl::Connection : public std::enable_shared_from_this<Connect
   }
 
   void Pump() {
-    if (closed_) return;
+    // A heartbeat on its way: its end pumps.
+    if (closed_ || writing_) return;
     switch (server_.hub.Take(*client_, out_)) {
       case NextEvent::Text:
         return Write();
       case NextEvent::Idle:
-        timer_.cancel();
-        return;
+        return Arm(server_.times.heartbeat, Then::Beat);
       case NextEvent::Gone:
         return Close();
     }
   }
 
+  void Beat() {
+    if (closed_ || writing_) return;
+    out_ = kHeartbeatLine;
+    Write();
+  }
+
   void Write() {
     auto self = shared_from_this();
-    Deadline(kStallLimit);
+    writing_ = true;
+    Arm(server_.times.stallLimit, Then::Close);
     asio::async_write(socket_, asio::buffer(out_), [self](const asio::error_code& error, size_t) {
+      self->writing_ = false;
       if (error) return self->Close();
+      self->lastTaken_ = std::chrono::steady_clock::now();
       self->Pump();
     });
   }
@@ -163,12 +198,31 @@ class PageServer::Impl::Connection : public std::enable_shared_from_this<Connect
   Impl& server_;
   tcp::socket socket_;
   asio::steady_timer timer_;
+  uint64_t armed_ = 0;
   asio::streambuf head_;
   std::string out_;
   std::array<char, 1024> scratch_{};
   std::shared_ptr<EventClient> client_;
   bool closed_ = false;
+  bool writing_ = false;
+  std::chrono::steady_clock::time_point lastTaken_;
+  uint64_t streamNumber_ = 0;
 };
+
+bool PageServer::Impl::LetLaggardGo() {
+  const auto now = std::chrono::steady_clock::now();
+  std::shared_ptr<Connection> laggard;
+  for (const auto& connection : connections) {
+    if (!connection->Follows()) continue;
+    const bool before = !laggard || connection->UnreadSince(now) < laggard->UnreadSince(now) ||
+                        (connection->UnreadSince(now) == laggard->UnreadSince(now) &&
+                         connection->StreamNumber() < laggard->StreamNumber());
+    if (before) laggard = connection;
+  }
+  if (!laggard) return false;
+  laggard->Close();
+  return true;
+}
 
 void PageServer::Impl::Accept() {
   acceptor.async_accept([this](const asio::error_code& error, tcp::socket socket) {
@@ -200,8 +254,8 @@ void PageServer::Impl::Closed(Connection* connection) {
   }
 }
 
-PageServer::PageServer(const std::string& address, uint16_t port, EventHub& hub)
-    : impl_(std::make_unique<Impl>(hub)) {
+PageServer::PageServer(const std::string& address, uint16_t port, EventHub& hub, StreamTimes times)
+    : impl_(std::make_unique<Impl>(hub, times)) {
   const std::optional<tcp::endpoint> endpoint = ListenEndpoint(impl_->io, address, port);
   if (!endpoint) throw Exception("unknown address '" + address + "'");
   tcp::acceptor& acceptor = impl_->acceptor;

@@ -1,17 +1,13 @@
 #include "web/RunFollower.h"
 
-namespace {
-
-// How long an unpaced run waits for a page that takes nothing.
-constexpr std::chrono::seconds kRoomLimit(10);
-
-}  // namespace
+#include <algorithm>
 
 void RunFollower::Start(int64_t total, std::string pace, ReplayObserver* next, bool unpaced,
                         std::string runEvent) {
   runEvent_ = std::move(runEvent);
   told_ = false;
   unpaced_ = unpaced;
+  waitLeft_ = budget_;
   total_ = total;
   pace_ = std::move(pace);
   next_ = next == this ? nullptr : next;
@@ -45,9 +41,21 @@ void RunFollower::PointDone(int64_t pointInPass) {
       return FixEventText(n, total, pace, sentences);
     });
     cycle_.clear();
-    if (unpaced_) hub_.WaitForRoom(kRoomLimit);
+    if (unpaced_) WaitForPages();
   }
   if (next_) next_->PointDone(pointInPass);
+}
+
+void RunFollower::WaitForPages() {
+  const auto start = std::chrono::steady_clock::now();
+  const bool roomy =
+      hub_.WaitForRoom(std::chrono::duration_cast<std::chrono::milliseconds>(waitLeft_));
+  waitLeft_ = std::max(waitLeft_.zero(), waitLeft_ - (std::chrono::steady_clock::now() - start));
+  if (roomy) return;
+  // The budget is spent and the pages behind are dropped: from here on the pages keep up or
+  // are dropped as in a paced run.
+  unpaced_ = false;
+  if (gaveUp_) gaveUp_();
 }
 
 void RunFollower::Jumped() {

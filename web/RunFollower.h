@@ -2,7 +2,9 @@
 // What a page needs of one run, in the run's own thread: the points read (a tap), the
 // standard-form sentences sent (a sink), and the end of each point's cycle (an observer), made
 // into events for the hub. An observer the host had already is told everything as before.
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,14 +13,22 @@
 #include "run/SentenceSink.h"
 #include "web/EventHub.h"
 
+// How long in all an unpaced run waits for its pages.
+inline constexpr std::chrono::milliseconds kPageWaitBudget{10000};
+
 class RunFollower : public SentenceSink, public ReplayObserver, public PointTap {
  public:
-  explicit RunFollower(EventHub& hub) : hub_(hub) {}
+  // `gaveUp` is called once in a run, when the run has waited `budget` in all for pages that
+  // fell behind: they are dropped, and the run waits for none again.
+  explicit RunFollower(EventHub& hub, std::function<void()> gaveUp = {},
+                       std::chrono::milliseconds budget = kPageWaitBudget)
+      : hub_(hub), gaveUp_(std::move(gaveUp)), budget_(budget) {}
 
   // A new run: its points of the track (0: not known), its pace's words, the observer to
   // hand on to, and its run event, told to the pages once the run reads or sends anything (a
   // run refused before it began, as the window refuses a Start with no map, is never told).
-  // An unpaced run waits for the pages that fall behind (see EventHub::WaitForRoom).
+  // An unpaced run waits for the pages that fall behind (see EventHub::WaitForRoom), at most
+  // the budget in all.
   void Start(int64_t total, std::string pace, ReplayObserver* next, bool unpaced,
              std::string runEvent);
   // The run ended; `finished`: it went to its end, even if it sent nothing. A run that was never
@@ -33,6 +43,9 @@ class RunFollower : public SentenceSink, public ReplayObserver, public PointTap 
 
  private:
   EventHub& hub_;
+  const std::function<void()> gaveUp_;
+  const std::chrono::milliseconds budget_;
+  std::chrono::steady_clock::duration waitLeft_{};
   int64_t total_ = 0;
   std::string pace_;
   ReplayObserver* next_ = nullptr;
@@ -42,4 +55,5 @@ class RunFollower : public SentenceSink, public ReplayObserver, public PointTap 
   bool told_ = false;
 
   void Tell();
+  void WaitForPages();
 };

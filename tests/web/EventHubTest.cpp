@@ -171,4 +171,19 @@ TEST(EventHub, AnUnpacedRunWaitsForAPageThatReadsAndDropsOneThatDoesNot) {
   EXPECT_FALSE(reading->dropped) << "100 KB through a 4 KB bound without a drop";
 }
 
+TEST(EventHub, AStopEndsTheWaitsForThePagesAtOnceAndDropsNone) {
+  EventHub hub(4096);
+  auto stalled = hub.Join([] {});
+  hub.StartRun(RunEventText({"walk.txt", 0, "as fast as possible", "", ""}));
+  hub.Fix(EventText("fix", std::string(3000, 'x')));
+  std::atomic<bool> stop = false;
+  hub.StopWaitingWhen([&] { return stop.load(); });
+  // Ctrl-C comes while the run waits for the page that does not read.
+  std::thread signal([&] { stop = true; });
+  EXPECT_TRUE(hub.WaitForRoom(std::chrono::hours(1)));
+  signal.join();
+  EXPECT_FALSE(stalled->dropped) << "the run ends: the page is not let go for it";
+  EXPECT_FALSE(hub.Drain(std::chrono::hours(1))) << "the way out waits a moment, not the hour";
+}
+
 }  // namespace

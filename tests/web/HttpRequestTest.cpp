@@ -43,8 +43,24 @@ TEST(ParseRequestHead, ReadsTheHostHeader) {
   EXPECT_EQ(ParseRequestHead("GET / HTTP/1.1\r\nX-Host: a\r\nHosts: b\r\n\r\n")->host,
             std::nullopt);
   EXPECT_EQ(ParseRequestHead("GET / HTTP/1.0\r\n\r\n")->host, std::nullopt);
-  // Two hosts leave it open which one the request is for.
+  // Two hosts leave it open which one the request is for; a folded line would add to one.
   EXPECT_FALSE(ParseRequestHead("GET / HTTP/1.1\r\nHost: a\r\nHost: b\r\n\r\n"));
+  EXPECT_FALSE(ParseRequestHead("GET / HTTP/1.1\r\nHost: a\r\n\tb\r\n\r\n"));
+  EXPECT_FALSE(ParseRequestHead("GET / HTTP/1.1\r\nX-A: a\r\n b\r\nHost: a\r\n\r\n"));
+}
+
+TEST(IsWellFormedHost, AHostAsAUrlNamesItWithAPortUpTo65535) {
+  for (const char* host :
+       {"localhost", "127.0.0.1:10111", "[::1]:8080", "[::1]", "my-pc.local", "LOCALHOST:0",
+        "host:65535", "caf%C3%A9.example", "a_b~c", "", "localhost:", "[::1]:", "[2001:db8::1]"}) {
+    EXPECT_TRUE(IsWellFormedHost(host)) << host;
+  }
+  for (const char* host :
+       {"local host", "localhost:65536", "localhost:99999", "localhost:80x", "localhost:-1", "[::1",
+        "::1", "[::1]x", "[]", "[evil]", "user@localhost", "localhost/x", "local\x01host", "a%zz",
+        "a%4", "localhost:123456", "\"localhost\"", "localhost:80:80"}) {
+    EXPECT_FALSE(IsWellFormedHost(host)) << host;
+  }
 }
 
 TEST(IsLoopbackHost, LoopbackNamesAndTheServersOwnAddressOnly) {

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -45,6 +47,35 @@ TEST(RunFollower, TellsARunOnlyOnceItBegins) {
     follower.End(c.finished, EndEventText(c.finished));
     EXPECT_EQ(Names(hub, *client), c.told);
   }
+}
+
+TEST(RunFollower, AnUnpacedRunWaitsForASlowPageItsBudgetInAllThenLetsItGo) {
+  EventHub hub(4096);
+  auto slow = hub.Join([] {});
+  int gaveUp = 0;
+  RunFollower follower(
+      hub, [&] { ++gaveUp; }, std::chrono::milliseconds(200));
+  follower.Start(0, "as fast as possible", nullptr, true,
+                 RunEventText({"walk.txt", 0, "as fast as possible", "", ""}));
+  // The page takes an event now and then: every wait of the run ends soon, but they add up to
+  // seconds, as a slow browser's add up to half an hour on a long track.
+  std::atomic<bool> done = false;
+  std::thread page([&] {
+    std::string text;
+    while (!done && hub.Take(*slow, text) != NextEvent::Gone) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  });
+  const SentenceTexts gga{"", "$GPGGA,093000.00,4716.1574,N,01124.2560,E,1,07,1.11,458.2,M,,,,*0C"};
+  for (int n = 1; n <= 1000; ++n) {
+    follower.Send(gga, SentenceKind::Gga);
+    follower.PointDone(n);
+  }
+  done = true;
+  page.join();
+  EXPECT_EQ(gaveUp, 1) << "said once";
+  std::string text;
+  EXPECT_EQ(hub.Take(*slow, text), NextEvent::Gone) << "the slow page was let go";
 }
 
 }  // namespace

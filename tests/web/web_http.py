@@ -82,21 +82,35 @@ def the_page_and_nothing_else():
                 check(status in (404, 405), f"{method} {path}: status {status}")
                 no_cross_origin(f"{method} {path}", headers)
         # A page on loopback answers only requests sent to a loopback name: another site's page
-        # that has its own name resolve to 127.0.0.1 sends that name, and gets nothing.
+        # that has its own name resolve to 127.0.0.1 sends that name, and gets nothing. A Host
+        # header that is no host[:port] is a bad request, as HTTP/1.1 has it.
         port = address[1]
-        for host, allowed in [(f"127.0.0.1:{port}", True), (f"localhost:{port}", True),
-                              (f"LocalHost:{port}", True), ("localhost", True),
-                              (f"evil.example:{port}", False), ("evil.example", False),
-                              (f"127.0.0.1.evil.example:{port}", False),
-                              (f"localhost:{port}x", False), ("", False)]:
+        for host, status in [(f"127.0.0.1:{port}", 200), (f"localhost:{port}", 200),
+                             (f"LocalHost:{port}", 200), ("localhost", 200),
+                             (f"evil.example:{port}", 403), ("evil.example", 403),
+                             (f"127.0.0.1.evil.example:{port}", 403), ("", 403),
+                             (f"localhost:{port}x", 400), ("localhost:99999", 400),
+                             ("local host", 400), ("[::1", 400), ("localhost/x", 400),
+                             ("local\x01host", 400), ("user@localhost", 400)]:
             # An allowed event stream does not end: its answer is checked elsewhere.
-            for path in ["/", "/leaflet/leaflet.js"] + ([] if allowed else ["/events"]):
-                status, headers, body = request(
-                    address, f"GET {path} HTTP/1.1\r\nHost: {host}\r\n\r\n".encode())
-                check(status == (200 if allowed else 403), f"GET {path} Host {host!r}: {status}")
-                if not allowed:
+            for path in ["/", "/leaflet/leaflet.js"] + ([] if status == 200 else ["/events"]):
+                status_got, headers, body = request(
+                    address, f"GET {path} HTTP/1.1\r\nHost: {host}\r\n\r\n".encode("latin-1"))
+                check(status_got == status, f"GET {path} Host {host!r}: {status_got}, not {status}")
+                if status != 200:
                     check(b"<html" not in body.lower() and b"event:" not in body,
                           f"GET {path} Host {host!r}: {body[:80]!r}")
+        # Exactly one Host header, whole on its line, whatever the version.
+        here = f"localhost:{port}"
+        for heads in ["", "X-Host: localhost\r\n", f"Host: {here}\r\nHost: {here}\r\n",
+                      f"Host: {here}\r\nhost: evil.example\r\n", f"Host: localhost\r\n :{port}\r\n",
+                      f"Host : {here}\r\n"]:
+            for version in ["HTTP/1.1", "HTTP/1.0"]:
+                for path in ["/", "/events"]:
+                    raw = f"GET {path} {version}\r\n{heads}\r\n"
+                    status, headers, body = request(address, raw.encode())
+                    check(status == 400, f"{raw!r}: status {status}, not 400")
+                    check(b"event:" not in body, f"{raw!r}: {body[:80]!r}")
         check(replay.process.poll() is None, "the replay went on through it all")
     finally:
         replay.stop()
@@ -123,6 +137,14 @@ def refusals():
         (["--http", "0", "--tiles", "https://tiles.example/{z}/{x}.png"], "--tiles"),
         (["--http", "0", "--tiles", "https://tiles.example/{z}/{x}/{y}.png\" onload=\""],
          "--tiles"),
+        # Placeholders the map does not fill: it would draw no tile at all.
+        (["--http", "0", "--tiles", "https://tiles.example/{z}/{x}/{y}.png?key={apikey}"],
+         "--tiles wants a URL whose only placeholders are {z} {x} {y} {-y} {s} {r}, which the map "
+         "fills; {apikey} is none of them"),
+        (["--http", "0", "--tiles", "https://{a-c}.tiles.example/{z}/{x}/{y}.png"], "{a-c}"),
+        (["--http", "0", "--tiles", "https://tiles.example/{z}/{x}/{y}{.png"], "--tiles"),
+        (["--http", "0", "--tiles", "https://tiles.example/{z}/{x}/{y}}.png"], "--tiles"),
+        (["--http", "0", "--tiles", "https://tiles.example/{z}/{x}/{y}{retina}.png"], "{retina} is none"),
     ]
     for args, said in cases:
         result = subprocess.run(command(track, *args, "--tcp", "0"), capture_output=True,
