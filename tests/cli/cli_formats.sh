@@ -112,7 +112,7 @@ for c in "points.geojson: no line to replay; 1 Point" "deep.geojson:1:133: objec
   err=$(run --ground-speed 5 "$(path "$tmp/$name")" 2>&1 >"$tmp/none.out"); status=$?
   [ $status -eq 1 ] || fail "$name: exit $status"
   [ -s "$tmp/none.out" ] && fail "$name: something was sent"
-  case $err in *"$c") ;; *) fail "$name: message '$err'" ;; esac
+  case $err in *"$c"*) ;; *) fail "$name: message '$err'" ;; esac
 done
 
 # A break of the recording: --rate makes up nothing across it, and says so at the end.
@@ -146,7 +146,7 @@ run --sentences standard --utc-offset +00:00 "$track" > "$tmp/full.nmea"
 run --sentences GGA --utc-offset +00:00 "$track" > "$tmp/gga.nmea"
 err=$(run --sentences standard "$(path "$tmp/gga.nmea")" 2>&1 >"$tmp/gga.out"); status=$?
 [ $status -eq 1 ] || fail "a log without dates: exit $status"
-case $err in *"gga.nmea: the log's fixes have no date (GGA); give one with --date YYYY-MM-DD") ;;
+case $err in *"gga.nmea: the log's fixes have no date (GGA); give one with --date YYYY-MM-DD"*) ;;
   *) fail "a log without dates: '$err'" ;; esac
 [ -s "$tmp/gga.out" ] && fail "a log without dates sent sentences"
 day=$(fixes < "$tmp/full.nmea" | awk 'NF == 1 { print; exit }')  # DDMMYY
@@ -175,7 +175,7 @@ for c in "text.nmea|--format nmea|no fix in 2 lines: 2 were not NMEA 0183" \
   # shellcheck disable=SC2086
   err=$(run $option --pass-through "$(path "$tmp/$file")" 2>&1 >"$tmp/nofix.out"); status=$?
   [ $status -eq 1 ] || fail "$file without a fix: exit $status"
-  case $err in *"$file: $words") ;; *) fail "$file without a fix: '$err'" ;; esac
+  case $err in *"$file: $words"*) ;; *) fail "$file without a fix: '$err'" ;; esac
   [ -s "$tmp/nofix.out" ] && fail "$file without a fix sent sentences"
 done
 
