@@ -1,19 +1,23 @@
 #include "run/TrackSource.h"
 
 #include <filesystem>
-#include <fstream>
 
 #include "formats/CsvSource.h"
 #include "formats/GeoJsonSource.h"
 #include "formats/GpxSource.h"
 #include "formats/KmlSource.h"
 #include "formats/NmeaLogSource.h"
+#include "platform/ReadOnlyFile.h"
 #include "track/DayNumber.h"
 #include "track/SourceOver.h"
 #include "track/SpeedTimedSource.h"
 #include "trackfile/TrackFileSource.h"
+#include "trackfile/TrackPointLine.h"
 
 namespace {
+
+static_assert(kTrackFileHeaderLines == kTrackHeaderLines,
+              "the track file is told by the header its reader passes over");
 
 class MissingTimes : public SourceOver {
  public:
@@ -69,17 +73,36 @@ class MissingTimes : public SourceOver {
 
 }  // namespace
 
+std::string NotATrackFileMessage(const std::string& file) {
+  return file +
+         ": not a track file Trailcast reads (GPX, KML, GeoJSON, CSV, NMEA log, .plt); --format "
+         "names one";
+}
+
 TrackFormat FormatOfFile(const std::string& path, std::optional<TrackFormat> named) {
   if (named) return *named;
   std::error_code error;
-  if (!std::filesystem::is_regular_file(std::filesystem::u8path(path), error)) {
-    return TrackFormat::Plt;
-  }
-  std::ifstream file(std::filesystem::u8path(path), std::ios::binary);
+  const bool regular =
+      path != "-" && std::filesystem::is_regular_file(std::filesystem::u8path(path), error);
+  ReadOnlyFile file(path);
+  // A pipe hands out what its writer has written so far: it is read on up to the head's size,
+  // so that it is told as the same bytes in a file would be.
   std::string head(kFormatHeadBytes, '\0');
-  file.read(head.data(), static_cast<std::streamsize>(head.size()));
-  head.resize(static_cast<size_t>(file.gcount()));
-  return DetectFormat(head);
+  size_t got = 0;
+  while (got < head.size()) {
+    const size_t n = file.Read(head.data() + got, head.size() - got);
+    if (n == 0) break;
+    got += n;
+  }
+  head.resize(got);
+  const std::optional<TrackFormat> format = DetectFormat(head, path);
+  if (!format) throw Exception(NotATrackFileMessage(path));
+  if (regular) {
+    file.Close();
+  } else {
+    ReadOnlyFile::PutBack(path, std::move(file), std::move(head));
+  }
+  return *format;
 }
 
 bool FormatTimesAreUtc(TrackFormat format) {

@@ -36,9 +36,15 @@ class UntimedPoint : public Exception {
   std::string file_;
 };
 
-// The format of the file at `path`: `named` if given, else told from its first bytes. Only a
-// regular file is looked into: a pipe or a device is read once, as the track format.
+// The format of the file at `path` ("-": standard input): `named` if given, else told from its
+// first kFormatHeadBytes bytes and its name (DetectFormat). An input that can be read only once
+// (a pipe, a FIFO, a device) is read up to that many bytes, or to its end, and they are put back
+// for its reader (ReadOnlyFile::PutBack). Raises EInOutError when the file cannot be opened or
+// read, and Exception naming the file when it is in no format that is read.
 TrackFormat FormatOfFile(const std::string& path, std::optional<TrackFormat> named = std::nullopt);
+
+// What FormatOfFile says of a file in no format it reads.
+std::string NotATrackFileMessage(const std::string& file);
 
 // Whether the format's times are UTC (no zone applies to them) by its definition.
 bool FormatTimesAreUtc(TrackFormat format);

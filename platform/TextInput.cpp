@@ -1,0 +1,126 @@
+#include "platform/TextInput.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr size_t kRawBlock = 32 * 1024;
+constexpr uint32_t kReplacement = 0xFFFD;
+
+void AppendUtf8(uint32_t c, std::string& out) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+bool IsHighSurrogate(uint32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool IsLowSurrogate(uint32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+}  // namespace
+
+void Utf16Decoder::Unit(uint16_t unit, std::string& out) {
+  if (pending_ != 0) {
+    if (IsLowSurrogate(unit)) {
+      AppendUtf8(0x10000 + ((pending_ - 0xD800u) << 10) + (unit - 0xDC00u), out);
+      pending_ = 0;
+      return;
+    }
+    AppendUtf8(kReplacement, out);
+    pending_ = 0;
+  }
+  if (IsHighSurrogate(unit)) {
+    pending_ = unit;
+  } else {
+    AppendUtf8(IsLowSurrogate(unit) ? kReplacement : unit, out);
+  }
+}
+
+void Utf16Decoder::Decode(std::string_view bytes, std::string& out) {
+  for (const char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (carried_ < 0) {
+      carried_ = byte;
+      continue;
+    }
+    const auto first = static_cast<uint16_t>(carried_);
+    carried_ = -1;
+    Unit(static_cast<uint16_t>(littleEndFirst_ ? first | (byte << 8) : (first << 8) | byte), out);
+  }
+}
+
+void Utf16Decoder::Finish(std::string& out) {
+  if (pending_ != 0) AppendUtf8(kReplacement, out);
+  pending_ = 0;
+  carried_ = -1;
+}
+
+std::optional<bool> Utf16LittleEndFirst(std::string_view bytes) {
+  if (bytes.substr(0, 2) == "\xFF\xFE") return true;
+  if (bytes.substr(0, 2) == "\xFE\xFF") return false;
+  return std::nullopt;
+}
+
+std::string TextOfHead(std::string_view bytes) {
+  const std::optional<bool> little = Utf16LittleEndFirst(bytes);
+  if (!little) return std::string(bytes);
+  std::string text;
+  Utf16Decoder(*little).Decode(bytes.substr(2), text);
+  return text;
+}
+
+void TextInput::Start() {
+  started_ = true;
+  // Two bytes tell the mark; a pipe may give them one at a time.
+  std::string first;
+  char block[2];
+  while (first.size() < 2) {
+    const size_t n = file_.Read(block, 2 - first.size());
+    if (n == 0) break;
+    first.append(block, n);
+  }
+  if (const std::optional<bool> little = Utf16LittleEndFirst(first)) {
+    decoder_.emplace(*little);
+  } else {
+    decoded_ = first;
+  }
+}
+
+bool TextInput::Decode() {
+  if (ended_) return false;
+  std::string raw(kRawBlock, '\0');
+  raw.resize(file_.Read(raw.data(), raw.size()));
+  decoded_.clear();
+  decodedPos_ = 0;
+  if (raw.empty()) {
+    ended_ = true;
+    decoder_->Finish(decoded_);
+  } else {
+    decoder_->Decode(raw, decoded_);
+  }
+  return !decoded_.empty() || !ended_;
+}
+
+size_t TextInput::Read(char* buffer, size_t size) {
+  if (!started_) Start();
+  while (decodedPos_ == decoded_.size()) {
+    if (!decoder_) return file_.Read(buffer, size);
+    if (!Decode()) return 0;
+  }
+  const size_t n = std::min(size, decoded_.size() - decodedPos_);
+  std::memcpy(buffer, decoded_.data() + decodedPos_, n);
+  decodedPos_ += n;
+  return n;
+}
