@@ -81,21 +81,45 @@ std::string TextOfHead(std::string_view bytes) {
   return text;
 }
 
-void TextInput::Start() {
+TextInput& TextInput::operator=(TextInput&& other) noexcept {
+  if (this != &other) {
+    file_ = std::move(other.file_);
+    started_ = other.started_;
+    decoder_ = other.decoder_;
+    ended_ = other.ended_;
+    decoded_ = std::move(other.decoded_);
+    decodedPos_ = other.decodedPos_;
+    other.Forget();
+  }
+  return *this;
+}
+
+void TextInput::Forget() {
+  started_ = false;
+  decoder_.reset();
+  ended_ = false;
+  decoded_.clear();
+  decodedPos_ = 0;
+}
+
+void TextInput::Close() {
+  Forget();
+  file_.Close();
+}
+
+size_t TextInput::Start(char* buffer, size_t size) {
   started_ = true;
-  // Two bytes tell the mark; a pipe may give them one at a time.
-  std::string first;
-  char block[2];
-  while (first.size() < 2) {
-    const size_t n = file_.Read(block, 2 - first.size());
-    if (n == 0) break;
-    first.append(block, n);
+  // The first read is the caller's, as for any file, unless it shows a mark; a pipe may give the
+  // mark's two bytes one at a time.
+  size_t n = file_.Read(buffer, size);
+  if (n == 1 && size > 1 && (buffer[0] == '\xFF' || buffer[0] == '\xFE')) {
+    n += file_.Read(buffer + 1, 1);
   }
-  if (const std::optional<bool> little = Utf16LittleEndFirst(first)) {
-    decoder_.emplace(*little);
-  } else {
-    decoded_ = first;
-  }
+  const std::optional<bool> little = Utf16LittleEndFirst(std::string_view(buffer, n));
+  if (!little) return n;
+  decoder_.emplace(*little);
+  decoder_->Decode(std::string_view(buffer + 2, n - 2), decoded_);
+  return 0;
 }
 
 bool TextInput::Decode() {
@@ -114,7 +138,10 @@ bool TextInput::Decode() {
 }
 
 size_t TextInput::Read(char* buffer, size_t size) {
-  if (!started_) Start();
+  if (!started_) {
+    const size_t n = Start(buffer, size);
+    if (!decoder_) return n;
+  }
   while (decodedPos_ == decoded_.size()) {
     if (!decoder_) return file_.Read(buffer, size);
     if (!Decode()) return 0;

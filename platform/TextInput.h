@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/ReadOnlyFile.h"
 
@@ -40,14 +41,21 @@ class TextInput {
  public:
   TextInput() = default;
   explicit TextInput(const std::string& path) : file_(path) {}
+  // An input moved from is closed.
+  TextInput(TextInput&& other) noexcept { *this = std::move(other); }
+  TextInput& operator=(TextInput&& other) noexcept;
 
   // Reads up to `size` bytes of the text into `buffer`; 0 means the end of the file.
   size_t Read(char* buffer, size_t size);
-  void Close() { file_.Close(); }
+  // Closes the file; reading then raises as for a file never opened.
+  void Close();
 
  private:
-  // Reads the first bytes and decides how the file is coded; false when it is empty.
-  void Start();
+  void Forget();
+
+  // The first read: the bytes as they are (their count), or none when they begin with a UTF-16
+  // mark, decoded then into decoded_.
+  size_t Start(char* buffer, size_t size);
   // Decodes another block of the file into decoded_; false at the end.
   bool Decode();
 
