@@ -23,9 +23,16 @@ std::optional<PutBackInput>& PutBackSlot() {
   return slot;
 }
 
+// The path read instead of another, and that other.
+std::pair<std::string, std::string>& InsteadSlot() {
+  static std::pair<std::string, std::string> slot;
+  return slot;
+}
+
 }  // namespace
 
 ReadOnlyFile::ReadOnlyFile(const std::string& path) {
+  std::string opened = path;
   {
     const std::lock_guard<std::mutex> hold(PutBackLock());
     std::optional<PutBackInput>& slot = PutBackSlot();
@@ -34,8 +41,12 @@ ReadOnlyFile::ReadOnlyFile(const std::string& path) {
       slot.reset();
       return;
     }
+    const auto& [name, copy] = InsteadSlot();
+    if (!name.empty() && name == path) opened = copy;
   }
-  if (path == "-") {
+  if (opened != path) {
+    handle_ = OpenHandle(opened);
+  } else if (path == "-") {
     handle_ = OpenStandardInput();
     standardInput_ = true;
   } else {
@@ -48,6 +59,11 @@ void ReadOnlyFile::PutBack(const std::string& path, ReadOnlyFile file, std::stri
   file.backPos_ = 0;
   const std::lock_guard<std::mutex> hold(PutBackLock());
   PutBackSlot() = PutBackInput{path, std::move(file)};
+}
+
+void ReadOnlyFile::ReadInstead(const std::string& path, const std::string& copy) {
+  const std::lock_guard<std::mutex> hold(PutBackLock());
+  InsteadSlot() = {path, copy};
 }
 
 size_t ReadOnlyFile::Read(char* buffer, size_t size) {

@@ -37,6 +37,9 @@ class ReadOnlyFile {
   // were read to tell what it holds: the next ReadOnlyFile opened with `path` is this one,
   // and hands those bytes out again before anything further. Replaces any input left before.
   static void PutBack(const std::string& path, ReadOnlyFile file, std::string bytes);
+  // Every ReadOnlyFile opened with `path` from now on opens `copy` instead (a copy of an input
+  // that can be read only once, for a reader that reads its file twice).
+  static void ReadInstead(const std::string& path, const std::string& copy);
 
   bool IsOpen() const noexcept { return handle_ != kNoFile; }
   // Reads up to `size` bytes into `buffer`; 0 means the end of the file.

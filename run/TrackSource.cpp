@@ -1,6 +1,10 @@
 #include "run/TrackSource.h"
 
 #include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <random>
+#include <vector>
 
 #include "formats/CsvSource.h"
 #include "formats/GeoJsonSource.h"
@@ -71,6 +75,45 @@ class MissingTimes : public SourceOver {
   LocalClock& clock_;
 };
 
+// The temporary copies of inputs that can be read only once, removed when the program ends.
+class InputCopies {
+ public:
+  ~InputCopies() {
+    std::error_code ignored;
+    for (const std::filesystem::path& copy : copies_) std::filesystem::remove(copy, ignored);
+  }
+  std::filesystem::path Add() {
+    const std::lock_guard<std::mutex> hold(lock_);
+    std::filesystem::path copy = std::filesystem::temp_directory_path() /
+                                 ("trailcast-input-" + std::to_string(std::random_device()()) +
+                                  "-" + std::to_string(copies_.size()) + ".tmp");
+    copies_.push_back(copy);
+    return copy;
+  }
+
+ private:
+  std::mutex lock_;
+  std::vector<std::filesystem::path> copies_;
+};
+
+// A GPX or KML document is read twice at once (whether a GPX file holds a track point decides
+// between its tracks and its routes; a gx:Track's times are read beside its positions): from a
+// pipe it is copied to a temporary file, `head` first, and read from there.
+std::string CopiedInput(ReadOnlyFile& input, const std::string& head) {
+  static InputCopies copies;
+  const std::filesystem::path copy = copies.Add();
+  std::ofstream out(copy, std::ios::binary | std::ios::trunc);
+  out.write(head.data(), static_cast<std::streamsize>(head.size()));
+  std::vector<char> block(64 * 1024);
+  while (const size_t n = input.Read(block.data(), block.size())) {
+    out.write(block.data(), static_cast<std::streamsize>(n));
+  }
+  out.close();
+  if (!out) throw Exception(copy.string() + ": the input could not be copied here");
+  input.Close();
+  return copy.string();
+}
+
 }  // namespace
 
 std::string NotATrackFileMessage(const std::string& file) {
@@ -99,6 +142,8 @@ TrackFormat FormatOfFile(const std::string& path, std::optional<TrackFormat> nam
   if (!format) throw Exception(NotATrackFileMessage(path));
   if (regular) {
     file.Close();
+  } else if (*format == TrackFormat::Gpx || *format == TrackFormat::Kml) {
+    ReadOnlyFile::ReadInstead(path, CopiedInput(file, head));
   } else {
     ReadOnlyFile::PutBack(path, std::move(file), std::move(head));
   }
