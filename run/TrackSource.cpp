@@ -133,7 +133,14 @@ TrackFormat FormatOfFile(const std::string& path, std::optional<TrackFormat> nam
   std::string head(kFormatHeadBytes, '\0');
   size_t got = 0;
   while (got < head.size()) {
-    const size_t n = file.Read(head.data() + got, head.size() - got);
+    size_t n = 0;
+    try {
+      n = file.Read(head.data() + got, head.size() - got);
+    } catch (const EInOutError&) {
+      // A pipe whose writer went away after its first bytes: they are told, and the reader
+      // meets the failure in its turn, after the points before it.
+      if (got == 0) throw;
+    }
     if (n == 0) break;
     got += n;
   }
