@@ -66,6 +66,12 @@ void ReadOnlyFile::ReadInstead(const std::string& path, const std::string& copy)
   InsteadSlot() = {path, copy};
 }
 
+void ReadOnlyFile::OpenAsItself(const std::string& path) {
+  const std::lock_guard<std::mutex> hold(PutBackLock());
+  if (PutBackSlot() && PutBackSlot()->path == path) PutBackSlot().reset();
+  if (InsteadSlot().first == path) InsteadSlot() = {};
+}
+
 size_t ReadOnlyFile::Read(char* buffer, size_t size) {
   if (backPos_ < back_.size()) {
     const size_t n = std::min(size, back_.size() - backPos_);

@@ -40,6 +40,8 @@ class ReadOnlyFile {
   // Every ReadOnlyFile opened with `path` from now on opens `copy` instead (a copy of an input
   // that can be read only once, for a reader that reads its file twice).
   static void ReadInstead(const std::string& path, const std::string& copy);
+  // `path` opens as itself again: what PutBack or ReadInstead left for it is given up.
+  static void OpenAsItself(const std::string& path);
 
   bool IsOpen() const noexcept { return handle_ != kNoFile; }
   // Reads up to `size` bytes into `buffer`; 0 means the end of the file.

@@ -151,3 +151,29 @@ size_t TextInput::Read(char* buffer, size_t size) {
   decodedPos_ += n;
   return n;
 }
+
+size_t LittleEndFirstInput::Read(char* buffer, size_t size) {
+  if (size < 2) return file_.Read(buffer, size);
+  while (true) {
+    size_t n = 0;
+    if (carried_ >= 0) {
+      buffer[n++] = static_cast<char>(carried_);
+      carried_ = -1;
+    }
+    size_t got = file_.Read(buffer + n, size - n);
+    n += got;
+    if (!started_) {
+      // A pipe may give the mark's two bytes one at a time.
+      if (n == 1) {
+        got = file_.Read(buffer + 1, size - 1);
+        n += got;
+      }
+      started_ = true;
+      swapping_ = n >= 2 && buffer[0] == '\xFE' && buffer[1] == '\xFF';
+    }
+    if (!swapping_ || got == 0) return n;  // a lone last byte goes as it is
+    if (n % 2 != 0) carried_ = static_cast<unsigned char>(buffer[--n]);
+    for (size_t i = 0; i + 1 < n; i += 2) std::swap(buffer[i], buffer[i + 1]);
+    if (n > 0) return n;
+  }
+}

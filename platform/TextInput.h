@@ -66,3 +66,20 @@ class TextInput {
   std::string decoded_;  // text not yet handed out
   size_t decodedPos_ = 0;
 };
+
+// A file as XmlLite takes it: UTF-16 whose big end comes first (its mark FE FF) is handed out
+// with the little end first, its mark too, for Wine's XmlLite finds no root element in the other
+// order; any other file as it is.
+class LittleEndFirstInput {
+ public:
+  explicit LittleEndFirstInput(const std::string& path) : file_(path) {}
+
+  // Reads up to `size` bytes into `buffer`; 0 means the end of the file.
+  size_t Read(char* buffer, size_t size);
+
+ private:
+  ReadOnlyFile file_;
+  bool started_ = false;
+  bool swapping_ = false;
+  int carried_ = -1;  // the first byte of a code unit whose second has not come
+};

@@ -114,16 +114,18 @@ std::string CopiedInput(ReadOnlyFile& input, const std::string& head) {
   return copy.string();
 }
 
-}  // namespace
-
 std::string NotATrackFileMessage(const std::string& file) {
   return file +
          ": not a track file Trailcast reads (GPX, KML, GeoJSON, CSV, NMEA log, .plt); --format "
          "names one";
 }
 
+}  // namespace
+
 TrackFormat FormatOfFile(const std::string& path, std::optional<TrackFormat> named) {
   if (named) return *named;
+  // A pipe told before (the window's earlier run of it) is read anew.
+  ReadOnlyFile::OpenAsItself(path);
   std::error_code error;
   const bool regular =
       path != "-" && std::filesystem::is_regular_file(std::filesystem::u8path(path), error);

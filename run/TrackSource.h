@@ -45,9 +45,6 @@ class UntimedPoint : public Exception {
 // that is read.
 TrackFormat FormatOfFile(const std::string& path, std::optional<TrackFormat> named = std::nullopt);
 
-// What FormatOfFile says of a file in no format it reads.
-std::string NotATrackFileMessage(const std::string& file);
-
 // Whether the format's times are UTC (no zone applies to them) by its definition.
 bool FormatTimesAreUtc(TrackFormat format);
 

@@ -14,6 +14,7 @@
 
 #include "platform/Exceptions.h"
 #include "platform/ReadOnlyFile.h"
+#include "platform/TextInput.h"
 #include "platform/XmlReader.h"
 
 namespace {
@@ -64,7 +65,7 @@ class FileStream final : public ISequentialStream {
 
  private:
   ~FileStream() = default;
-  ReadOnlyFile file_;
+  LittleEndFirstInput file_;
   ULONG references_ = 1;
   std::string error_;
   bool ended_ = false;

@@ -12,6 +12,8 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 tmp=$(mktemp -d); trap 'rm -rf "$tmp"' EXIT
 path() { if [ ${#runner[@]} -gt 0 ]; then local p="Z:$1"; echo "${p//\//\\}"; else echo "$1"; fi; }
 run() { "${runner[@]}" "$program" "$@"; }
+# Its messages, line ends aside (the Windows console's CR LF).
+said() { tr -d '\r' < "$1"; }
 native() { [ ${#runner[@]} -eq 0 ]; }
 
 bash "$src/tests/formats/babel_fixtures.sh" "$src/tests/formats/fixtures/babel-source.csv" "$tmp" \
@@ -78,12 +80,12 @@ printf '\xb5\x62\x01\x07\x5c\x00\x10\x2c\x00\x00\r\n,941.2,\r\n' > "$tmp/capture
 printf 'Easting,Northing,Elevation\r\n512345.1,6123456.2,100\r\n512346.0,6123457.9,101\r\n' > "$tmp/grid.csv"
 : > "$tmp/empty.txt"
 for name in capture.ubx grid.csv empty.txt; do
-  err=$(run "$(path "$tmp/$name")" 2>&1 >"$tmp/refused.out"); status=$?
+  run "$(path "$tmp/$name")" 2>"$tmp/err" >"$tmp/refused.out"; status=$?; err=$(said "$tmp/err")
   [ $status -eq 1 ] || fail "$name: exit $status"
   [ "$err" = "$(path "$tmp/$name")$refusal" ] || fail "$name: message '$err'"
   [ -s "$tmp/refused.out" ] && fail "$name: sent $(head -c 100 "$tmp/refused.out")"
 done
-err=$(run - < "$tmp/capture.ubx" 2>&1 >"$tmp/refused.out"); status=$?
+run - < "$tmp/capture.ubx" 2>"$tmp/err" >"$tmp/refused.out"; status=$?; err=$(said "$tmp/err")
 [ $status -eq 1 ] && [ "$err" = "-$refusal" ] && [ ! -s "$tmp/refused.out" ] ||
   fail "a binary log on '-': exit $status, '$err'"
 # Named, it is read as that format.
@@ -92,7 +94,7 @@ run --format plt "$(path "$tmp/capture.ubx")" > /dev/null 2>&1 || fail "--format
 # A missing file is missing, whatever the options ask of its format.
 for opts in "" "--track 1" "--route 1" "--pass-through"; do
   # shellcheck disable=SC2086
-  err=$(run $opts "$(path "$tmp/missing.gpx")" 2>&1 >/dev/null); status=$?
+  run $opts "$(path "$tmp/missing.gpx")" 2>"$tmp/err" >/dev/null; status=$?; err=$(said "$tmp/err")
   [ $status -eq 1 ] && [ "$err" = "$(path "$tmp/missing.gpx"): File not found" ] ||
     fail "missing file ($opts): exit $status, '$err'"
 done

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/Exceptions.h"
+#include "platform/TextInput.h"
 #include "tests/support/TempFiles.h"
 
 namespace {
@@ -127,6 +128,34 @@ TEST(TextLines, ReadsAFileSavedInUtf16AsItsUtf8Text) {
   EXPECT_EQ(ReadLines(Utf16Units(Units("ab"), true) + "c").lines, std::vector<std::string>{"ab"});
   EXPECT_EQ(ReadLines("\xFF").lines, std::vector<std::string>{"\xFF"});
   EXPECT_EQ(ReadLines("\xFEx\n").lines, std::vector<std::string>{"\xFEx"});
+}
+
+// What the Windows tree's XML reader is given: UTF-16 with the little end first, whichever end
+// the file has first, in reads of any size; anything else as it is.
+TEST(LittleEndFirstInput, TurnsUtf16WithTheBigEndFirstAroundAndLeavesTheRest) {
+  struct Case {
+    std::string bytes;
+    std::string read;
+  };
+  const std::vector<uint16_t> text = Units("<gpx/>\r\n");
+  const Case cases[] = {
+      {Utf16Units(text, false), Utf16Units(text, true)},
+      {Utf16Units(text, true), Utf16Units(text, true)},
+      {Utf16Units(text, false) + "x", Utf16Units(text, true) + "x"},
+      {"<?xml version=\"1.0\"?><gpx/>", "<?xml version=\"1.0\"?><gpx/>"},
+      {"\xFE", "\xFE"},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    for (const size_t block : {2u, 3u, 4096u}) {
+      SCOPED_TRACE(testing::PrintToString(c.bytes) + " in blocks of " + std::to_string(block));
+      TempFile file(c.bytes, ".gpx");
+      LittleEndFirstInput input(file.Path());
+      std::string read, buffer(block, '\0');
+      while (const size_t n = input.Read(buffer.data(), block)) read.append(buffer.data(), n);
+      EXPECT_EQ(read, c.read);
+    }
+  }
 }
 
 TEST(TextLines, StopsReadingWhenAStopIsRequested) {

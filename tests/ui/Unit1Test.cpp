@@ -528,7 +528,7 @@ TEST_F(MainWindow, APortInUseIsReportedAndLeavesTheItemUnchecked) {
 }  // namespace
 
 // A file in none of the formats the window reads is refused in the error box before the map is
-// sent anything, as the command line refuses it; a file of the track format's shape is read
+// sent anything, in the command line's words; a file of the track format's shape is read
 // whatever its name.
 TEST_F(MainWindow, RefusesAFileInNoFormatItReadsAndReadsATrackOfItsShapeWhateverItsName) {
   struct Case {
@@ -549,7 +549,7 @@ TEST_F(MainWindow, RefusesAFileInNoFormatItReadsAndReadsATrackOfItsShapeWhatever
     Click(Form1->bStart);
     EXPECT_EQ(boxes_.Texts(), std::vector<std::string>{
                                   file + ": not a track file Trailcast reads (GPX, KML, GeoJSON, "
-                                         "CSV, NMEA log, .plt); --format names one"});
+                                         "CSV, NMEA log, .plt); --format names one."});
     EXPECT_TRUE(map_.SentenceTexts().empty());
     Click(Form1->bCancel);
   }
@@ -561,7 +561,8 @@ TEST_F(MainWindow, RefusesAFileInNoFormatItReadsAndReadsATrackOfItsShapeWhatever
   Form1->cFname->SetText(track);
   Click(Form1->bStart);
   EXPECT_TRUE(boxes_.Texts().empty());
-  EXPECT_EQ(map_.SentenceTexts().size(), 4u);
+  // The map's form: the first point only becomes the previous one.
+  EXPECT_EQ(map_.SentenceTexts().size(), 2u);
   EXPECT_EQ(Form1->cGPSstring->Text(), "File finished");
 }
 
