@@ -209,7 +209,9 @@ int Run(int argc, char** argv) {
   std::unique_ptr<LivePage> page = OpenLivePage(options);
   Feeds feeds(options, options.sentences.value_or(SentenceForm::Standard));
   RunChoice choice = CliChoice(options);
-  choice.read.format = FormatOfFile(options.trackFile, options.format);
+  // A missing file is said as missing, before what its format rules out.
+  choice.read.format = NamingTheFile(
+      options.trackFile, [&] { return FormatOfFile(options.trackFile, options.format); });
   CheckFormat(options, *choice.read.format);
   if (!options.OtherOutputs() || options.toStdout) choice.outputs.push_back(&out);
   choice.outputs.push_back(&feeds);
@@ -250,8 +252,10 @@ int Run(int argc, char** argv) {
 
 int main(int argc, char** argv) {
 #ifdef _WIN32
-  // Sentences end in "\n" alone on every system.
+  // Sentences end in "\n" alone on every system; a track on standard input ("-") is read as
+  // its bytes.
   _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stdin), _O_BINARY);
 #endif
   static char buffer[1 << 16];
   std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);

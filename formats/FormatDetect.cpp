@@ -5,6 +5,7 @@
 #include "formats/CsvHeader.h"
 #include "formats/GeoJsonSource.h"
 #include "formats/NmeaLogSource.h"
+#include "platform/TextInput.h"
 
 namespace {
 
@@ -45,23 +46,105 @@ std::string_view XmlRoot(std::string_view head) {
   }
 }
 
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool EndsInPlt(std::string_view name) {
+  if (name.size() < 4) return false;
+  std::string end(name.substr(name.size() - 4));
+  for (char& c : end) c = Lower(c);
+  return end == ".plt";
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A field of degrees as the track file's writers give it: a plain decimal number, perhaps signed,
+// perhaps with a hemisphere letter after it ("1.965000 N"), blanks around; within `limit`.
+bool IsDegrees(std::string_view field, double limit) {
+  while (!field.empty() && IsBlank(field.front())) field.remove_prefix(1);
+  while (!field.empty() && IsBlank(field.back())) field.remove_suffix(1);
+  if (!field.empty() && std::string_view("NSEWnsew").find(field.back()) != std::string_view::npos) {
+    field.remove_suffix(1);
+    while (!field.empty() && IsBlank(field.back())) field.remove_suffix(1);
+  }
+  if (!field.empty() && (field.front() == '-' || field.front() == '+')) field.remove_prefix(1);
+  double value = 0;
+  double scale = 0;  // of the digit after the point; 0 before it
+  bool digits = false;
+  for (const char c : field) {
+    if (c == '.' && scale == 0) {
+      scale = 0.1;
+    } else if (IsDigit(c)) {
+      digits = true;
+      if (scale == 0) {
+        value = value * 10 + (c - '0');
+      } else {
+        value += scale * (c - '0');
+        scale /= 10;
+      }
+    } else {
+      return false;
+    }
+  }
+  return digits && value <= limit;
+}
+
+// Fields 1 and 2 of a track line, and whether the line holds a point as the reader decides it:
+// both fields there with a character at least.
+bool HoldsPosition(std::string_view line, std::string_view& latitude, std::string_view& longitude) {
+  const size_t comma = line.find(',');
+  if (comma == std::string_view::npos) return false;
+  latitude = line.substr(0, comma);
+  longitude = line.substr(comma + 1);
+  longitude = longitude.substr(0, longitude.find(','));
+  return !latitude.empty() && !longitude.empty();
+}
+
+// `whole`: the head is all of the file, so its last line is whole too.
+bool LooksLikeTrackFile(std::string_view head, bool whole) {
+  // The reader's data ends at the first Ctrl-Z.
+  head = head.substr(0, head.find('\x1A'));
+  if (head.substr(0, 3) == "\xEF\xBB\xBF") head.remove_prefix(3);
+  if (head.substr(0, 28) == "OziExplorer Track Point File") return true;
+  int lineNumber = 0;
+  int points = 0;
+  while (!head.empty()) {
+    const size_t cr = head.find('\r');
+    if (cr == std::string_view::npos && !whole) break;  // a line cut off by the head's end
+    const std::string_view line = head.substr(0, cr);
+    head.remove_prefix(cr == std::string_view::npos ? head.size() : cr + 1);
+    if (!head.empty() && head.front() == '\n') head.remove_prefix(1);
+    for (const char c : line) {
+      if (static_cast<unsigned char>(c) < 0x20 && c != '\t') return false;
+    }
+    if (++lineNumber <= kTrackFileHeaderLines) continue;
+    std::string_view latitude, longitude;
+    if (!HoldsPosition(line, latitude, longitude)) continue;
+    if (!IsDegrees(latitude, 90) || !IsDegrees(longitude, 180)) return false;
+    ++points;
+  }
+  return points > 0;
+}
+
 }  // namespace
 
-TrackFormat DetectFormat(std::string_view head) {
-  head = head.substr(0, kFormatHeadBytes);
+std::optional<TrackFormat> DetectFormat(std::string_view bytes, std::string_view name) {
+  const std::string text = TextOfHead(bytes.substr(0, kFormatHeadBytes));
+  const std::string_view head = text;
   const std::string_view root = XmlRoot(head);
   if (root == "gpx") return TrackFormat::Gpx;
   if (root == "kml") return TrackFormat::Kml;
   if (LooksLikeGeoJson(head)) return TrackFormat::GeoJson;
   if (LooksLikeNmea(head)) return TrackFormat::Nmea;
   if (LooksLikeCsv(head)) return TrackFormat::Csv;
-  return TrackFormat::Plt;
+  if (EndsInPlt(name) || LooksLikeTrackFile(head, bytes.size() < kFormatHeadBytes))
+    return TrackFormat::Plt;
+  return std::nullopt;
 }
 
 std::optional<TrackFormat> FormatNamed(std::string_view name) {
   std::string lower(name);
-  for (char& c : lower)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  for (char& c : lower) c = Lower(c);
   if (lower == "plt") return TrackFormat::Plt;
   if (lower == "gpx") return TrackFormat::Gpx;
   if (lower == "kml") return TrackFormat::Kml;

@@ -8,7 +8,7 @@
 
 #include "formats/JsonBounds.h"
 #include "platform/Exceptions.h"
-#include "platform/ReadOnlyFile.h"
+#include "platform/TextInput.h"
 
 namespace {
 
@@ -18,11 +18,11 @@ constexpr size_t kMaxBatches = 8;
 // How far PointAhead looks for a point past positions out of range.
 constexpr size_t kMaxItemsAhead = 64 * 1024;
 
-// The file's bytes for the parser, block by block and within JsonBounds, with the line and
-// column of the last byte handed out.
+// The file's bytes for the parser (a UTF-16 file's as UTF-8), block by block and within
+// JsonBounds, with the line and column of the last byte handed out.
 class JsonInput {
  public:
-  explicit JsonInput(ReadOnlyFile file) : file_(std::move(file)), buffer_(new char[kBlock]) {}
+  explicit JsonInput(TextInput file) : file_(std::move(file)), buffer_(new char[kBlock]) {}
 
   bool AtEnd() { return !Settle(); }
   char Byte() const { return buffer_[pos_]; }
@@ -93,7 +93,7 @@ class JsonInput {
     return !done_;
   }
 
-  ReadOnlyFile file_;
+  TextInput file_;
   std::unique_ptr<char[]> buffer_;
   size_t pos_ = 0, end_ = 0;
   bool done_ = false;
@@ -270,7 +270,7 @@ void Parse(const std::string& path, std::shared_ptr<GeoJsonSource::Shared> share
 }  // namespace
 
 GeoJsonSource::GeoJsonSource(const std::string& path) : shared_(std::make_shared<Shared>()) {
-  auto input = std::make_unique<JsonInput>(ReadOnlyFile(path));
+  auto input = std::make_unique<JsonInput>(TextInput(path));
   thread_ = std::thread(Parse, path, shared_, std::move(input));
 }
 

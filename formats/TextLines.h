@@ -3,7 +3,7 @@
 // CR LF, LF or CR, whichever the file uses. At most kMaxTextLine bytes of a line are kept (the
 // rest is passed over and the line marked cut), so a file without line ends takes bounded
 // memory. The file is read in blocks; a line is handed out as a view into the block, without a
-// copy.
+// copy. A file saved in UTF-16 is read as its UTF-8 text (TextInput).
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/ReadOnlyFile.h"
+#include "platform/TextInput.h"
 
 inline constexpr size_t kMaxTextLine = 64 * 1024;
 
@@ -39,7 +39,7 @@ class TextLines {
   // The rest of ReadLine for a line longer than is kept.
   bool ReadCutLine(std::string_view& line, bool& cut);
 
-  ReadOnlyFile file_;
+  TextInput file_;
   std::function<bool()> stopRequested_;
   std::unique_ptr<char[]> buffer_;
   size_t pos_ = 0;

@@ -151,6 +151,7 @@ XmlInput::XmlInput(const std::string& path) : path_(path), file_(path) {
     }
   }
   head.resize(got);
+  wide_ = head.size() >= 2 && head[0] == '\xFF' && head[1] == '\xFE';
   size_t begin = 0, end = 0;
   encoding_ = DeclaredSingleByte(head, &begin, &end);
   if (encoding_ == XmlSingleByte::None) {

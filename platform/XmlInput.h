@@ -4,12 +4,13 @@
 // US-ASCII, by their usual names) is turned into UTF-8 here, and its encoding declaration into
 // blanks of the same length, so that libxml2 and XmlLite read it alike: Wine's XmlLite knows no
 // single-byte encoding but US-ASCII, and libxml2 leaves windows-1252 to iconv. Every character
-// stays on its line and column. Any other file comes as it is, for the parser to read or refuse.
+// stays on its line and column. Any other file comes as it is (UTF-16 with its little end first),
+// for the parser to read or refuse.
 #include <cstddef>
 #include <string>
 #include <string_view>
 
-#include "platform/ReadOnlyFile.h"
+#include "platform/TextInput.h"
 
 // The single-byte encodings read here.
 enum class XmlSingleByte { None, Latin1, Latin9, Windows1252, Ascii };
@@ -32,6 +33,8 @@ class XmlInput {
   size_t Read(char* buffer, size_t size);
 
   XmlSingleByte Encoding() const { return encoding_; }
+  // Whether the file is UTF-16, handed out with the little end first (LittleEndFirstInput).
+  bool Wide() const { return wide_; }
 
  private:
   // Turns bytes of the file into UTF-8 at the end of out_, up to a byte the encoding does not
@@ -39,7 +42,8 @@ class XmlInput {
   void Decode(const char* bytes, size_t size);
 
   std::string path_;
-  ReadOnlyFile file_;
+  LittleEndFirstInput file_;
+  bool wide_ = false;
   XmlSingleByte encoding_ = XmlSingleByte::None;
   std::string out_;  // bytes read and decoded, not yet given
   size_t outAt_ = 0;

@@ -2,18 +2,26 @@
 
 #include <filesystem>
 #include <fstream>
+#include <mutex>
+#include <random>
+#include <vector>
 
 #include "formats/CsvSource.h"
 #include "formats/GeoJsonSource.h"
 #include "formats/GpxSource.h"
 #include "formats/KmlSource.h"
 #include "formats/NmeaLogSource.h"
+#include "platform/ReadOnlyFile.h"
 #include "track/DayNumber.h"
 #include "track/SourceOver.h"
 #include "track/SpeedTimedSource.h"
 #include "trackfile/TrackFileSource.h"
+#include "trackfile/TrackPointLine.h"
 
 namespace {
+
+static_assert(kTrackFileHeaderLines == kTrackHeaderLines,
+              "the track file is told by the header its reader passes over");
 
 class MissingTimes : public SourceOver {
  public:
@@ -67,19 +75,88 @@ class MissingTimes : public SourceOver {
   LocalClock& clock_;
 };
 
+// The temporary copies of inputs that can be read only once, removed when the program ends.
+class InputCopies {
+ public:
+  ~InputCopies() {
+    std::error_code ignored;
+    for (const std::filesystem::path& copy : copies_) std::filesystem::remove(copy, ignored);
+  }
+  std::filesystem::path Add() {
+    const std::lock_guard<std::mutex> hold(lock_);
+    std::filesystem::path copy = std::filesystem::temp_directory_path() /
+                                 ("trailcast-input-" + std::to_string(std::random_device()()) +
+                                  "-" + std::to_string(copies_.size()) + ".tmp");
+    copies_.push_back(copy);
+    return copy;
+  }
+
+ private:
+  std::mutex lock_;
+  std::vector<std::filesystem::path> copies_;
+};
+
+// A GPX or KML document is read twice at once (whether a GPX file holds a track point decides
+// between its tracks and its routes; a gx:Track's times are read beside its positions): from a
+// pipe it is copied to a temporary file, `head` first, and read from there.
+std::string CopiedInput(ReadOnlyFile& input, const std::string& head) {
+  static InputCopies copies;
+  const std::filesystem::path copy = copies.Add();
+  std::ofstream out(copy, std::ios::binary | std::ios::trunc);
+  out.write(head.data(), static_cast<std::streamsize>(head.size()));
+  std::vector<char> block(64 * 1024);
+  while (const size_t n = input.Read(block.data(), block.size())) {
+    out.write(block.data(), static_cast<std::streamsize>(n));
+  }
+  out.close();
+  if (!out) throw Exception(copy.string() + ": the input could not be copied here");
+  input.Close();
+  return copy.string();
+}
+
+std::string NotATrackFileMessage(const std::string& file) {
+  return file +
+         ": not a track file Trailcast reads (GPX, KML, GeoJSON, CSV, NMEA log, .plt); --format "
+         "names one";
+}
+
 }  // namespace
 
 TrackFormat FormatOfFile(const std::string& path, std::optional<TrackFormat> named) {
   if (named) return *named;
+  // A pipe told before (the window's earlier run of it) is read anew.
+  ReadOnlyFile::OpenAsItself(path);
   std::error_code error;
-  if (!std::filesystem::is_regular_file(std::filesystem::u8path(path), error)) {
-    return TrackFormat::Plt;
-  }
-  std::ifstream file(std::filesystem::u8path(path), std::ios::binary);
+  const bool regular =
+      path != "-" && std::filesystem::is_regular_file(std::filesystem::u8path(path), error);
+  ReadOnlyFile file(path);
+  // A pipe hands out what its writer has written so far: it is read on up to the head's size,
+  // so that it is told as the same bytes in a file would be.
   std::string head(kFormatHeadBytes, '\0');
-  file.read(head.data(), static_cast<std::streamsize>(head.size()));
-  head.resize(static_cast<size_t>(file.gcount()));
-  return DetectFormat(head);
+  size_t got = 0;
+  while (got < head.size()) {
+    size_t n = 0;
+    try {
+      n = file.Read(head.data() + got, head.size() - got);
+    } catch (const EInOutError&) {
+      // A pipe whose writer went away after its first bytes: they are told, and the reader
+      // meets the failure in its turn, after the points before it.
+      if (got == 0) throw;
+    }
+    if (n == 0) break;
+    got += n;
+  }
+  head.resize(got);
+  const std::optional<TrackFormat> format = DetectFormat(head, path);
+  if (!format) throw Exception(NotATrackFileMessage(path));
+  if (regular) {
+    file.Close();
+  } else if (*format == TrackFormat::Gpx || *format == TrackFormat::Kml) {
+    ReadOnlyFile::ReadInstead(path, CopiedInput(file, head));
+  } else {
+    ReadOnlyFile::PutBack(path, std::move(file), std::move(head));
+  }
+  return *format;
 }
 
 bool FormatTimesAreUtc(TrackFormat format) {

@@ -51,8 +51,13 @@ class UntimedPoint : public Exception {
   bool undated_;
 };
 
-// The format of the file at `path`: `named` if given, else told from its first bytes. Only a
-// regular file is looked into: a pipe or a device is read once, as the track format.
+// The format of the file at `path` ("-": standard input): `named` if given, else told from its
+// first kFormatHeadBytes bytes and its name (DetectFormat). An input that can be read only once
+// (a pipe, a FIFO, a device) is read up to that many bytes, or to its end, and they are put back
+// for its reader (ReadOnlyFile::PutBack); a GPX or KML document, which its reader reads twice, is
+// copied to a temporary file that is read instead (ReadOnlyFile::ReadInstead). Raises EInOutError
+// when the file cannot be opened or read, and Exception naming the file when it is in no format
+// that is read.
 TrackFormat FormatOfFile(const std::string& path, std::optional<TrackFormat> named = std::nullopt);
 
 // Whether the format's times are UTC (no zone applies to them) by its definition.

@@ -37,7 +37,7 @@ TrackLineReader& TrackLineReader::operator=(TrackLineReader&& other) noexcept {
 }
 
 void TrackLineReader::Open(const std::string& path) {
-  file_ = ReadOnlyFile(path);
+  file_ = TextInput(path);
   if (!buffer_) buffer_.reset(new char[kBufferSize]);
   pos_ = end_ = 0;
   physicalEnd_ = false;

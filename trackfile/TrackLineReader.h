@@ -3,13 +3,14 @@
 // byte of the line. The data ends at the physical end of the file or at the first Ctrl-Z, which
 // is never consumed. Lines may be of any length; only the first kMaxLineText bytes of a line
 // are kept (the fields a replay reads lie far before that), so a file without CR, such as one
-// written with LF alone, takes bounded memory.
+// written with LF alone, takes bounded memory. A file saved in UTF-16 is read as its UTF-8 text
+// (TextInput).
 #include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
 
-#include "platform/ReadOnlyFile.h"
+#include "platform/TextInput.h"
 
 inline constexpr size_t kMaxLineText = 1024 * 1024;
 
@@ -43,7 +44,7 @@ class TrackLineReader {
   // Refills the buffer once it is used up; false at the physical end of the file.
   bool Fill();
 
-  ReadOnlyFile file_;
+  TextInput file_;
   std::unique_ptr<char[]> buffer_;  // given on the first Open
   size_t pos_ = 0;
   size_t end_ = 0;

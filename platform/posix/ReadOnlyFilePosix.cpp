@@ -69,7 +69,13 @@ intptr_t ReadOnlyFile::OpenHandle(const std::string& path) {
   return fd;
 }
 
-size_t ReadOnlyFile::Read(char* buffer, size_t size) {
+intptr_t ReadOnlyFile::OpenStandardInput() {
+  const int fd = fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0);
+  if (fd < 0) throw EInOutError(WindowsError(errno, std::string()));
+  return fd;
+}
+
+size_t ReadOnlyFile::ReadHandle(char* buffer, size_t size) {
   if (!IsOpen()) throw EInOutError(kInvalidHandle);
   const ssize_t got = read(static_cast<int>(handle_), buffer, std::min<size_t>(size, 1u << 30));
   if (got < 0) throw EInOutError(WindowsError(errno, std::string()));

@@ -19,12 +19,26 @@ intptr_t ReadOnlyFile::OpenHandle(const std::string& path) {
   return reinterpret_cast<intptr_t>(handle);
 }
 
-size_t ReadOnlyFile::Read(char* buffer, size_t size) {
+intptr_t ReadOnlyFile::OpenStandardInput() {
+  HANDLE own = INVALID_HANDLE_VALUE;
+  const HANDLE process = GetCurrentProcess();
+  if (!DuplicateHandle(process, GetStdHandle(STD_INPUT_HANDLE), process, &own, 0, FALSE,
+                       DUPLICATE_SAME_ACCESS)) {
+    throw EInOutError(static_cast<int>(GetLastError()));
+  }
+  return reinterpret_cast<intptr_t>(own);
+}
+
+size_t ReadOnlyFile::ReadHandle(char* buffer, size_t size) {
   if (!IsOpen()) throw EInOutError(ERROR_INVALID_HANDLE);
   DWORD wanted = static_cast<DWORD>(std::min<size_t>(size, 1u << 30));
   DWORD got = 0;
   if (!ReadFile(AsHandle(handle_), buffer, wanted, &got, nullptr)) {
-    throw EInOutError(static_cast<int>(GetLastError()));
+    const DWORD error = GetLastError();
+    // A pipe on standard input ends so when its writer is done; a pipe named as a file that
+    // breaks off stays an error.
+    if (error == ERROR_BROKEN_PIPE && standardInput_) return 0;
+    throw EInOutError(static_cast<int>(error));
   }
   return got;
 }

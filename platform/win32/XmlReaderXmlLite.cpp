@@ -77,7 +77,11 @@ class FileStream final : public ISequentialStream {
       return S_OK;
     }
     size_t given = std::min<size_t>(size, held_.size());
-    if (!inputEnded_ && error_.empty()) given = BlockEnd(std::string_view(held_).substr(0, given));
+    if (!inputEnded_ && error_.empty()) {
+      // UTF-16 goes in whole code units; its markup bytes are no tag ends of their own.
+      given = input_.Wide() && given > 1 ? given & ~size_t{1}
+                                         : BlockEnd(std::string_view(held_).substr(0, given));
+    }
     held_.copy(static_cast<char*>(buffer), given);
     held_.erase(0, given);
     if (done) *done = static_cast<ULONG>(given);

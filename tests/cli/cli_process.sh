@@ -92,12 +92,14 @@ if [ ${#runner[@]} -eq 0 ]; then
   wait $pid 2>/dev/null
 
   # Ctrl-C and SIGTERM end it while it waits in the system: opening a FIFO that has no writer,
-  # reading an endless input without line ends.
+  # reading an endless input without line ends (named as the track format: it has no format's
+  # first bytes).
   scratch=$(mktemp -d)
   mkfifo "$scratch/fifo"
   for input in "$scratch/fifo" /dev/zero; do
     for signal in INT TERM; do
-      "$program" "$input" >/dev/null 2>"$scratch/err" &
+      format=(); [ "$input" = /dev/zero ] && format=(--format plt)
+      "$program" "${format[@]}" "$input" >/dev/null 2>"$scratch/err" &
       pid=$!
       sleep 0.5
       kill -$signal $pid

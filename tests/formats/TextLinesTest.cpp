@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "platform/Exceptions.h"
+#include "platform/TextInput.h"
 #include "tests/support/TempFiles.h"
 
 namespace {
@@ -83,6 +85,77 @@ TEST(TextLines, KeepsTheFirstPartOfALongLineAndMarksItCut) {
   }
   const Read exact = ReadLines(std::string(kMaxTextLine, 'a') + "\n");
   EXPECT_EQ(exact.cut, std::vector<bool>({false}));
+}
+
+// UTF-16 code units of `units`, after the byte-order mark, either byte first.
+std::string Utf16Units(const std::vector<uint16_t>& units, bool littleEndFirst) {
+  std::string bytes = littleEndFirst ? "\xFF\xFE" : "\xFE\xFF";
+  for (const uint16_t unit : units) {
+    const char low = static_cast<char>(unit & 0xFF), high = static_cast<char>(unit >> 8);
+    bytes += littleEndFirst ? std::string{low, high} : std::string{high, low};
+  }
+  return bytes;
+}
+
+std::vector<uint16_t> Units(const std::string& ascii) { return {ascii.begin(), ascii.end()}; }
+
+TEST(TextLines, ReadsAFileSavedInUtf16AsItsUtf8Text) {
+  struct Case {
+    std::vector<uint16_t> units;
+    std::vector<std::string> lines;
+  };
+  std::vector<uint16_t> crossing = Units(std::string(40000, 'x') + "\r\nnext");  // past a block
+  const Case cases[] = {
+      {Units("lat,lon\r\n47,8\r\n"), {"lat,lon", "47,8"}},
+      {{'4', 0x00B0, '1', 0x20AC, '\n'},
+       {"4\xC2\xB0"
+        "1\xE2\x82\xAC"}},
+      {{0xD83D, 0xDE00, '\n', 'a'}, {"\xF0\x9F\x98\x80", "a"}},  // a surrogate pair
+      {{0xD83D, 'a', 0xDE00},
+       {"\xEF\xBF\xBD"
+        "a\xEF\xBF\xBD"}},                 // halves alone
+      {{'a', 0xD83D}, {"a\xEF\xBF\xBD"}},  // cut at the end
+      {{}, {}},
+      {crossing, {std::string(40000, 'x'), "next"}},
+  };
+  for (const Case& c : cases) {
+    for (const bool little : {true, false}) {
+      SCOPED_TRACE(testing::PrintToString(c.lines) + (little ? " LE" : " BE"));
+      EXPECT_EQ(ReadLines(Utf16Units(c.units, little)).lines, c.lines);
+    }
+  }
+  // A lone last byte is no character; a file without the mark is read byte for byte.
+  EXPECT_EQ(ReadLines(Utf16Units(Units("ab"), true) + "c").lines, std::vector<std::string>{"ab"});
+  EXPECT_EQ(ReadLines("\xFF").lines, std::vector<std::string>{"\xFF"});
+  EXPECT_EQ(ReadLines("\xFEx\n").lines, std::vector<std::string>{"\xFEx"});
+}
+
+// What the Windows tree's XML reader is given: UTF-16 with the little end first, whichever end
+// the file has first, in reads of any size; anything else as it is.
+TEST(LittleEndFirstInput, TurnsUtf16WithTheBigEndFirstAroundAndLeavesTheRest) {
+  struct Case {
+    std::string bytes;
+    std::string read;
+  };
+  const std::vector<uint16_t> text = Units("<gpx/>\r\n");
+  const Case cases[] = {
+      {Utf16Units(text, false), Utf16Units(text, true)},
+      {Utf16Units(text, true), Utf16Units(text, true)},
+      {Utf16Units(text, false) + "x", Utf16Units(text, true) + "x"},
+      {"<?xml version=\"1.0\"?><gpx/>", "<?xml version=\"1.0\"?><gpx/>"},
+      {"\xFE", "\xFE"},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    for (const size_t block : {2u, 3u, 4096u}) {
+      SCOPED_TRACE(testing::PrintToString(c.bytes) + " in blocks of " + std::to_string(block));
+      TempFile file(c.bytes, ".gpx");
+      LittleEndFirstInput input(file.Path());
+      std::string read, buffer(block, '\0');
+      while (const size_t n = input.Read(buffer.data(), block)) read.append(buffer.data(), n);
+      EXPECT_EQ(read, c.read);
+    }
+  }
 }
 
 TEST(TextLines, StopsReadingWhenAStopIsRequested) {

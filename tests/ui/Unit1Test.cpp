@@ -527,6 +527,45 @@ TEST_F(MainWindow, APortInUseIsReportedAndLeavesTheItemUnchecked) {
 
 }  // namespace
 
+// A file in none of the formats the window reads is refused in the error box before the map is
+// sent anything, in the command line's words; a file of the track format's shape is read
+// whatever its name.
+TEST_F(MainWindow, RefusesAFileInNoFormatItReadsAndReadsATrackOfItsShapeWhateverItsName) {
+  struct Case {
+    std::string name;
+    std::string bytes;
+  };
+  const Case refused[] = {
+      {"grid.csv", "Easting,Northing,Elevation\r\n512345.1,6123456.2,100\r\n"},
+      {"capture.ubx", std::string("\xB5\x62\x01\x07\x5C\x00\x10\x2C\x00\x00", 10)},
+  };
+  Form1->cDelay->SetText("0");
+  for (const Case& c : refused) {
+    SCOPED_TRACE(c.name);
+    const std::string file = settings_.File(c.name);
+    WriteFileBytes(file, c.bytes);
+    boxes_.boxes.clear();
+    Form1->cFname->SetText(file);
+    Click(Form1->bStart);
+    EXPECT_EQ(boxes_.Texts(), std::vector<std::string>{
+                                  file + ": not a track file Trailcast reads (GPX, KML, GeoJSON, "
+                                         "CSV, NMEA log, .plt); --format names one."});
+    EXPECT_TRUE(map_.SentenceTexts().empty());
+    Click(Form1->bCancel);
+  }
+  const std::string track = settings_.File("ride.txt");
+  WriteFileBytes(track,
+                 "Track\r\nWGS 84\r\nAltitude is in feet\r\nName\r\nNote\r\nFields\r\n"
+                 "47.100000,8.500000,0,1500,45000.5\r\n47.101000,8.501000,0,1501,45000.500694\r\n");
+  boxes_.boxes.clear();
+  Form1->cFname->SetText(track);
+  Click(Form1->bStart);
+  EXPECT_TRUE(boxes_.Texts().empty());
+  // The map's form: the first point only becomes the previous one.
+  EXPECT_EQ(map_.SentenceTexts().size(), 2u);
+  EXPECT_EQ(Form1->cGPSstring->Text(), "File finished");
+}
+
 // A GPX file, chosen in the dialog among the formats it lists after the track format's own, goes
 // to the map as a track file would. A route without times: timed by the clock with the fixed
 // delay, refused at the recorded pace unless routes are driven at a speed.
