@@ -1,5 +1,5 @@
-// What the page knows of the replay it follows, read by the panel and the drawing, changed by
-// the events.
+// What the page knows of the replay it follows (the run, its end, the fix shown and the one
+// still to show), shared by the modules that follow and draw it.
 export const replay = {
   run: null, // the run event; none before the first
   ended: null, // "finished" or "cancelled" once the run has ended

@@ -1,6 +1,5 @@
 // How the panel writes: a dash for what is not known, a number to so many places, an element's
-// text changed only when it differs (a replay without pace sends fixes as fast as the page takes
-// them).
+// text changed only when it differs.
 export const DASH = "\u2013";
 
 export const $ = (id) => document.getElementById(id);
