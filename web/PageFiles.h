@@ -5,7 +5,7 @@
 #include <string_view>
 
 struct PageFile {
-  std::string_view path;         // "/", "/page.js", "/leaflet/images/layers.png"
+  std::string_view path;         // "/", "/main.js", "/leaflet/images/layers.png"
   std::string_view contentType;  // "text/html; charset=utf-8"
   std::string_view content;
 };
