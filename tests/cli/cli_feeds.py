@@ -17,6 +17,7 @@ Under a RUNNER (Wine) the parts that need POSIX are left out.
 import os
 import re
 import resource
+import select
 import shutil
 import signal
 import socket
@@ -100,12 +101,12 @@ class Program:
         return sum(part in line for line in self.lines)
 
 
-def receives(client, timeout=20):
-    """Whether a sentence arrives within the timeout."""
+def receives(client, timeout=20, sentences=1):
+    """Whether that many sentences arrive, each within the timeout."""
     client.settimeout(timeout)
     got = b""
     try:
-        while b"\r\n" not in got:
+        while got.count(b"\r\n") < sentences:
             chunk = client.recv(4096)
             if not chunk:
                 return False
@@ -113,6 +114,30 @@ def receives(client, timeout=20):
     except OSError:
         return False
     return True
+
+
+def receives_for(client, seconds):
+    """Whether sentences keep arriving for that long."""
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        if not receives(client):
+            return False
+    return True
+
+
+def pty_receives(path, timeout=20):
+    """Whether a sentence arrives on the pseudo-terminal at `path` within the timeout."""
+    fd = os.open(path, os.O_RDONLY | os.O_NOCTTY)
+    got = b""
+    try:
+        deadline = time.monotonic() + timeout
+        while b"\n" not in got and time.monotonic() < deadline:
+            ready, _, _ = select.select([fd], [], [], deadline - time.monotonic())
+            if ready:
+                got += os.read(fd, 4096)
+    finally:
+        os.close(fd)
+    return b"\n" in got
 
 
 def half_closed_client():
@@ -123,7 +148,11 @@ def half_closed_client():
         return fail(f"half-closed: no port reported: {prog.lines}")
     client = socket.create_connection(("127.0.0.1", port), timeout=30)
     client.shutdown(socket.SHUT_WR)
-    time.sleep(1)  # long enough for the server to see the end of the client's input
+    # Said as the server takes the client and starts reading it: the end of its input, there
+    # already, is seen on that first read, before the first of the bytes below goes out.
+    name = re.escape("127.0.0.1:%d" % client.getsockname()[1])
+    if not prog.wait_for_line(rf"^--tcp: client {name} connected$"):
+        fail(f"half-closed client: its connection not said: {prog.lines}")
     received = b""
     try:
         while len(received) < 2000:
@@ -182,7 +211,11 @@ def quiet():
         fail("--quiet: the client received nothing")
     if client:
         client.close()
-    time.sleep(0.5)
+        # A client that came after the first left has three sentences once the server has
+        # written to the one that left twice, and seen that it is gone.
+        with socket.create_connection(("127.0.0.1", port), timeout=30) as later:
+            if not receives(later, sentences=3):
+                fail("--quiet: a later client received nothing")
     prog.proc.terminate()
     prog.finish()
     said = [l for l in prog.lines if l.startswith("--")]
@@ -190,18 +223,24 @@ def quiet():
         fail(f"--quiet --tcp {port}: the feeds said {said}")
 
     prog = Program(command(TRACK, "--quiet", "--delay", "20", "--tcp", "0"))
-    prog.port()
-    time.sleep(0.5)
+    port = prog.port()
+    client = socket.create_connection(("127.0.0.1", port), timeout=30) if port else None
+    # Whatever it says of a client it has said before the client's first sentence.
+    if client is None or not receives(client):
+        fail("--quiet --tcp 0: the client received nothing")
     prog.proc.terminate()
     prog.finish()
+    if client:
+        client.close()
     said = [l for l in prog.lines if l.startswith("--")]
     if len(said) != 1 or not said[0].startswith("--tcp: listening on 127.0.0.1:"):
         fail(f"--quiet --tcp 0: the feeds said {said}")
 
     if NATIVE:
         prog = Program(command(TRACK, "--quiet", "--delay", "20", "--pty"))
-        prog.wait_for_line(r"^--pty: ")
-        time.sleep(0.5)
+        opened = prog.wait_for_line(r"^--pty: (.*)$")
+        if not opened or not pty_receives(opened.group(1)):
+            fail(f"--quiet --pty: nothing on the pseudo-terminal ({prog.lines})")
         prog.proc.terminate()
         prog.finish()
         said = [l for l in prog.lines if l.startswith("--")]
@@ -270,8 +309,9 @@ def out_of_file_handles():
     clients = [socket.create_connection(("127.0.0.1", port), timeout=30) for _ in range(limit)]
     if not prog.wait_for_line(r"out of file handles", timeout=30):
         fail(f"out of file handles: not said ({prog.lines[-5:]})")
-    time.sleep(2)  # a flood would show by now
-    first_served = receives(clients[0])
+    # Saying it again would show within a few of the program's retries, 200 ms apart; the first
+    # client's sentences, coming in meanwhile, show the server's loop turning all that while.
+    first_served = receives_for(clients[0], 1)
     said = prog.count("out of file handles")
     wording = [l for l in prog.lines if "file handles" in l]
     # Handles free again: the clients that waited are taken.

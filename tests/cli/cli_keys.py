@@ -5,15 +5,17 @@ standard output a pipe.
 
 Usage: cli_keys.py PROGRAM [RUNNER...]
 
-- space pauses (no sentence while paused) and resumes without a burst of late points;
-- + makes the pace faster (more track time per second of real time), the progress line says so;
+- space pauses (the progress line says so, no sentence while paused) and resumes;
+- + makes the pace faster: the progress line says so, the points go on in order (the pace the
+  keys make, the schedule a pause holds and the resume without a burst are SteeringTest's, in
+  virtual time);
 - the arrows jump 10 s and a minute on and back in track time, seen in the sentences' UTC times;
 - q ends the replay as Ctrl-C does: exit 0, "Cancelled";
 - the terminal gets its settings back after q, Ctrl-C, SIGTERM, an error in the track, a reader
   of standard output that went away (SIGPIPE), and the normal end;
 - without a terminal on standard input, with the track read from that terminal, or with its keys
   read by another program already, no key acts and the terminal keeps its settings.
-Timings are checked only within generous bounds; order and counts carry the checks. Under a
+No pace is checked here: order and counts carry the checks. Under a
 RUNNER (Wine, whose console reads the pseudo-terminal) the parts that need POSIX are left out:
 signals, a closed pipe (the Windows program ends with 1), a terminal shared with another
 program, /dev/stdin.
@@ -183,52 +185,45 @@ class Replay:
 STANDARD = ["--sentences", "standard", "--utc-offset", "+00:00"]
 
 
+def in_order(times):
+    return times == list(range(times[0], times[0] + len(times))) if times else True
+
+
 def pause_and_speed():
+    """Each key reaches the run through the terminal; the pace they make is SteeringTest's."""
     replay = Replay(["--speed", "1", *STANDARD, track("pause.plt", 600)])
     if not replay.wait_for_fixes(3, "pause: the first fixes"):
         return replay.finish()
     if not replay.wait_for(replay.keys_on, "the terminal in the keys' settings while it runs"):
         return replay.finish()
+    # Three times twice as fast: 8x, a fix every eighth of a second, which also keeps the
+    # pause's check short.
+    faster_from = replay.count()
+    replay.press(b"+++")
+    if not replay.wait_for_screen(rb"speed 8x", "faster: the progress line says speed 8x"):
+        print(replay.text()[-300:])
+    replay.wait_for_fixes(faster_from + 16, "faster: the fixes go on")
+    times = replay.times()
+    if not in_order(times):
+        fail(f"faster: points left out or repeated: {times}")
+    # Four fix intervals at 8x, the late points sent at once after the change behind them.
+    with replay.lock:
+        pace = replay.fixes[-1][1] - replay.fixes[-5][1]
+
     replay.press(b" ")
     replay.wait_for_screen(rb"paused", "pause: the progress line says paused")
     held = replay.count()
-    time.sleep(3)
+    # A pause that held nothing would send a fix in each interval: eight of them (about a
+    # second natively, more under a slower Wine) are a wait no fix comes through by chance.
+    time.sleep(max(2 * pace, 0.5))
     if replay.count() != held:
         fail(f"pause: {replay.count() - held} fixes sent while paused")
     replay.press(b" ")
     replay.wait_for_fixes(held + 1, "resume: the next fix")
-    time.sleep(1.5)
-    with replay.lock:
-        first = replay.fixes[held][1]
-        after = [at for _, at in replay.fixes[held:] if at - first < 0.5]
-    # A schedule that kept running while paused would send the three seconds' points at once;
-    # one late point (a slow machine) may have the next one close behind it.
-    if len(after) > 2:
-        fail(f"resume: {len(after)} fixes within half a second (a burst)")
     times = replay.times()
-    if times != list(range(times[0], times[0] + len(times))):
+    if not in_order(times):
         fail(f"pause: the fixes are not every second of the track in order: {times}")
 
-    # The pace before: 4 s of real time.
-    first = replay.times()[-1]
-    time.sleep(4)
-    covered_before = replay.times()[-1] - first
-    # Three times twice as fast: 8x.
-    replay.press(b"+++")
-    if not replay.wait_for_screen(rb"speed 8x", "faster: the progress line says speed 8x"):
-        print(replay.text()[-300:])
-    start_count = replay.count()
-    time.sleep(1)  # the change is in
-    first = replay.times()[-1]
-    time.sleep(4)
-    covered = replay.times()[-1] - first
-    # 4 s of real time at 8x is 32 s of track time; at the pace before, 4 s. Wine on a loaded
-    # machine keeps no pace that fast: there it need only be faster than before.
-    if not covered_before < covered <= 40 or (not RUNNER and covered < 12):
-        fail(f"faster: {covered} s of track time in 4 s at 8x, {covered_before} s before")
-    times = replay.times()[start_count:]
-    if times != list(range(times[0], times[0] + len(times))):
-        fail(f"faster: points left out or repeated: {times}")
     replay.press(b"q")
     status = replay.finish()
     if status != 0:
@@ -336,17 +331,20 @@ def no_keys_without_the_terminal():
     # The track read from the terminal itself (an NMEA log typed in, its lines ending in the LF
     # a terminal makes of Enter): the terminal stays as it is, its lines the track's.
     replay = Replay(["--delay", "20", "--format", "nmea", "--sentences", "standard", "/dev/stdin"])
-    lines = b""
+    lines = []
     for i in range(10):
         body = f"GPRMC,1200{i:02d}.00,A,4806.0000,N,01130.0000,E,0.0,0.0,150624,,,A"
         checksum = 0
         for c in body.encode():
             checksum ^= c
-        lines += f"${body}*{checksum:02X}\n".encode()
-    time.sleep(0.5)
+        lines.append(f"${body}*{checksum:02X}\n".encode())
+    # Its first lines (an epoch ends where the next begins), then its first fix: the program has
+    # chosen by then whether the terminal is for keys.
+    replay.press(b"".join(lines[:3]))
+    replay.wait_for_fixes(1, "the track read from the terminal: the first fix")
     if replay.keys_on():
         fail("the track read from the terminal: the terminal was taken for keys")
-    replay.press(lines + b"\x04")
+    replay.press(b"".join(lines[3:]) + b"\x04")
     status = replay.finish()
     if status != 0 or replay.times() != list(range(43200, 43210)):
         fail(f"the track read from the terminal: exit {status}, fixes {replay.times()}")
