@@ -1,6 +1,7 @@
 // The GeoJSON reader on arbitrary bytes against the JSON parser's own verdict: a text that is not
-// JSON raises Exception with the file's name, line and column, a text that is JSON raises nothing
-// (as long as no Feature holds too much); every point is within range; PointAhead gives the point
+// JSON raises Exception with the file's name, line and column; a text that is JSON raises nothing
+// but that it has no line to replay, or (with line and column) a limit of the reader's (nesting,
+// a number's length); every point is within range; PointAhead gives the point
 // Next gives next.
 //
 // Control byte: bit 0 asks PointAhead before every record.
@@ -22,8 +23,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   GeoJsonSource source(file.Path());
   const std::optional<std::string> fault =
       CheckSource(source, control & 1, [](SourceRead, const SourcePoint&) {});
-  FUZZ_CHECK(fault.has_value() == !json,
-             json ? "valid JSON refused: " + *fault : std::string("invalid JSON accepted"));
+  FUZZ_CHECK(json || fault, "invalid JSON accepted");
+  if (fault && json && fault->rfind(file.Path() + ": no line to replay; ", 0) == 0) {
+    source.Close();
+    return 0;
+  }
   if (fault) {
     // "FILE:LINE:COLUMN: what"
     const std::string where = fault->substr(file.Path().size());

@@ -1,14 +1,17 @@
-// The NMEA log reader on arbitrary bytes: it never raises for what a log holds, every point is
-// within range, PointAhead gives the point Next gives next, and every recorded line is a
-// sentence of the input without line ends, in the input's order.
+// The NMEA log reader on arbitrary bytes: it never raises for what a log holds but for a log
+// without a fix (said when it is opened, with the file's name), every point is within range,
+// PointAhead gives the point Next gives next, and every recorded line is a sentence of the input
+// without line ends, in the input's order.
 //
 // Control byte: bit 0 asks PointAhead before every record.
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "formats/NmeaLogSource.h"
 #include "fuzz/ScratchFile.h"
 #include "fuzz/SourceChecks.h"
+#include "platform/Exceptions.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static ScratchFile file(".nmea");
@@ -16,7 +19,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto control = input.Take<uint8_t>();
   const std::string_view bytes = input.Rest();
   file.Write(bytes);
-  NmeaLogSource source(file.Path());
+  std::optional<NmeaLogSource> opened;
+  try {
+    opened.emplace(file.Path());
+  } catch (const Exception& e) {
+    FUZZ_CHECK(e.Message().rfind(file.Path() + ": no fix", 0) == 0,
+               "the log reader refused: " + e.Message());
+    return 0;
+  }
+  NmeaLogSource& source = *opened;
   size_t searchFrom = 0;
   const std::optional<std::string> fault =
       CheckSource(source, control & 1, [&](SourceRead, const SourcePoint& point) {

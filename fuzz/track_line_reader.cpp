@@ -49,6 +49,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (control & 0x80) bytes.assign(kReaderBuffer - (control & 0x3F), 'x');
   bytes.append(input.Rest());
   const bool askAtEndEachTime = control & 0x40;
+  // A file that begins with a UTF-16 byte-order mark is read as its text, decoded (TextInput's
+  // own tests): the plain reading here is of single bytes.
+  if (bytes.rfind("\xFF\xFE", 0) == 0 || bytes.rfind("\xFE\xFF", 0) == 0) return 0;
   file.Write(bytes);
 
   const std::vector<std::string> expected = PlainLines(bytes);
