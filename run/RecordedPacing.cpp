@@ -30,18 +30,20 @@ bool RecordedPacing::BeforePoint(const TrackPoint& point, bool timeFromClock, Ru
   previousDue_ = dueMs_;
   untimed_ = timeFromClock || !haveAnchor_ || !(point.time >= previousTime_);
   pointTime_ = point.time;
-  Schedule();
+  Schedule(static_cast<double>(timer.Now() - origin_));
   haveAnchor_ = !timeFromClock;
   return WaitUntilDue(timer);
 }
 
-void RecordedPacing::Schedule() {
+void RecordedPacing::Schedule(double nowMs) {
   const double scale = Scale();
+  bool rescaled = false;
   if (scale != scale_) {
     // A new speed: the schedule goes on from the previous point, reckoned at the new factor.
     scale_ = scale;
     anchorTime_ = previousTime_;
     anchorDueMs_ = previousDue_;
+    rescaled = true;
   }
   const double factor = pace_.factor * scale;
   const double gapMs = Clamped((pointTime_ - anchorTime_) * kMsPerDay / factor);
@@ -55,6 +57,12 @@ void RecordedPacing::Schedule() {
     anchorTime_ = pointTime_;
   } else {
     dueMs_ = Clamped(anchorDueMs_ + gapMs);
+    if (rescaled && dueMs_ < nowMs) {
+      // Faster, late in the wait: the point is due now and the schedule starts afresh from it,
+      // rather than sending at once every point the new pace would have sent by now.
+      dueMs_ = anchorDueMs_ = nowMs;
+      anchorTime_ = pointTime_;
+    }
   }
   slotMs_ = dueMs_ - previousDue_;
 }
@@ -71,7 +79,7 @@ bool RecordedPacing::WaitUntilDue(RunTimer& timer) {
       origin_ += timer.HoldWhilePaused(control_, steering_);
       continue;
     }
-    if (Scale() != scale_) Schedule();
+    if (Scale() != scale_) Schedule(static_cast<double>(timer.Now() - origin_));
     // To the nearest millisecond: the counter counts no finer, and a time stamp's last bits
     // should not make a wait a millisecond longer.
     const int64_t left = std::llround(dueMs_) - static_cast<int64_t>(timer.Now() - origin_);

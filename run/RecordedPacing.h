@@ -33,8 +33,9 @@ class RecordedPacing : public Pacing {
 
  private:
   double Scale() const { return steering_ ? steering_->SpeedScale() : 1; }
-  // When the current point is due, from the previous one's due time and the factor now.
-  void Schedule();
+  // When the current point is due, from the previous one's due time and the factor now;
+  // `nowMs`: the schedule's time now, in the count of the due times.
+  void Schedule(double nowMs);
   // False when a stop was asked for, or a newer run took over, before the point was due; or a
   // jump was asked for.
   bool WaitUntilDue(RunTimer& timer);

@@ -134,6 +134,16 @@ TEST(SteeringTest, TheRecordedPaceGoesOnFromTheNewPointWithoutABurstOrDrift) {
         {3500, "120007"},
         {3625, "120008"},
         {3750, "120009"}}},
+      // Late in a wait the points the new pace would have sent already are not sent in a burst:
+      // the next one at once, the schedule afresh from it.
+      {"eight times as fast late in a wait: the next point at once, then every eighth",
+       {{3500, Faster}, {3500, Faster}, {3500, Faster}},
+       {{3000, "120003"},
+        {3500, "120004"},
+        {3625, "120005"},
+        {3750, "120006"},
+        {3875, "120007"},
+        {4000, "120008"}}},
       {"half as fast: two seconds from the point sent last",
        {{3500, Slower}},
        {{0, "120000"}, {1000, "120001"}, {2000, "120002"}, {3000, "120003"}, {5000, "120004"}}},
