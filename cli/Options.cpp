@@ -7,7 +7,7 @@
 #include <functional>
 #include <string_view>
 
-#include "formats/FormatDetect.h"
+#include "formats/InputFormats.h"
 #include "platform/Exceptions.h"
 #include "run/Pacing.h"
 #include "track/DayNumber.h"
@@ -18,10 +18,13 @@
 
 const char kUsage[] = "usage: trailcast-cli [OPTIONS] TRACKFILE (trailcast-cli --help lists them)";
 
-const char kHelp[] =
+// The formats' names and words come from their rows (formats/InputFormats).
+const std::string kHelp =
     "Usage: trailcast-cli [OPTIONS] TRACKFILE\n"
     "\n"
-    "Replays a recorded track (a .plt track file, GPX, KML, GeoJSON, CSV or an NMEA log) as\n"
+    "Replays a recorded track (" +
+    FormatWordsInHelp() +
+    ") as\n"
     "NMEA 0183 sentences, GPRMC and GPGGA or a receiver's whole cycle, in the moving map's form "
     "or\n"
     "the standard one with UTC time and date: on standard output, into the moving map, or to live\n"
@@ -41,7 +44,9 @@ const char kHelp[] =
     "  --utc-offset +HH:MM          the zone the track was recorded in (default: this system's)\n"
     "  --now \"YYYY-MM-DD HH:MM:SS\"  the clock that stands in for missing time stamps\n"
     "What to replay:\n"
-    "  --format plt|gpx|kml|geojson|csv|nmea  the file's format (default: told from its content;\n"
+    "  --format " +
+    FormatNamesInHelp() +
+    "  the file's format (default: told from its content;\n"
     "                               .plt by its name too); TRACKFILE - reads standard input\n"
     "  --pass-through               an NMEA log's sentences exactly as recorded, paced by its "
     "times\n"
@@ -197,7 +202,7 @@ const CLI::Validator kStartTime(
 const CLI::Validator kFormat(
     [](std::string& text) {
       const std::optional<TrackFormat> format = FormatNamed(text);
-      if (!format) return Wants("plt, gpx, kml, geojson, csv or nmea", text);
+      if (!format) return Wants(FormatNamesInMessage(), text);
       text = std::to_string(static_cast<int>(*format));
       return std::string();
     },

@@ -1,10 +1,9 @@
 #include "formats/FormatDetect.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
-#include "formats/CsvHeader.h"
-#include "formats/GeoJsonSource.h"
-#include "formats/NmeaLogSource.h"
 #include "platform/TextInput.h"
 
 namespace {
@@ -47,13 +46,6 @@ std::string_view XmlRoot(std::string_view head) {
 }
 
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EndsInPlt(std::string_view name) {
-  if (name.size() < 4) return false;
-  std::string end(name.substr(name.size() - 4));
-  for (char& c : end) c = Lower(c);
-  return end == ".plt";
-}
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -100,7 +92,8 @@ bool HoldsPosition(std::string_view line, std::string_view& latitude, std::strin
   return !latitude.empty() && !longitude.empty();
 }
 
-// `whole`: the head is all of the file, so its last line is whole too.
+}  // namespace
+
 bool LooksLikeTrackFile(std::string_view head, bool whole) {
   // The reader's data ends at the first Ctrl-Z.
   head = head.substr(0, head.find('\x1A'));
@@ -126,30 +119,39 @@ bool LooksLikeTrackFile(std::string_view head, bool whole) {
   return points > 0;
 }
 
-}  // namespace
+bool IsXmlDocumentOf(std::string_view head, std::string_view root) { return XmlRoot(head) == root; }
 
-std::optional<TrackFormat> DetectFormat(std::string_view bytes, std::string_view name) {
-  const std::string text = TextOfHead(bytes.substr(0, kFormatHeadBytes));
-  const std::string_view head = text;
-  const std::string_view root = XmlRoot(head);
-  if (root == "gpx") return TrackFormat::Gpx;
-  if (root == "kml") return TrackFormat::Kml;
-  if (LooksLikeGeoJson(head)) return TrackFormat::GeoJson;
-  if (LooksLikeNmea(head)) return TrackFormat::Nmea;
-  if (LooksLikeCsv(head)) return TrackFormat::Csv;
-  if (EndsInPlt(name) || LooksLikeTrackFile(head, bytes.size() < kFormatHeadBytes))
-    return TrackFormat::Plt;
-  return std::nullopt;
+bool NameMatches(std::string_view name, std::string_view patterns) {
+  while (!patterns.empty()) {
+    const size_t semicolon = patterns.find(';');
+    std::string_view end = patterns.substr(0, semicolon);
+    patterns.remove_prefix(semicolon == std::string_view::npos ? patterns.size() : semicolon + 1);
+    if (end.substr(0, 1) == "*") end.remove_prefix(1);
+    if (name.size() < end.size()) continue;
+    const std::string_view tail = name.substr(name.size() - end.size());
+    if (std::equal(tail.begin(), tail.end(), end.begin(),
+                   [](char a, char b) { return Lower(a) == Lower(b); })) {
+      return true;
+    }
+  }
+  return false;
 }
 
-std::optional<TrackFormat> FormatNamed(std::string_view name) {
-  std::string lower(name);
-  for (char& c : lower) c = Lower(c);
-  if (lower == "plt") return TrackFormat::Plt;
-  if (lower == "gpx") return TrackFormat::Gpx;
-  if (lower == "kml") return TrackFormat::Kml;
-  if (lower == "geojson") return TrackFormat::GeoJson;
-  if (lower == "csv") return TrackFormat::Csv;
-  if (lower == "nmea") return TrackFormat::Nmea;
+std::optional<TrackFormat> DetectFormat(std::string_view bytes, std::string_view name) {
+  // The rows in their turn, put in order once.
+  static const std::vector<const InputFormat*> inTurn = [] {
+    std::vector<const InputFormat*> rows;
+    for (const InputFormat& row : InputFormats()) rows.push_back(&row);
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const InputFormat* a, const InputFormat* b) { return a->turn < b->turn; });
+    return rows;
+  }();
+  const std::string text = TextOfHead(bytes.substr(0, kFormatHeadBytes));
+  const FormatHead head{text, bytes.size() < kFormatHeadBytes, name};
+  for (const InputFormat* row : inTurn) {
+    if ((row->toldByName && NameMatches(name, row->patterns)) || row->looksLike(head)) {
+      return row->format;
+    }
+  }
   return std::nullopt;
 }

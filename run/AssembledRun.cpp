@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "formats/InputFormats.h"
 #include "run/OutageCheck.h"
 #include "run/RecordedPacing.h"
 #include "run/SkyErrorScale.h"
@@ -83,8 +84,7 @@ RunSummary AssembledRun::Replay() {
   const TrackFormat format = passPoints_.Format();
   // The formats whose faults are found in a first reading of the whole file, so that a file that
   // is refused sends nothing rather than its points up to the fault.
-  const bool checkedWhole =
-      format == TrackFormat::Csv || format == TrackFormat::Gpx || format == TrackFormat::Kml;
+  const bool checkedWhole = InputFormatOf(format).checkedWhole;
   const bool outages = !choice_.faults.outages.empty();
   if ((checkedWhole || outages || choice_.points.groundSpeedKnots) &&
       std::filesystem::is_regular_file(choice_.trackFile, ec)) {

@@ -6,11 +6,6 @@
 #include <random>
 #include <vector>
 
-#include "formats/CsvSource.h"
-#include "formats/GeoJsonSource.h"
-#include "formats/GpxSource.h"
-#include "formats/KmlSource.h"
-#include "formats/NmeaLogSource.h"
 #include "platform/ReadOnlyFile.h"
 #include "track/DayNumber.h"
 #include "track/SourceOver.h"
@@ -115,9 +110,8 @@ std::string CopiedInput(ReadOnlyFile& input, const std::string& head) {
 }
 
 std::string NotATrackFileMessage(const std::string& file) {
-  return file +
-         ": not a track file Trailcast reads (GPX, KML, GeoJSON, CSV, NMEA log, .plt); --format "
-         "names one";
+  return file + ": not a track file Trailcast reads (" + FormatsRefusedIn() +
+         "); --format names one";
 }
 
 }  // namespace
@@ -151,7 +145,7 @@ TrackFormat FormatOfFile(const std::string& path, std::optional<TrackFormat> nam
   if (!format) throw Exception(NotATrackFileMessage(path));
   if (regular) {
     file.Close();
-  } else if (*format == TrackFormat::Gpx || *format == TrackFormat::Kml) {
+  } else if (InputFormatOf(*format).readTwice) {
     ReadOnlyFile::ReadInstead(path, CopiedInput(file, head));
   } else {
     ReadOnlyFile::PutBack(path, std::move(file), std::move(head));
@@ -159,27 +153,11 @@ TrackFormat FormatOfFile(const std::string& path, std::optional<TrackFormat> nam
   return *format;
 }
 
-bool FormatTimesAreUtc(TrackFormat format) {
-  return format == TrackFormat::Gpx || format == TrackFormat::Kml ||
-         format == TrackFormat::GeoJson || format == TrackFormat::Nmea;
-}
-
 std::unique_ptr<PointSource> OpenTrackSource(const std::string& path, TrackFormat format,
                                              const ReadChoice& read, LocalClock& clock,
                                              std::function<bool()> stopRequested) {
-  switch (format) {
-    case TrackFormat::Nmea:
-      return std::make_unique<NmeaLogSource>(path, std::move(stopRequested), read.logDate);
-    case TrackFormat::Csv:
-      return std::make_unique<CsvSource>(path, std::move(stopRequested), !read.timesIgnored);
-    case TrackFormat::GeoJson:
-      return std::make_unique<GeoJsonSource>(path);
-    case TrackFormat::Gpx:
-      return std::make_unique<GpxSource>(path, GpxPick{read.track, read.route});
-    case TrackFormat::Kml:
-      return std::make_unique<KmlSource>(path, read.track);
-    case TrackFormat::Plt:
-      break;
+  if (const FormatOpener open = InputFormatOf(format).open) {
+    return open(path, read, std::move(stopRequested));
   }
   return std::make_unique<TrackFileSource>(path, clock, std::move(stopRequested));
 }

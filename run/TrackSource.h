@@ -12,23 +12,16 @@
 #include "platform/Exceptions.h"
 #include "track/PointSource.h"
 
-// How a track file is read; the defaults read a track file as it always was.
-struct ReadChoice {
+// How a track file is read; the defaults read a track file as it always was. What its format's
+// reader is told is FormatReading's part.
+struct ReadChoice : FormatReading {
   std::optional<TrackFormat> format;  // none: told from the file's first bytes
-  int track = 0;                      // GPX, KML: only this track (from 1); 0: every one
-  int route = 0;                      // GPX: only this route (from 1); 0: routes when no track
   // A point without a time stamp (a route, a line drawn on a map) ends the run with
   // UntimedPoint, unless the clock is to stand in for it as for the track format's.
   bool clockForMissingTimes = false;
   // Or they are driven at this speed (knots) from the run's start, as routes are: the window's
   // "Drive routes at N kn".
   std::optional<double> routeSpeedKnots;
-  // NMEA logs: the date (a UTC day number) of fixes that have only a time of day, when the log
-  // has no RMC or ZDA that dates them; none: such fixes have no time stamp.
-  std::optional<int32_t> logDate;
-  // The file's times are not read at all (a ground speed times the path), so that one that
-  // cannot be read does not refuse the file. CSV only: the other formats pass such a point over.
-  bool timesIgnored = false;
 };
 
 // Raised at the first point that has no time stamp when the clock may not stand in for it: such
@@ -54,16 +47,14 @@ class UntimedPoint : public Exception {
 // The format of the file at `path` ("-": standard input): `named` if given, else told from its
 // first kFormatHeadBytes bytes and its name (DetectFormat). An input that can be read only once
 // (a pipe, a FIFO, a device) is read up to that many bytes, or to its end, and they are put back
-// for its reader (ReadOnlyFile::PutBack); a GPX or KML document, which its reader reads twice, is
+// for its reader (ReadOnlyFile::PutBack); a document its reader reads twice (GPX, KML) is
 // copied to a temporary file that is read instead (ReadOnlyFile::ReadInstead). Raises EInOutError
 // when the file cannot be opened or read, and Exception naming the file when it is in no format
 // that is read.
 TrackFormat FormatOfFile(const std::string& path, std::optional<TrackFormat> named = std::nullopt);
 
-// Whether the format's times are UTC (no zone applies to them) by its definition.
-bool FormatTimesAreUtc(TrackFormat format);
-
-// Opens the file as `format` says; `clock` stands in for the track format's missing stamps,
+// Opens the file by its format's row (the track file, which has none here, by its reader in
+// trackfile/); `clock` stands in for the track format's missing stamps,
 // `stopRequested` ends an endless input. Raises EInOutError when it cannot be opened and
 // Exception for a file its format's reader refuses.
 std::unique_ptr<PointSource> OpenTrackSource(const std::string& path, TrackFormat format,

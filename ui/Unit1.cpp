@@ -1,5 +1,6 @@
 #include "ui/Unit1.h"
 
+#include "formats/InputFormats.h"
 #include "forms/Application.h"
 #include "forms/MessageBoxes.h"
 #include "nmea/ReceiverChoice.h"
@@ -55,10 +56,7 @@ TForm1::TForm1(TComponent* owner, MovingMapApi& map)
 
   OpenDialog1 = new TOpenDialog(this);
   OpenDialog1->Title = "Open Aquilmap Track File";
-  OpenDialog1->Filter =
-      "Aqm Track Files|*.plt|All track files|*.plt;*.gpx;*.kml;*.geojson;*.json;*.csv;*.nmea;*.nma;"
-      "*.log|GPX files|*.gpx|KML files|*.kml|GeoJSON files|*.geojson;*.json|CSV files|*.csv|"
-      "NMEA logs|*.nmea;*.nma;*.log";
+  OpenDialog1->Filter = FormatsDialogFilter();
   OpenDialog1->Options = ofHideReadOnly | ofEnableSizing | ofPathMustExist | ofFileMustExist;
 
   // The roll-up button subclasses the window at once, so it sees every message first.
