@@ -9,8 +9,9 @@ namespace {
 
 bool IsXmlBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-bool StartsWith(std::string_view text, std::string_view start) {
-  return text.substr(0, start.size()) == start;
+bool IsXmlNameChar(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+         c == '-' || c == '.' || c == ':';
 }
 
 }  // namespace
@@ -40,31 +41,31 @@ bool IsUsablePosition(double latitude, double longitude) {
 }
 
 std::string_view XmlRootName(std::string_view head) {
-  if (StartsWith(head, "\xEF\xBB\xBF")) head.remove_prefix(3);
-  for (;;) {
-    while (!head.empty() && IsXmlBlank(head.front())) head.remove_prefix(1);
-    if (head.empty() || head.front() != '<') return {};
-    std::string_view end;
-    if (StartsWith(head, "<?")) {
-      end = "?>";
-    } else if (StartsWith(head, "<!--")) {
-      end = "-->";
-    } else if (StartsWith(head, "<!")) {
-      end = ">";  // a document type without an internal subset; with one the name is not found
+  if (head.substr(0, 3) == "\xEF\xBB\xBF") head.remove_prefix(3);
+  while (true) {
+    const size_t start = head.find_first_not_of(" \t\r\n");
+    if (start == std::string_view::npos || head[start] != '<') return {};
+    head.remove_prefix(start);
+    std::string_view close;
+    if (head.substr(0, 4) == "<!--") {
+      close = "-->";
+    } else if (head.substr(0, 2) == "<?") {
+      close = "?>";
+    } else if (head.substr(0, 2) == "<!") {
+      // A document type, perhaps with an internal subset in brackets.
+      const size_t bracket = head.find('[');
+      const size_t end = head.find('>');
+      close = bracket != std::string_view::npos && bracket < end ? "]>" : ">";
     } else {
-      head.remove_prefix(1);
-      size_t size = 0;
-      while (size < head.size() && !IsXmlBlank(head[size]) && head[size] != '>' &&
-             head[size] != '/') {
-        ++size;
-      }
-      if (size == head.size()) return {};
-      std::string_view name = head.substr(0, size);
-      const size_t colon = name.find(':');
-      return colon == std::string_view::npos ? name : name.substr(colon + 1);
+      size_t i = 1;
+      while (i < head.size() && IsXmlNameChar(head[i])) ++i;
+      std::string_view name = head.substr(1, i - 1);
+      const size_t colon = name.rfind(':');
+      if (colon != std::string_view::npos) name.remove_prefix(colon + 1);
+      return name;
     }
-    const size_t at = head.find(end);
-    if (at == std::string_view::npos) return {};
-    head.remove_prefix(at + end.size());
+    const size_t end = head.find(close);
+    if (end == std::string_view::npos) return {};
+    head.remove_prefix(end + close.size());
   }
 }

@@ -14,8 +14,8 @@ std::optional<double> ParseXmlDecimal(std::string_view text);
 bool IsUsablePosition(double latitude, double longitude);
 
 // The name (without prefix) of the first element in the head of an XML file, past a byte-order
-// mark, the declaration, comments, processing instructions and a document type; empty when the
-// head shows none.
+// mark, the declaration, comments, processing instructions and a document type (its internal
+// subset too); empty when the head shows none. How GPX and KML are told from other files.
 std::string_view XmlRootName(std::string_view head);
 
 // The altitude of a track point (feet) from metres.

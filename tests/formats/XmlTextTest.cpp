@@ -47,10 +47,14 @@ TEST(XmlText, FindsTheRootElementPastWhatMayComeBeforeIt) {
       {"<?xml version='1.0'?><!--<gpx>--><kml/>", "kml"},
       {"<ns:gpx xmlns:ns='x'>", "gpx"},
       {"<!DOCTYPE kml><kml>", "kml"},
+      {"<!DOCTYPE gpx [<!ENTITY a 'b'>]><gpx>", "gpx"},
+      {"\xEF\xBB\xBF<a:b:gpx>", "gpx"},
       {"<?xml version='1.0'", ""},
       {"<!-- never closed <gpx>", ""},
       {"{\"type\": \"FeatureCollection\"}", ""},
-      {"<gpx", ""},
+      // A head cut inside the root's name still names it: its reader then says the file is cut
+      // short.
+      {"<gpx", "gpx"},
   };
   for (const Case& c : cases) EXPECT_EQ(XmlRootName(c.head), c.root) << c.head;
 }
