@@ -9,6 +9,7 @@
 
 #include "formats/InputFormats.h"
 #include "platform/Exceptions.h"
+#include "platform/TimeZone.h"
 #include "run/Pacing.h"
 #include "track/DayNumber.h"
 #include "track/IsoTime.h"
@@ -264,12 +265,11 @@ const CLI::Validator kTalker(
 // "+HH:MM" or "-HH:MM", at most 14 hours either way, written back as minutes.
 const CLI::Validator kUtcOffset(
     [](std::string& text) {
-      const int hours = Digits(text, 1, 2), minutes = Digits(text, 4, 2);
-      const bool valid = text.size() == 6 && (text[0] == '+' || text[0] == '-') && text[3] == ':' &&
-                         hours >= 0 && minutes >= 0 && minutes < 60 &&
-                         hours * 60 + minutes <= 14 * 60;
-      if (!valid) return Wants("+HH:MM or -HH:MM within 14 hours", text);
-      text = std::to_string((text[0] == '-' ? -1 : 1) * (hours * 60 + minutes));
+      const std::optional<int32_t> seconds = ParseUtcOffset(text);
+      if (!seconds || *seconds > 14 * 3600 || *seconds < -14 * 3600) {
+        return Wants("+HH:MM or -HH:MM within 14 hours", text);
+      }
+      text = std::to_string(*seconds / 60);
       return std::string();
     },
     "");
