@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "platform/Blanks.h"
 #include "platform/Convert.h"
-#include "trackfile/Blanks.h"
 
 namespace {
 constexpr int32_t kBlankDelay = 500;

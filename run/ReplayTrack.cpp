@@ -1,9 +1,9 @@
 #include "run/ReplayTrack.h"
 
+#include "platform/Blanks.h"
 #include "run/AssembledRun.h"
 #include "run/MapSession.h"
 #include "run/MapSink.h"
-#include "trackfile/Blanks.h"
 
 namespace {
 

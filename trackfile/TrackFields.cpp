@@ -1,7 +1,7 @@
 #include "trackfile/TrackFields.h"
 
+#include "platform/Blanks.h"
 #include "platform/Exceptions.h"
-#include "trackfile/Blanks.h"
 #include "trackfile/ParseDecimal.h"
 
 namespace {

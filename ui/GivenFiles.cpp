@@ -4,7 +4,7 @@
 
 #include <shellapi.h>
 
-#include "trackfile/Blanks.h"
+#include "platform/Blanks.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include "cli/ToMap.h"
 #include "cli/win32/InterruptEvent.h"
 #include "maplink/LoadedAqmapiLibrary.h"
+#include "platform/Blanks.h"
 #include "run/AssembledRun.h"
 #include "run/MapSession.h"
 #include "run/MapSink.h"
-#include "trackfile/Blanks.h"
 
 namespace {
 

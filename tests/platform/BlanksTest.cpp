@@ -1,4 +1,4 @@
-#include "trackfile/Blanks.h"
+#include "platform/Blanks.h"
 
 #include <gtest/gtest.h>
 

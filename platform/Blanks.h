@@ -1,5 +1,6 @@
 #pragma once
-// Blank handling of track fields and edit-box texts. A blank is the byte 32 and nothing else.
+// Blank handling of track fields, edit-box texts and option values. A blank is the byte 32 and
+// nothing else.
 #include <string>
 #include <string_view>
 

@@ -1,4 +1,4 @@
-#include "trackfile/Blanks.h"
+#include "platform/Blanks.h"
 
 std::string TrimLeadingSpaces(std::string_view text) {
   size_t first = text.find_first_not_of(' ');
