@@ -142,7 +142,11 @@ TrackFormat FormatOfFile(const std::string& path, std::optional<TrackFormat> nam
   }
   head.resize(got);
   const std::optional<TrackFormat> format = DetectFormat(head, path);
-  if (!format) throw Exception(NotATrackFileMessage(path));
+  if (!format) {
+    // Nothing at all is said as such: no format would find a point in it.
+    throw Exception(got == 0 ? path + (regular ? ": the file is empty" : ": the input is empty")
+                             : NotATrackFileMessage(path));
+  }
   if (regular) {
     file.Close();
   } else if (InputFormatOf(*format).readTwice) {

@@ -79,12 +79,18 @@ refusal=": not a track file Trailcast reads (GPX, KML, GeoJSON, CSV, NMEA log, .
 printf '\xb5\x62\x01\x07\x5c\x00\x10\x2c\x00\x00\r\n,941.2,\r\n' > "$tmp/capture.ubx"
 printf 'Easting,Northing,Elevation\r\n512345.1,6123456.2,100\r\n512346.0,6123457.9,101\r\n' > "$tmp/grid.csv"
 : > "$tmp/empty.txt"
-for name in capture.ubx grid.csv empty.txt; do
+for name in capture.ubx grid.csv; do
   run "$(path "$tmp/$name")" 2>"$tmp/err" >"$tmp/refused.out"; status=$?; err=$(said "$tmp/err")
   [ $status -eq 1 ] || fail "$name: exit $status"
   [ "$err" = "$(path "$tmp/$name")$refusal" ] || fail "$name: message '$err'"
   [ -s "$tmp/refused.out" ] && fail "$name: sent $(head -c 100 "$tmp/refused.out")"
 done
+# An empty file or input (not named .plt, whose empty files send nothing): said as such.
+run "$(path "$tmp/empty.txt")" 2>"$tmp/err"; status=$?; err=$(said "$tmp/err")
+[ $status -eq 1 ] && [ "$err" = "$(path "$tmp/empty.txt"): the file is empty" ] ||
+  fail "an empty file: exit $status, '$err'"
+run - < /dev/null 2>"$tmp/err"; status=$?; err=$(said "$tmp/err")
+[ $status -eq 1 ] && [ "$err" = "-: the input is empty" ] || fail "an empty input: exit $status, '$err'"
 run - < "$tmp/capture.ubx" 2>"$tmp/err" >"$tmp/refused.out"; status=$?; err=$(said "$tmp/err")
 [ $status -eq 1 ] && [ "$err" = "-$refusal" ] && [ ! -s "$tmp/refused.out" ] ||
   fail "a binary log on '-': exit $status, '$err'"
