@@ -18,7 +18,10 @@
 
 const char kUsage[] = "usage: trailcast-cli [OPTIONS] TRACKFILE (trailcast-cli --help lists them)";
 
-const char kHelp[] =
+namespace {
+
+// The help around the list of a receiver's sentences.
+const char kHelpHead[] =
     "Usage: trailcast-cli [OPTIONS] TRACKFILE\n"
     "\n"
     "Replays a recorded track (a .plt track file, GPX, KML, GeoJSON, CSV or an NMEA log) as\n"
@@ -34,7 +37,9 @@ const char kHelp[] =
     "Sentences:\n"
     "  --sentences map|standard     map: the moving map's form (default on standard output and\n"
     "                               to the map); standard: UTC time and date (default on feeds)\n"
-    "              full|LIST        full: a receiver's whole cycle, GGA GSA GSV RMC VTG GLL ZDA;\n"
+    "              full|LIST        full: a receiver's whole cycle, ";
+const char kHelpTail[] =
+    ";\n"
     "                               LIST: the sentences of it named (GGA,RMC,GSA,GSV)\n"
     "  --talker GP|GN               the standard form's talker (default GP)\n"
     "  --mask DEG                   leave out satellites below DEG degrees, 0 to 60 (default 5)\n"
@@ -83,6 +88,10 @@ const char kHelp[] =
     "Keys, when standard input is a terminal and the replay is paced:\n"
     "  space pause/resume, + and - twice/half as fast, right/left 10 s on/back, up/down a\n"
     "  minute on/back in track time, q end (as Ctrl-C)\n";
+
+}  // namespace
+
+const std::string kHelp = kHelpHead + ReceiverSentenceNames(" ") + kHelpTail;
 
 namespace {
 
@@ -235,7 +244,7 @@ const CLI::Validator kForm(
           ReceiverSentencesListed(text, bad)) {
         return std::string();
       }
-      return Wants("map, standard, full or a list of GGA, GSA, GSV, RMC, VTG, GLL, ZDA", text);
+      return Wants("map, standard, full or a list of " + ReceiverSentenceNames(", "), text);
     },
     "");
 

@@ -64,7 +64,7 @@ struct CliOptions {
 
 extern const char kUsage[];
 // The full usage: every option, one line each.
-extern const char kHelp[];
+extern const std::string kHelp;
 
 // Parses argv[1..]; raises Exception with a message naming the bad argument.
 CliOptions ParseOptions(int argc, char** argv);

@@ -184,7 +184,7 @@ constexpr int kPageDrainMs = 2000;
 int Run(int argc, char** argv) {
   CliOptions options = ParseOptions(argc, argv);
   if (options.help) {
-    std::fputs(kHelp, stdout);
+    std::fputs(kHelp.c_str(), stdout);
     return 0;
   }
   if (options.version) {
