@@ -6,6 +6,7 @@
 // This header stands on the standard library alone: the stand-in moving map, which sees nothing
 // else of the product, reads its sentences with it too.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
