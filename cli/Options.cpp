@@ -19,7 +19,8 @@
 
 const char kUsage[] = "usage: trailcast-cli [OPTIONS] TRACKFILE (trailcast-cli --help lists them)";
 
-// The formats' names and words come from their rows (formats/InputFormats).
+// The formats' names and words come from their rows (formats/InputFormats), the sentences'
+// from theirs (nmea/ReceiverChoice).
 const std::string kHelp =
     "Usage: trailcast-cli [OPTIONS] TRACKFILE\n"
     "\n"
@@ -38,7 +39,9 @@ const std::string kHelp =
     "Sentences:\n"
     "  --sentences map|standard     map: the moving map's form (default on standard output and\n"
     "                               to the map); standard: UTC time and date (default on feeds)\n"
-    "              full|LIST        full: a receiver's whole cycle, GGA GSA GSV RMC VTG GLL ZDA;\n"
+    "              full|LIST        full: a receiver's whole cycle, " +
+    ReceiverSentenceNames(" ") +
+    ";\n"
     "                               LIST: the sentences of it named (GGA,RMC,GSA,GSV)\n"
     "  --talker GP|GN               the standard form's talker (default GP)\n"
     "  --mask DEG                   leave out satellites below DEG degrees, 0 to 60 (default 5)\n"
@@ -241,7 +244,7 @@ const CLI::Validator kForm(
           ReceiverSentencesListed(text, bad)) {
         return std::string();
       }
-      return Wants("map, standard, full or a list of GGA, GSA, GSV, RMC, VTG, GLL, ZDA", text);
+      return Wants("map, standard, full or a list of " + ReceiverSentenceNames(", "), text);
     },
     "");
 

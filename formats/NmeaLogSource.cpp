@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <utility>
 
-#include "formats/NmeaFields.h"
+#include "nmea/NmeaScan.h"
 #include "platform/Exceptions.h"
 #include "track/DayNumber.h"
 
@@ -30,75 +30,82 @@ struct SentenceFacts {
   std::string_view kind;  // "GGA"; the whole address of a proprietary sentence
 };
 
-bool OptionalTime(std::string_view field, std::optional<int32_t>& millisecond) {
-  if (field.empty()) return true;
-  int32_t value = 0;
-  if (!ParseTimeOfDay(field, value)) return false;
-  millisecond = value;
+// A valid fix's position: both coordinates given, and they and the fields of `mustRead` read.
+bool Position(ScanFaults faults, ScanFaults mustRead, const std::optional<double>& latitude,
+              const std::optional<double>& longitude, SentenceFacts& facts) {
+  if ((faults & mustRead) || !latitude || !longitude) return false;
+  facts.latitude = *latitude;
+  facts.longitude = *longitude;
   return true;
 }
 
-bool OptionalNumber(std::string_view field, std::optional<double>& number) {
-  if (field.empty()) return true;
-  double value = 0;
-  if (!ParseNmeaNumber(field, value)) return false;
-  number = value;
-  return true;
-}
-
-bool Position(const NmeaSentence& s, int first, SentenceFacts& facts) {
-  return ParseLatitude(s.Field(first), s.Field(first + 1), facts.latitude) &&
-         ParseLongitude(s.Field(first + 2), s.Field(first + 3), facts.longitude);
-}
-
+// Each reader is one scan of its sentence's fields. Which faults break the sentence is the
+// reader's to say: the time and date always; the position and motion only of a valid fix, as a
+// receiver may leave anything in those of a void one.
 bool ReadRmc(const NmeaSentence& s, SentenceFacts& facts) {
   if (s.fieldCount < 9) return false;
   facts.positionSentence = true;
   facts.fromRmc = true;
-  if (!OptionalTime(s.Field(0), facts.millisecond)) return false;
-  if (!s.Field(8).empty()) {
-    int32_t date = 0;
-    if (!ParseShortDate(s.Field(8), date)) return false;
-    facts.date = date;
+  std::string_view status, mode;
+  std::optional<double> latitude, longitude;
+  std::optional<int32_t> date;
+  const ScanFaults faults =
+      NmeaScan<"tsloffd__s">(s, &facts.millisecond, &status, &latitude, &longitude,
+                             &facts.speedKnots, &facts.courseDegrees, &date, &mode);
+  if (faults & (ScanFault(0) | ScanFault(6))) return false;
+  facts.date = date;
+  facts.validPosition = status == "A" && mode != "N";
+  if (!facts.validPosition) {
+    facts.speedKnots.reset();
+    facts.courseDegrees.reset();
+    return true;
   }
-  facts.validPosition = s.Field(1) == "A" && s.Field(11) != "N";
-  if (!facts.validPosition) return true;
-  return Position(s, 2, facts) && OptionalNumber(s.Field(6), facts.speedKnots) &&
-         OptionalNumber(s.Field(7), facts.courseDegrees);
+  return Position(faults, ScanFault(2) | ScanFault(3) | ScanFault(4) | ScanFault(5), latitude,
+                  longitude, facts);
 }
 
 bool ReadGga(const NmeaSentence& s, SentenceFacts& facts) {
   if (s.fieldCount < 6) return false;
   facts.positionSentence = true;
-  if (!OptionalTime(s.Field(0), facts.millisecond)) return false;
-  const std::string_view quality = s.Field(5);
-  if (quality.size() != 1 || quality[0] < '0' || quality[0] > '9') return false;
-  facts.validPosition = quality[0] != '0';
+  std::optional<double> latitude, longitude, altitude;
+  char quality = 0;
+  const ScanFaults faults =
+      NmeaScan<"tloc__f">(s, &facts.millisecond, &latitude, &longitude, &quality, &altitude);
+  if (faults & (ScanFault(0) | ScanFault(3)) || quality < '0' || quality > '9') return false;
+  facts.validPosition = quality != '0';
   if (!facts.validPosition) return true;
-  return Position(s, 1, facts) && OptionalNumber(s.Field(8), facts.altitudeMetres);
+  facts.altitudeMetres = altitude;
+  return Position(faults, ScanFault(1) | ScanFault(2) | ScanFault(6), latitude, longitude, facts);
 }
 
 bool ReadGll(const NmeaSentence& s, SentenceFacts& facts) {
   if (s.fieldCount < 4) return false;
   facts.positionSentence = true;
-  if (!OptionalTime(s.Field(4), facts.millisecond)) return false;
+  std::optional<double> latitude, longitude;
+  std::string_view status, mode;
+  const ScanFaults faults =
+      NmeaScan<"lotss">(s, &latitude, &longitude, &facts.millisecond, &status, &mode);
+  if (faults & ScanFault(2)) return false;
   // Old receivers send neither time nor status: a position given is then a fix.
-  const std::string_view status = s.Field(5);
-  facts.validPosition =
-      (status == "A" || (status.empty() && !s.Field(0).empty())) && s.Field(6) != "N";
+  const bool positionGiven = latitude || (faults & ScanFault(0));
+  facts.validPosition = (status == "A" || (status.empty() && positionGiven)) && mode != "N";
   if (!facts.validPosition) return true;
-  return Position(s, 0, facts);
+  return Position(faults, ScanFault(0) | ScanFault(1), latitude, longitude, facts);
 }
 
 bool ReadGns(const NmeaSentence& s, SentenceFacts& facts) {
   if (s.fieldCount < 6) return false;
   facts.positionSentence = true;
-  if (!OptionalTime(s.Field(0), facts.millisecond)) return false;
+  std::optional<double> latitude, longitude, altitude;
+  std::string_view mode;
+  const ScanFaults faults =
+      NmeaScan<"tlos__f">(s, &facts.millisecond, &latitude, &longitude, &mode, &altitude);
+  if (faults & ScanFault(0)) return false;
   // One mode letter per constellation; "N" for each that has no fix.
-  const std::string_view mode = s.Field(5);
   facts.validPosition = mode.find_first_not_of('N') != std::string_view::npos;
   if (!facts.validPosition) return true;
-  return Position(s, 1, facts) && OptionalNumber(s.Field(8), facts.altitudeMetres);
+  facts.altitudeMetres = altitude;
+  return Position(faults, ScanFault(1) | ScanFault(2) | ScanFault(6), latitude, longitude, facts);
 }
 
 bool ReadVtg(const NmeaSentence& s, SentenceFacts& facts) {
@@ -106,9 +113,11 @@ bool ReadVtg(const NmeaSentence& s, SentenceFacts& facts) {
   const bool lettered = s.Field(1) == "T";
   if (s.fieldCount < (lettered ? 6 : 3)) return false;
   std::optional<double> course, speed;
-  if (!OptionalNumber(s.Field(0), course) || !OptionalNumber(s.Field(lettered ? 4 : 2), speed))
+  std::string_view mode;
+  if (lettered ? NmeaScan<"f___f___s">(s, &course, &speed, &mode)
+               : NmeaScan<"f_f_____s">(s, &course, &speed, &mode))
     return false;
-  if (s.Field(8) == "N") return true;
+  if (mode == "N") return true;
   facts.courseDegrees = course;
   facts.speedKnots = speed;
   return true;
@@ -117,17 +126,16 @@ bool ReadVtg(const NmeaSentence& s, SentenceFacts& facts) {
 bool ReadZda(const NmeaSentence& s, SentenceFacts& facts) {
   if (s.fieldCount < 4) return false;
   std::optional<int32_t> millisecond;
-  if (!OptionalTime(s.Field(0), millisecond)) return false;
+  std::optional<double> day, month, year;
+  const ScanFaults faults = NmeaScan<"tfff">(s, &millisecond, &day, &month, &year);
+  if (faults & ScanFault(0)) return false;
   if (!millisecond || s.Field(1).empty()) return true;  // no date yet
-  double day = 0, month = 0, year = 0;
-  if (!ParseNmeaNumber(s.Field(1), day) || !ParseNmeaNumber(s.Field(2), month) ||
-      !ParseNmeaNumber(s.Field(3), year))
-    return false;
+  if (faults || !month || !year) return false;
   // Whole numbers of a calendar's range before they are made ints: a wilder number is no date.
   const auto within = [](double value, int most) { return value >= 1 && value <= most; };
-  if (!within(day, 31) || !within(month, 12) || !within(year, 9999)) return false;
-  const int d = static_cast<int>(day), m = static_cast<int>(month), y = static_cast<int>(year);
-  if (d != day || m != month || y != year || !IsValidDate(y, m, d)) return false;
+  if (!within(*day, 31) || !within(*month, 12) || !within(*year, 9999)) return false;
+  const int d = static_cast<int>(*day), m = static_cast<int>(*month), y = static_cast<int>(*year);
+  if (d != *day || m != *month || y != *year || !IsValidDate(y, m, d)) return false;
   facts.zdaDate = EncodeDate(y, m, d);
   facts.zdaMillisecond = millisecond;
   return true;

@@ -1,5 +1,6 @@
 #include "formats/TextLines.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -8,10 +9,21 @@ constexpr size_t kBlock = 64 * 1024;
 // A whole kept line and a block after it.
 constexpr size_t kCapacity = kMaxTextLine + kBlock;
 
-// The first CR or LF in [from, to), or `to`.
+// The first CR or LF in [from, to), or `to`. The C library's search runs many bytes a step, where
+// a loop of single bytes is where a reader of short lines spends its time; a span at a time keeps
+// a file of CR line ends from being searched to the buffer's end for an LF at every line.
 const char* LineEnd(const char* from, const char* to) {
-  while (from < to && *from != '\n' && *from != '\r') ++from;
-  return from;
+  constexpr size_t kSpan = 256;
+  while (from < to) {
+    const size_t span = std::min(static_cast<size_t>(to - from), kSpan);
+    const void* lf = std::memchr(from, '\n', span);
+    const char* end = lf ? static_cast<const char*>(lf) : from + span;
+    if (const void* cr = std::memchr(from, '\r', static_cast<size_t>(end - from)))
+      return static_cast<const char*>(cr);
+    if (lf) return end;
+    from = end;
+  }
+  return to;
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "nmea/PointCycle.h"
 
 #include "nmea/PositionSentences.h"
-#include "nmea/ReceiverSentences.h"
 #include "nmea/StandardSentences.h"
 #include "nmea/UtcTime.h"
 #include "platform/Exceptions.h"
@@ -169,31 +168,8 @@ bool PointCycles::BuildStandard(const Motion& motion) {
     return receiver_[receiverCount_++].standard;
   };
   for (const ReceiverSentence sentence : forms_.receiver.sentences) {
-    switch (sentence) {
-      case ReceiverSentence::Gga:
-        WriteStandardGgaSentence(next(SentenceKind::Gga), fix);
-        break;
-      case ReceiverSentence::Gsa:
-        WriteGsaSentence(next(SentenceKind::Other), fix);
-        break;
-      case ReceiverSentence::Gsv:
-        for (int n = 1, count = GsvSentenceCount(fix); n <= count; ++n) {
-          WriteGsvSentence(next(SentenceKind::Other), fix, n);
-        }
-        break;
-      case ReceiverSentence::Rmc:
-        WriteStandardRmcSentence(next(SentenceKind::Rmc), fix);
-        break;
-      case ReceiverSentence::Vtg:
-        WriteVtgSentence(next(SentenceKind::Other), fix);
-        break;
-      case ReceiverSentence::Gll:
-        WriteGllSentence(next(SentenceKind::Other), fix);
-        break;
-      case ReceiverSentence::Zda:
-        WriteZdaSentence(next(SentenceKind::Other), fix);
-        break;
-    }
+    const ReceiverSentenceRow& row = RowOf(sentence);
+    for (int n = 1, count = row.count(fix); n <= count; ++n) row.write(next(row.kind), fix, n);
   }
   for (int i = 0; i < receiverCount_; ++i)
     fits = fits && receiver_[i].standard.size() <= kMaxSentenceLength;
@@ -209,9 +185,7 @@ void PointCycles::CountUncarried(const UtcTime& utc) {
   if (!forms_.uncarried) return;
   const ReceiverChoice& r = forms_.receiver;
   if (!utc.known) {
-    const bool timed = r.Has(ReceiverSentence::Gga) || r.Has(ReceiverSentence::Rmc) ||
-                       r.Has(ReceiverSentence::Gll) || r.Has(ReceiverSentence::Zda);
-    if (timed) ++forms_.uncarried->unwritable;
+    if (r.CarriesTime()) ++forms_.uncarried->unwritable;
   } else if ((utc.year < 2000 || utc.year > 2099) && r.Has(ReceiverSentence::Rmc)) {
     ++forms_.uncarried->outsideCentury;
   }

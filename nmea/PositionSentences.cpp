@@ -1,7 +1,6 @@
 #include "nmea/PositionSentences.h"
 
 #include <cstdint>
-#include <cstring>
 
 #include "nmea/CoordinateText.h"
 #include "nmea/FieldTexts.h"
@@ -24,23 +23,6 @@ void AppendPosition(std::string& sentence, const TrackPoint& point) {
 }
 
 }  // namespace
-
-unsigned NmeaChecksumOf(std::string_view body) {
-  // Eight bytes at a time: the exclusive-or of all bytes does not depend on their grouping.
-  uint64_t wide = 0;
-  size_t i = 0;
-  for (; i + 8 <= body.size(); i += 8) {
-    uint64_t word;
-    std::memcpy(&word, body.data() + i, 8);
-    wide ^= word;
-  }
-  wide ^= wide >> 32;
-  wide ^= wide >> 16;
-  wide ^= wide >> 8;
-  unsigned sum = static_cast<unsigned>(wide & 0xFF);
-  for (; i < body.size(); ++i) sum ^= static_cast<unsigned char>(body[i]);
-  return sum;
-}
 
 void AppendNmeaChecksum(std::string& sentence) {
   constexpr char kHexDigits[] = "0123456789ABCDEF";

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "nmea/NmeaScan.h"
 #include "track/TrackPoint.h"
 
 // The latitude, longitude and hemisphere fields with their commas, "<lat>,<N|S>,<lon>,<E|W>,":
@@ -20,9 +21,6 @@ void WriteRmcSentence(std::string& sentence, std::string_view positionFields, do
 // "$GPGGA,000000,<lat>,<N|S>,<lon>,<E|W>,1,0,0,<altitude>,,,,,*HH"; the altitude field is empty
 // for a missing altitude.
 void WriteGgaSentence(std::string& sentence, std::string_view positionFields, double altitude);
-
-// The exclusive-or of all bytes of a sentence's body (what lies between "$" and "*").
-unsigned NmeaChecksumOf(std::string_view body);
 
 // "*HH" appended to a sentence "$" + body: the exclusive-or of all bytes of the body, as two
 // upper-case hexadecimal digits.

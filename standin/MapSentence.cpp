@@ -2,19 +2,10 @@
 
 #include <charconv>
 #include <cmath>
-#include <vector>
+
+#include "nmea/NmeaScan.h"
 
 namespace {
-
-std::vector<std::string_view> SplitFields(std::string_view body) {
-  std::vector<std::string_view> fields;
-  for (;;) {
-    size_t comma = body.find(',');
-    fields.push_back(body.substr(0, comma));
-    if (comma == std::string_view::npos) return fields;
-    body.remove_prefix(comma + 1);
-  }
-}
 
 bool AllDigits(std::string_view text) {
   return text.find_first_not_of("0123456789") == std::string_view::npos;
@@ -27,18 +18,10 @@ int TwoDigits(std::string_view text, size_t at) {
 }  // namespace
 
 bool ChecksumHolds(std::string_view sentence) {
-  size_t star = sentence.rfind('*');
-  if (sentence.empty() || sentence.front() != '$' || star == std::string_view::npos ||
-      sentence.size() != star + 3) {
-    return false;
-  }
-  unsigned expected = 0;
-  const char* end = sentence.data() + sentence.size();
-  auto [stop, error] = std::from_chars(sentence.data() + star + 1, end, expected, 16);
-  if (error != std::errc() || stop != end) return false;
-  unsigned sum = 0;
-  for (char c : sentence.substr(1, star - 1)) sum ^= static_cast<unsigned char>(c);
-  return sum == expected;
+  const size_t star = sentence.rfind('*');
+  return !sentence.empty() && sentence.front() == '$' && star != std::string_view::npos &&
+         sentence.size() == star + 3 &&
+         ChecksumMatches(sentence.substr(star + 1), sentence.substr(1, star - 1));
 }
 
 std::optional<double> ReadCoordinate(std::string_view field, std::string_view letter, char positive,
@@ -87,19 +70,24 @@ std::optional<std::string> ReadUtcText(std::string_view time, std::string_view d
 MapSentence ReadMapSentence(std::string_view sentence) {
   MapSentence read;
   read.checksumOk = ChecksumHolds(sentence);
-  if (!read.checksumOk) return read;
-  std::vector<std::string_view> fields = SplitFields(sentence.substr(1, sentence.size() - 4));
-  if (fields[0] == "GPRMC" && fields.size() >= 9) {
-    auto latitude = ReadCoordinate(fields[3], fields[4], 'N', 'S');
-    auto longitude = ReadCoordinate(fields[5], fields[6], 'E', 'W');
-    if (latitude && longitude) {
-      read.position = MapPosition{*latitude, *longitude};
-      read.speedText = fields[7];
-      read.courseText = fields[8];
-      if (fields.size() >= 10) read.utcText = ReadUtcText(fields[1], fields[9]);
+  NmeaSentence s;
+  if (!read.checksumOk || SplitSentence(sentence, s) != SentenceSplit::Ok) return read;
+  // The texts as sent: a moving map reads its coordinates its own way.
+  std::string_view time, latitude, north, longitude, east, speed, course, date;
+  if (s.address == "GPRMC" && s.fieldCount >= 8) {
+    NmeaScan<"s_sssssss">(s, &time, &latitude, &north, &longitude, &east, &speed, &course, &date);
+    auto latitudeDegrees = ReadCoordinate(latitude, north, 'N', 'S');
+    auto longitudeDegrees = ReadCoordinate(longitude, east, 'E', 'W');
+    if (latitudeDegrees && longitudeDegrees) {
+      read.position = MapPosition{*latitudeDegrees, *longitudeDegrees};
+      read.speedText = speed;
+      read.courseText = course;
+      read.utcText = ReadUtcText(time, date);
     }
-  } else if (fields[0] == "GPGGA" && fields.size() >= 10) {
-    read.altitudeText = std::string(fields[9]);
+  } else if (s.address == "GPGGA" && s.fieldCount >= 9) {
+    std::string_view altitude;
+    NmeaScan<"________s">(s, &altitude);
+    read.altitudeText = std::string(altitude);
   }
   return read;
 }

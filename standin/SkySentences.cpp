@@ -1,66 +1,62 @@
 #include "standin/SkySentences.h"
 
 #include <algorithm>
-#include <charconv>
+#include <array>
+#include <utility>
+
+#include "nmea/NmeaScan.h"
 
 namespace {
 
-std::vector<std::string_view> Fields(std::string_view sentence) {
-  // "$" + body + "*HH": the body's comma-separated fields.
-  const size_t star = sentence.rfind('*');
-  std::string_view body =
-      sentence.substr(1, star == std::string_view::npos ? std::string_view::npos : star - 1);
-  std::vector<std::string_view> fields;
-  for (;;) {
-    const size_t comma = body.find(',');
-    fields.push_back(body.substr(0, comma));
-    if (comma == std::string_view::npos) return fields;
-    body.remove_prefix(comma + 1);
-  }
+// The sentence up to its "*", split when it is of `kind` from any talker.
+bool Split(std::string_view sentence, std::string_view kind, NmeaSentence& split) {
+  if (sentence.size() <= 6 || sentence[0] != '$') return false;
+  return SplitSentence(sentence.substr(0, sentence.rfind('*')), split) == SentenceSplit::Ok &&
+         split.address.size() >= 5 && split.address.substr(2, 3) == kind;
 }
 
-std::optional<int> Whole(std::string_view text) {
-  int value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return value;
-}
-
-bool IsKind(std::string_view sentence, std::string_view kind) {
-  return sentence.size() > 6 && sentence[0] == '$' && sentence.substr(3, 3) == kind;
-}
+// Four fields a satellite, as many as a split sentence can hold after the GSV's first three.
+constexpr size_t kMostSatellites = (kMaxNmeaFields - 3) / 4;
 
 }  // namespace
 
 std::optional<GsvPart> ReadGsv(std::string_view sentence) {
-  if (!IsKind(sentence, "GSV")) return std::nullopt;
-  const auto fields = Fields(sentence);
-  if (fields.size() < 4) return std::nullopt;
-  const auto total = Whole(fields[1]), number = Whole(fields[2]), inView = Whole(fields[3]);
+  NmeaSentence s;
+  if (!Split(sentence, "GSV", s) || s.fieldCount < 3) return std::nullopt;
+  std::optional<int32_t> total, number, inView;
+  std::array<std::optional<int32_t>, 4 * kMostSatellites> seen;
+  [&]<size_t... I>(std::index_sequence<I...>) {
+    NmeaScan<"iiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiii">(s, &total, &number, &inView, &seen[I]...);
+  }
+  (std::make_index_sequence<seen.size()>());
   if (!total || !number || !inView || *number < 1 || *number > *total) return std::nullopt;
   GsvPart part{*total, *number, *inView, {}};
-  // Four fields a satellite; a signal id may end the sentence (NMEA 4.10).
-  for (size_t at = 4; at + 3 < fields.size(); at += 4) {
-    const auto prn = Whole(fields[at]);
-    if (!prn) continue;
-    part.satellites.push_back({*prn, Whole(fields[at + 1]).value_or(0),
-                               Whole(fields[at + 2]).value_or(0), Whole(fields[at + 3])});
+  // A signal id may end the sentence (NMEA 4.10): only whole satellites are read.
+  for (size_t at = 0; 3 + at + 3 < static_cast<size_t>(s.fieldCount); at += 4) {
+    if (!seen[at]) continue;
+    part.satellites.push_back(
+        {*seen[at], seen[at + 1].value_or(0), seen[at + 2].value_or(0), seen[at + 3]});
   }
   return part;
 }
 
 std::optional<GsaReport> ReadGsa(std::string_view sentence) {
-  if (!IsKind(sentence, "GSA")) return std::nullopt;
-  const auto fields = Fields(sentence);
-  if (fields.size() < 18) return std::nullopt;
-  GsaReport report;
-  report.mode = Whole(fields[2]).value_or(1);
-  for (size_t at = 3; at < 15; ++at) {
-    if (const auto prn = Whole(fields[at])) report.used.push_back(*prn);
+  NmeaSentence s;
+  if (!Split(sentence, "GSA", s) || s.fieldCount < 17) return std::nullopt;
+  std::optional<int32_t> mode;
+  std::array<std::optional<int32_t>, 12> used;
+  std::string_view pdop, hdop, vdop;
+  [&]<size_t... I>(std::index_sequence<I...>) {
+    NmeaScan<"_iiiiiiiiiiiiisss">(s, &mode, &used[I]..., &pdop, &hdop, &vdop);
   }
-  report.pdop = fields[15];
-  report.hdop = fields[16];
-  report.vdop = fields[17];
+  (std::make_index_sequence<used.size()>());
+  GsaReport report;
+  report.mode = mode.value_or(1);
+  for (const std::optional<int32_t>& prn : used)
+    if (prn) report.used.push_back(*prn);
+  report.pdop = pdop;
+  report.hdop = hdop;
+  report.vdop = vdop;
   return report;
 }
 

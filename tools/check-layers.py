@@ -31,8 +31,9 @@ ALLOWED = {
            "nmea", "sky", "track", "platform"},
     "cli": {"res", "maplink", "feeds", "web", "run", "formats", "trackfile", "nmea", "sky",
             "track", "platform"},
-    # Our stand-in moving map: the API it implements and the platform, nothing of the product.
-    "standin": {"maplink/aqmapi.h", "platform"},
+    # Our stand-in moving map: the API it implements, the reading of sentences every reader shares
+    # and the platform; nothing else of the product.
+    "standin": {"maplink/aqmapi.h", "nmea/NmeaScan.h", "platform"},
 }
 # Programs beside the product: they have a row, but appear in no product folder's row.
 OUTSIDE = {"standin"}

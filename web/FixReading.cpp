@@ -1,70 +1,14 @@
 #include "web/FixReading.h"
 
-#include <charconv>
-#include <cmath>
+#include <array>
 #include <cstdio>
 #include <map>
 #include <string_view>
+#include <utility>
+
+#include "nmea/NmeaScan.h"
 
 namespace {
-
-using Fields = std::vector<std::string_view>;
-
-// The fields of "$TTSSS,a,b*hh" after the "$" ("TTSSS", "a", "b"); none when the checksum is
-// missing or wrong.
-std::optional<Fields> Split(std::string_view sentence) {
-  const size_t star = sentence.rfind('*');
-  if (sentence.size() < 7 || sentence[0] != '$' || star == std::string_view::npos ||
-      star + 3 != sentence.size()) {
-    return std::nullopt;
-  }
-  const std::string_view body = sentence.substr(1, star - 1);
-  unsigned sum = 0;
-  for (char c : body) sum ^= static_cast<unsigned char>(c);
-  unsigned given = 0;
-  const char* hex = sentence.data() + star + 1;
-  if (std::from_chars(hex, hex + 2, given, 16).ptr != hex + 2 || given != sum) return std::nullopt;
-  Fields fields;
-  size_t start = 0;
-  for (;;) {
-    const size_t comma = body.find(',', start);
-    fields.push_back(body.substr(start, comma - start));
-    if (comma == std::string_view::npos) break;
-    start = comma + 1;
-  }
-  return fields;
-}
-
-std::string_view Field(const Fields& fields, size_t i) {
-  return i < fields.size() ? fields[i] : std::string_view();
-}
-
-std::optional<double> Number(std::string_view text) {
-  if (text.empty()) return std::nullopt;
-  if (text[0] == '+') text.remove_prefix(1);
-  double value = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
-    return std::nullopt;
-  }
-  return value;
-}
-
-std::optional<int> Whole(std::string_view text) {
-  int value = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return value;
-}
-
-// "ddmm.mmmm" or "dddmm.mmmm" with its hemisphere, in decimal degrees.
-std::optional<double> Degrees(std::string_view text, std::string_view hemisphere) {
-  const std::optional<double> value = Number(text);
-  if (!value || hemisphere.size() != 1) return std::nullopt;
-  const double whole = std::floor(*value / 100);
-  const double degrees = whole + (*value - whole * 100) / 60;
-  return hemisphere == "S" || hemisphere == "W" ? -degrees : degrees;
-}
 
 struct Clock {
   std::string_view time;  // "hhmmss" or "hhmmss.ss"
@@ -87,13 +31,19 @@ std::optional<std::string> IsoTime(const Clock& clock) {
   return std::string(text);
 }
 
-void Position(FixReading& fix, const Fields& f, size_t at) {
-  const std::optional<double> lat = Degrees(Field(f, at), Field(f, at + 1));
-  const std::optional<double> lon = Degrees(Field(f, at + 2), Field(f, at + 3));
-  if (lat && lon) {
-    fix.latitude = lat;
-    fix.longitude = lon;
+void Position(FixReading& fix, const std::optional<double>& latitude,
+              const std::optional<double>& longitude) {
+  if (latitude && longitude) {
+    fix.latitude = latitude;
+    fix.longitude = longitude;
   }
+}
+
+// A sentence as the outputs were sent it: "$", an address of five letters, and a checksum that
+// matches.
+bool Split(std::string_view text, NmeaSentence& sentence) {
+  return text.size() >= 7 && text[0] == '$' && text[text.size() - 3] == '*' &&
+         SplitSentence(text, sentence) == SentenceSplit::Ok && sentence.address.size() == 5;
 }
 
 }  // namespace
@@ -104,59 +54,65 @@ FixReading ReadFix(const std::vector<std::string>& sentences) {
   std::vector<int> used;
   std::map<int, SkySatellite> inView;  // by PRN, in the order of their numbers
   bool sky = false;
+  NmeaSentence s;
   for (const std::string& sentence : sentences) {
-    const std::optional<Fields> read = Split(sentence);
-    if (!read || (*read)[0].size() != 5) continue;
-    const Fields& f = *read;
-    const std::string_view kind = f[0].substr(2);
+    if (!Split(sentence, s)) continue;
+    const std::string_view kind = s.Formatter();
+    std::string_view time, status, text;
+    std::optional<double> latitude, longitude, course, knots;
     if (kind == "GGA") {
-      if (clock.time.empty()) clock.time = Field(f, 1);
-      Position(fix, f, 2);
-      if (Field(f, 6) == "0") fix.valid = false;
-      fix.altitude = Number(Field(f, 9));
+      NmeaScan<"slos__f">(s, &time, &latitude, &longitude, &status, &fix.altitude);
+      if (clock.time.empty()) clock.time = time;
+      Position(fix, latitude, longitude);
+      if (status == "0") fix.valid = false;
     } else if (kind == "RMC") {
-      clock.time = Field(f, 1);
-      if (Field(f, 2) == "V") fix.valid = false;
-      if (!fix.latitude) Position(fix, f, 3);
-      fix.knots = Number(Field(f, 7));
-      fix.course = Number(Field(f, 8));
-      const std::string_view date = Field(f, 9);
-      const std::optional<int> ddmmyy = date.size() == 6 ? Whole(date) : std::nullopt;
-      if (ddmmyy && clock.year == 0) {
-        const int yy = *ddmmyy % 100;
-        clock = {clock.time, yy < 80 ? 2000 + yy : 1900 + yy, *ddmmyy / 100 % 100, *ddmmyy / 10000};
+      NmeaScan<"ssloffs">(s, &clock.time, &status, &latitude, &longitude, &fix.knots, &fix.course,
+                          &text);
+      if (status == "V") fix.valid = false;
+      if (!fix.latitude) Position(fix, latitude, longitude);
+      int32_t ddmmyy = 0;
+      if (text.size() == 6 && ParseWholeNumber(text, ddmmyy) && clock.year == 0) {
+        const int yy = ddmmyy % 100;
+        clock = {clock.time, yy < 80 ? 2000 + yy : 1900 + yy, ddmmyy / 100 % 100, ddmmyy / 10000};
       }
     } else if (kind == "GLL") {
-      if (!fix.latitude) Position(fix, f, 1);
-      if (clock.time.empty()) clock.time = Field(f, 5);
-      if (Field(f, 6) == "V") fix.valid = false;
+      NmeaScan<"loss">(s, &latitude, &longitude, &time, &status);
+      if (!fix.latitude) Position(fix, latitude, longitude);
+      if (clock.time.empty()) clock.time = time;
+      if (status == "V") fix.valid = false;
     } else if (kind == "VTG") {
-      if (!fix.course) fix.course = Number(Field(f, 1));
-      if (!fix.knots) fix.knots = Number(Field(f, 5));
-      fix.kmh = Number(Field(f, 7));
+      NmeaScan<"f___f_f">(s, &course, &knots, &fix.kmh);
+      if (!fix.course) fix.course = course;
+      if (!fix.knots) fix.knots = knots;
     } else if (kind == "ZDA") {
-      const std::optional<int> day = Whole(Field(f, 2)), month = Whole(Field(f, 3)),
-                               year = Whole(Field(f, 4));
-      if (clock.time.empty()) clock.time = Field(f, 1);
+      std::optional<int32_t> day, month, year;
+      NmeaScan<"siii">(s, &time, &day, &month, &year);
+      if (clock.time.empty()) clock.time = time;
       if (day && month && year) clock = {clock.time, *year, *month, *day};
     } else if (kind == "GSA") {
-      if (Field(f, 2) == "1") fix.valid = false;
-      for (size_t i = 3; i < 15; ++i) {
-        if (const std::optional<int> prn = Whole(Field(f, i))) used.push_back(*prn);
+      std::array<std::optional<int32_t>, 12> prns;
+      [&]<size_t... I>(std::index_sequence<I...>) {
+        NmeaScan<"_siiiiiiiiiiiifff">(s, &status, &prns[I]..., &fix.pdop, &fix.hdop, &fix.vdop);
       }
-      fix.pdop = Number(Field(f, 15));
-      fix.hdop = Number(Field(f, 16));
-      fix.vdop = Number(Field(f, 17));
+      (std::make_index_sequence<12>());
+      if (status == "1") fix.valid = false;
+      for (const std::optional<int32_t>& prn : prns)
+        if (prn) used.push_back(*prn);
     } else if (kind == "GSV") {
       sky = true;
-      for (size_t i = 4; i < f.size(); i += 4) {
-        const std::optional<int> prn = Whole(Field(f, i));
-        if (!prn) continue;
-        SkySatellite& satellite = inView[*prn];
-        satellite.prn = *prn;
-        satellite.elevation = Whole(Field(f, i + 1));
-        satellite.azimuth = Whole(Field(f, i + 2));
-        satellite.snr = Whole(Field(f, i + 3));
+      // Four fields a satellite, up to five of them: four, and what a signal's number may add.
+      std::array<std::optional<int32_t>, 20> seen;
+      [&]<size_t... I>(std::index_sequence<I...>) {
+        NmeaScan<"___iiiiiiiiiiiiiiiiiiii">(s, &seen[I]...);
+      }
+      (std::make_index_sequence<20>());
+      for (size_t i = 0; i < seen.size(); i += 4) {
+        if (!seen[i]) continue;
+        SkySatellite& satellite = inView[*seen[i]];
+        satellite.prn = *seen[i];
+        satellite.elevation = seen[i + 1];
+        satellite.azimuth = seen[i + 2];
+        satellite.snr = seen[i + 3];
       }
     }
   }

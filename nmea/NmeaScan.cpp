@@ -1,9 +1,9 @@
-#include "formats/NmeaFields.h"
+#include "nmea/NmeaScan.h"
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
-#include "nmea/PositionSentences.h"
 #include "track/DayNumber.h"
 #include "track/PlainDecimal.h"
 
@@ -43,6 +43,30 @@ bool ParseCoordinate(std::string_view value, std::string_view hemisphere, size_t
 
 }  // namespace
 
+unsigned NmeaChecksumOf(std::string_view body) {
+  // Eight bytes at a time: the exclusive-or of all bytes does not depend on their grouping.
+  uint64_t wide = 0;
+  size_t i = 0;
+  for (; i + 8 <= body.size(); i += 8) {
+    uint64_t word;
+    std::memcpy(&word, body.data() + i, 8);
+    wide ^= word;
+  }
+  wide ^= wide >> 32;
+  wide ^= wide >> 16;
+  wide ^= wide >> 8;
+  unsigned sum = static_cast<unsigned>(wide & 0xFF);
+  for (; i < body.size(); ++i) sum ^= static_cast<unsigned char>(body[i]);
+  return sum;
+}
+
+bool ChecksumMatches(std::string_view given, std::string_view body) {
+  if (given.size() != 2) return false;
+  constexpr char kHexDigits[] = "0123456789ABCDEF";
+  const unsigned sum = NmeaChecksumOf(body);
+  return Upper(given[0]) == kHexDigits[sum >> 4] && Upper(given[1]) == kHexDigits[sum & 15];
+}
+
 SentenceSplit SplitSentence(std::string_view line, NmeaSentence& sentence) {
   while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
   if (line.size() < 2 || (line[0] != '$' && line[0] != '!')) return SentenceSplit::NotASentence;
@@ -55,12 +79,7 @@ SentenceSplit SplitSentence(std::string_view line, NmeaSentence& sentence) {
   if (star != std::string_view::npos) {
     const std::string_view given = body.substr(star + 1);
     body = body.substr(0, star);
-    if (given.size() != 2) return SentenceSplit::BadChecksum;
-    constexpr char kHexDigits[] = "0123456789ABCDEF";
-    const unsigned sum = NmeaChecksumOf(body);
-    if (Upper(given[0]) != kHexDigits[sum >> 4] || Upper(given[1]) != kHexDigits[sum & 15]) {
-      return SentenceSplit::BadChecksum;
-    }
+    if (!ChecksumMatches(given, body)) return SentenceSplit::BadChecksum;
   }
   // One pass over the body: the address up to the first comma, then the fields.
   const char* p = body.data();
@@ -135,4 +154,10 @@ bool ParseNmeaNumber(std::string_view field, double& value) {
   }
   const auto [end, error] = std::from_chars(first, last, value);
   return error == std::errc() && end == last && std::isfinite(value);
+}
+
+bool ParseWholeNumber(std::string_view field, int32_t& value) {
+  if (field.empty()) return false;
+  const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), value);
+  return error == std::errc() && end == field.data() + field.size();
 }

@@ -1,10 +1,12 @@
-// The field texts of NMEA sentences: times, dates, positions and numbers, and the split of a
-// sentence at its checksum and commas.
-#include "formats/NmeaFields.h"
+// The scanner of NMEA sentences: the field texts of times, dates, positions and numbers, the split
+// of a sentence at its checksum and commas, and its fields read by kind.
+#include "nmea/NmeaScan.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <initializer_list>
+#include <optional>
 #include <string>
 
 #include "track/DayNumber.h"
@@ -127,6 +129,74 @@ TEST(NmeaFields, SentencesSplitAtTheirChecksumAndCommas) {
     EXPECT_EQ(SplitSentence(text, sentence), SentenceSplit::NotASentence) << text;
   EXPECT_EQ(SplitSentence("$GPGLL,1*3", sentence), SentenceSplit::BadChecksum);
   EXPECT_EQ(SplitSentence("$GPGLL,1*", sentence), SentenceSplit::BadChecksum);
+}
+
+TEST(NmeaScan, FieldsReadByTheirKinds) {
+  NmeaSentence sentence;
+  ASSERT_EQ(
+      SplitSentence("$GPRMC,123519.5,A,4807.038,N,01131.000,E,022.4,-8,230394,x,,A", sentence),
+      SentenceSplit::Ok);
+  std::optional<int32_t> time, date, whole;
+  std::optional<double> latitude, longitude, knots;
+  char status = 0;
+  std::string_view text;
+  EXPECT_EQ(NmeaScan<"tclofid_s">(sentence, &time, &status, &latitude, &longitude, &knots, &whole,
+                                  &date, &text),
+            0u);
+  EXPECT_EQ(time, ((12 * 60 + 35) * 60 + 19) * 1000 + 500);
+  EXPECT_EQ(status, 'A');
+  EXPECT_NEAR(*latitude, 48 + 7.038 / 60, 1e-12);
+  EXPECT_NEAR(*longitude, 11 + 31.0 / 60, 1e-12);
+  EXPECT_EQ(knots, 22.4);
+  EXPECT_EQ(whole, -8);
+  EXPECT_EQ(date, EncodeDate(1994, 3, 23));
+  EXPECT_EQ(text, "");  // the empty field after the "x" passed over
+}
+
+TEST(NmeaScan, EmptyFieldsLeaveTheirTargetsEmptyAndBrokenOnesAreFaults) {
+  struct Case {
+    const char* sentence;
+    ScanFaults faults;  // of the kinds "tlfic"
+    bool timeGiven, latitudeGiven, numberGiven, wholeGiven;
+  };
+  const Case cases[] = {
+      {"$GPXXX,120000,4807.0,N,1.5,7,A", 0, true, true, true, true},
+      {"$GPXXX,,,,,,", 0, false, false, false, false},
+      {"$GPXXX", 0, false, false, false, false},  // fields beyond the end
+      {"$GPXXX,250000,4807.0,N,1.5,7,A", ScanFault(0), false, true, true, true},
+      {"$GPXXX,120000,4807.0,,1.5,7,A", ScanFault(1), true, false, true, true},
+      {"$GPXXX,120000,,N,1.5,7,A", 0, true, false, true, true},
+      {"$GPXXX,120000,9100.0,N,1e3,7.5,AB",
+       ScanFault(1) | ScanFault(2) | ScanFault(3) | ScanFault(4), true, false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sentence);
+    NmeaSentence sentence;
+    ASSERT_EQ(SplitSentence(c.sentence, sentence), SentenceSplit::Ok);
+    std::optional<int32_t> time = -1, whole = -1;
+    std::optional<double> latitude = -1, number = -1;
+    char letter = '?';
+    EXPECT_EQ(NmeaScan<"tlfic">(sentence, &time, &latitude, &number, &whole, &letter), c.faults);
+    EXPECT_EQ(time.has_value(), c.timeGiven);
+    EXPECT_EQ(latitude.has_value(), c.latitudeGiven);
+    EXPECT_EQ(number.has_value(), c.numberGiven);
+    EXPECT_EQ(whole.has_value(), c.wholeGiven);
+  }
+}
+
+TEST(NmeaScan, ChecksumsMatchInEitherCase) {
+  struct Case {
+    const char* given;
+    bool matches;
+  };
+  // The body "GPVTG,x" sums to 0x06; "abc" to 0x60.
+  for (const Case& c : std::initializer_list<Case>{
+           {"06", true}, {"6", false}, {"006", false}, {"07", false}, {"0G", false}, {"", false}}) {
+    EXPECT_EQ(ChecksumMatches(c.given, "GPVTG,x"), c.matches) << c.given;
+  }
+  EXPECT_TRUE(ChecksumMatches("60", "abc"));
+  EXPECT_TRUE(ChecksumMatches("4b", "GPGGA,1"));
+  EXPECT_TRUE(ChecksumMatches("4B", "GPGGA,1"));
 }
 
 }  // namespace
