@@ -444,7 +444,9 @@ std::vector<std::string> Arguments(int argc, char** argv) {
     bool counted = false;
     if (i + 1 < argc && !IsOption(argv[i + 1])) {
       const std::string_view next = argv[i + 1];
-      counted = !next.empty() && next.find_first_not_of("+-0123456789") == std::string_view::npos;
+      // A sign alone ("-" is standard input) is no count.
+      counted = next.find_first_of("0123456789") != std::string_view::npos &&
+                next.find_first_not_of("+-0123456789") == std::string_view::npos;
       for (int j = i + 2; j < argc && !counted; ++j) counted = !IsOption(argv[j]);
     }
     if (counted) {

@@ -16,6 +16,7 @@
 #include "cli/ToMap.h"
 #include "feeds/FeedAddress.h"
 #include "feeds/FeedError.h"
+#include "formats/InputFormats.h"
 #include "nmea/StandardSentences.h"
 #include "nmea/UtcTime.h"
 #include "platform/Exceptions.h"
@@ -118,6 +119,14 @@ void CheckFormat(const CliOptions& options, TrackFormat format) {
   if (options.logDate && format != TrackFormat::Nmea) {
     throw Exception("--date: " + options.trackFile +
                     " is no NMEA log; only a log's times of day take a date");
+  }
+  // Standard input is read once; GPX and KML alone are kept in a copy that passes read again.
+  const std::string& file = options.trackFile;
+  const bool standardInput = file == "-" || file == "/dev/stdin" ||
+                             file.rfind("/dev/fd/", 0) == 0 || file.rfind("/proc/self/fd/", 0) == 0;
+  if (options.passes != 1 && standardInput && !InputFormatOf(format).readTwice) {
+    throw Exception("--loop: " + file +
+                    " is standard input, which is read once; loop over the track in a file");
   }
   if (options.passThrough && format != TrackFormat::Nmea) {
     throw Exception("--pass-through: " + options.trackFile +

@@ -80,6 +80,8 @@ class Replayer {
       if (pass == 0) {
         if (points < p_.plan.fromPoint) break;  // nothing to go round
         passShiftDays = span_.PassShiftDays();
+      } else if (points == 0) {
+        break;  // the input gave nothing again (a pipe is read once): no pass would
       }
     }
     return summary;

@@ -74,6 +74,20 @@ for format in csv nmea gpx geojson plt; do
   done
 done
 
+# A loop over standard input: GPX (kept in a copy) goes round; the other formats are read once,
+# so --loop is refused before anything is sent. "--loop -" loops over standard input, "-" no count.
+once=$(grep -c GGA "$tmp/gpx.file")
+run --sentences standard --loop 2 - < <(cat "$tmp/track.gpx") > "$tmp/loop.out" 2>"$tmp/err"
+[ "$(grep -c GGA "$tmp/loop.out")" -eq $((2 * once)) ] ||
+  fail "--loop 2 over GPX on '-': $(grep -c GGA "$tmp/loop.out") fixes, not $((2 * once)): $(said "$tmp/err")"
+for loop in "--loop 2" "--loop"; do
+  # shellcheck disable=SC2086
+  run $loop - < <(cat "$tmp/track.csv") > "$tmp/loop.out" 2>"$tmp/err"; status=$?; err=$(said "$tmp/err")
+  [ $status -eq 1 ] && [ ! -s "$tmp/loop.out" ] &&
+    [ "$err" = "--loop: - is standard input, which is read once; loop over the track in a file" ] ||
+    fail "$loop over CSV on '-': exit $status, '$err'"
+done
+
 # In no format the program reads: refused, naming the file, nothing sent.
 refusal=": not a track file Trailcast reads (GPX, KML, GeoJSON, CSV, NMEA log, .plt); --format names one"
 printf '\xb5\x62\x01\x07\x5c\x00\x10\x2c\x00\x00\r\n,941.2,\r\n' > "$tmp/capture.ubx"
