@@ -402,6 +402,12 @@ SourceRead KmlSource::NextPoint(TrackPoint& point) {
             case Field::End:
               ReadSpanTime(spanEnd_);
               break;
+            case Field::When:
+              ReadSpanTime(stamp_);
+              break;
+            case Field::PointCoordinates:
+              pointAt_ = std::string(TrimXmlBlanks(text_));
+              break;
             case Field::None:
               break;
           }
@@ -409,10 +415,15 @@ SourceRead KmlSource::NextPoint(TrackPoint& point) {
           if (depth_ == spanDepth_ && spanBegin_ && spanEnd_ && *spanEnd_ < *spanBegin_) {
             throw Exception(reader_.MessageHere("a TimeSpan that ends before it begins"));
           }
+          SourceRead read = SourceRead::NoPoint;
+          const bool timed = depth_ == placemarkDepth_ && TimedPoint(read, point);
+          if (depth_ == placemarkDepth_ && !timed) EndTimedPoints();
           Leave();
+          if (timed) return read;
         }
         break;
       case XmlNode::End:
+        EndTimedPoints();
         return SourceRead::End;
     }
   }
@@ -423,6 +434,33 @@ void KmlSource::ReadSpanTime(std::optional<double>& time) {
   if (text.size() == 10) text += "T00:00:00Z";  // a date alone: its first moment
   const auto moment = ParseIsoMoment(text);
   if (moment) time = moment->time;
+}
+
+bool KmlSource::TimedPoint(SourceRead& read, TrackPoint& point) {
+  if (!stamp_ || !pointAt_ || placemarkCounted_) return false;
+  if (!inTimedPoints_) {
+    inTimedPoints_ = true;
+    timedPoints_ = Fingerprint{};
+    ++tracks_;
+  }
+  TrackPoint parsed;
+  const TupleRead tuple = ParseTuple(*pointAt_, ',', parsed);
+  if (tuple != TupleRead::Point) {
+    unusable_ = tuple == TupleRead::NoPosition ? Unusable::Position : Unusable::Field;
+    read = SourceRead::NoPoint;
+    return true;
+  }
+  timedPoints_.Add(parsed);
+  point = parsed;
+  point.time = *stamp_;
+  read = SourceRead::Point;
+  return true;
+}
+
+void KmlSource::EndTimedPoints() {
+  if (!inTimedPoints_) return;
+  inTimedPoints_ = false;
+  if (tracksRead_.size() < kMaxTracksCompared) tracksRead_.push_back(timedPoints_);
 }
 
 void KmlSource::Enter() {
@@ -442,6 +480,8 @@ void KmlSource::Enter() {
       placemarkDepth_ = depth_;
       ++placemarks_;
       placemarkCounted_ = pointCounted_ = false;
+      stamp_.reset();
+      pointAt_.reset();
       spanBegin_.reset();
       spanEnd_.reset();
       lineMetres_.reset();
@@ -450,6 +490,7 @@ void KmlSource::Enter() {
   }
   const bool kml = IsKmlNamespace(uri);
   if (trackDepth_ == 0 && lineDepth_ == 0 && (track || (kml && name == "LineString"))) {
+    EndTimedPoints();
     if (!placemarkCounted_) {
       placemarkCounted_ = true;
       ++tracks_;
@@ -464,6 +505,17 @@ void KmlSource::Enter() {
   } else if (kml && name == "Point" && !pointCounted_) {
     pointCounted_ = true;
     ++pointPlacemarks_;
+    if (depth_ == placemarkDepth_ + 1) pointDepth_ = depth_;
+  } else if (kml && name == "coordinates" && pointDepth_ > 0 && depth_ == pointDepth_ + 1) {
+    fieldDepth_ = depth_;
+    field_ = Field::PointCoordinates;
+    text_.clear();
+  } else if (kml && name == "TimeStamp" && depth_ == placemarkDepth_ + 1) {
+    stampDepth_ = depth_;
+  } else if (kml && name == "when" && stampDepth_ > 0 && depth_ == stampDepth_ + 1) {
+    fieldDepth_ = depth_;
+    field_ = Field::When;
+    text_.clear();
   } else if (kml && name == "TimeSpan" && depth_ == placemarkDepth_ + 1) {
     spanDepth_ = depth_;
   } else if (kml && (name == "begin" || name == "end") && spanDepth_ > 0 &&
@@ -520,6 +572,8 @@ void KmlSource::Leave() {
   }
   if (depth_ == lineDepth_) lineDepth_ = 0;
   if (depth_ == spanDepth_) spanDepth_ = 0;
+  if (depth_ == stampDepth_) stampDepth_ = 0;
+  if (depth_ == pointDepth_) pointDepth_ = 0;
   if (depth_ == placemarkDepth_) placemarkDepth_ = 0;
   --depth_;
 }

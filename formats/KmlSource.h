@@ -10,6 +10,10 @@
 // Placemark's lines. Without one, and with no track picked, lines whose points are those of a
 // Track before them (as many, the same first and last, the same sum) are passed over: tools that
 // write a timed track draw its path again as a line, after all the tracks.
+//
+// Placemarks of a Point that their TimeStamp times, one after the other, are a track too (one
+// track for the --track count), as GPSBabel writes a track's points by default; a Placemark of
+// any other kind ends it.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -37,7 +41,7 @@ class KmlSource : public ReadAheadSource {
  private:
   class Whens;
   class Lengths;
-  enum class Field { None, Coord, Coordinates, Begin, End };
+  enum class Field { None, Coord, Coordinates, Begin, End, When, PointCoordinates };
   enum class Unusable { Position, Field };
   // The usable points of a track or of a Placemark's lines, told apart from others' in little
   // memory.
@@ -61,6 +65,11 @@ class KmlSource : public ReadAheadSource {
   // Whether the Placemark's lines are a Track's before them.
   bool RepeatsATrack(const Fingerprint& lines) const;
   void ReadSpanTime(std::optional<double>& time);
+  // At the end of a Placemark: its Point, when its TimeStamp times it, as the next point of a
+  // track of such Placemarks; false for any other Placemark.
+  bool TimedPoint(SourceRead& read, TrackPoint& point);
+  // A track of timed Points ends at a Placemark of any other kind.
+  void EndTimedPoints();
 
   std::string path_;
   int pick_;
@@ -89,7 +98,13 @@ class KmlSource : public ReadAheadSource {
   double alongMetres_ = 0;            // so far
   int64_t alongPoints_ = 0;
   std::optional<TrackPoint> previousOnLine_;
-  int fieldDepth_ = 0;  // of the <coord>, <coordinates>, <begin> or <end> being read
+  int stampDepth_ = 0;                  // of the Placemark's TimeStamp
+  int pointDepth_ = 0;                  // of the Placemark's Point
+  std::optional<double> stamp_;         // the TimeStamp's <when>
+  std::optional<std::string> pointAt_;  // the Point's <coordinates>
+  bool inTimedPoints_ = false;          // a track of timed Points is being read
+  Fingerprint timedPoints_;             // its usable points
+  int fieldDepth_ = 0;  // of the <coord>, <coordinates>, <begin>, <end> or <when> being read
   Field field_ = Field::None;
   std::string text_;  // a <coord>'s, <begin>'s or <end>'s text
   class Tuples;

@@ -42,6 +42,14 @@ run --sentences standard "$(path "$tmp/track.kml")" > "$tmp/kml.whole"; status=$
 [ $status -eq 0 ] || fail "GPSBabel's KML without --track: exit $status"
 fixes < "$tmp/kml.whole" | when | cmp -s - "$tmp/kml.fixes" ||
   fail "GPSBabel's KML without --track gives other fixes than its track: $(fixes < "$tmp/kml.whole" | when | diff - "$tmp/kml.fixes" | head -5)"
+# GPSBabel's KML as it writes it by default: each point a Placemark of a Point and a TimeStamp,
+# then the path as a line. The points are the track.
+gpsbabel -t -i unicsv,utc=0 -f "$src/tests/formats/fixtures/babel-source.csv" -o kml \
+  -F "$tmp/points.kml"
+run --sentences standard "$(path "$tmp/points.kml")" > "$tmp/kml.points"; status=$?
+[ $status -eq 0 ] || fail "GPSBabel's default KML: exit $status"
+fixes < "$tmp/kml.points" | when | cmp -s - "$tmp/kml.fixes" ||
+  fail "GPSBabel's default KML gives other fixes than its track: $(fixes < "$tmp/kml.points" | when | diff - "$tmp/kml.fixes" | head -5)"
 err=$(run --route 1 "$(path "$tmp/track.csv")" 2>&1 >/dev/null); status=$?
 [ $status -eq 1 ] || fail "--route with CSV: exit $status"
 case $err in *"--route: "*" is no GPX file"*) ;; *) fail "--route with CSV: '$err'" ;; esac

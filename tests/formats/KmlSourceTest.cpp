@@ -293,6 +293,36 @@ TEST(KmlSource, SaysWhatItFoundWhenItHasNothingToReplayOrIsCutShort) {
   }
 }
 
+// Placemarks of a Point and a TimeStamp, one after the other, are a track, as GPSBabel writes a
+// track's points by default; the line after them that repeats them is passed over. Points
+// without times, or of a Placemark that holds a line, are no part of it.
+TEST(KmlSource, ReadsPlacemarksOfTimedPointsAsATrack) {
+  const auto timed = [](const char* at, const char* when) {
+    return std::string("<Placemark><TimeStamp><when>") + when + "</when></TimeStamp><Point>" +
+           "<coordinates>" + at + "</coordinates></Point></Placemark>";
+  };
+  TempFile file(
+      Kml("<Folder>" + timed("8.5,47.1,100", "2024-06-15T08:00:00Z") +
+          timed("8.6,47.2", "2024-06-15T08:00:10Z") + timed("8.7,47.3", "2024-06-15T08:00:20Z") +
+          "</Folder><Placemark><Point><coordinates>1,2</coordinates></Point></Placemark>"
+          "<Placemark><LineString><coordinates>8.5,47.1 8.6,47.2 8.7,47.3</coordinates>"
+          "</LineString></Placemark>"),
+      ".kml");
+  KmlSource source(file.Path());
+  const ReadOut out = ReadAll(source);
+  ASSERT_EQ(out.fault, "");
+  ASSERT_EQ(out.points.size(), 3u);
+  EXPECT_DOUBLE_EQ(out.points[0].latitude, 47.1);
+  EXPECT_NEAR(out.points[0].altitude, 100 / 0.3048, 1e-9);
+  EXPECT_EQ(out.points[1].altitude, kMissingField);
+  EXPECT_NEAR((out.points[2].time - out.points[0].time) * 86400, 20, 1e-6);
+  // Picked by number, the timed Points are the first track, the line the second.
+  KmlSource second(file.Path(), 2);
+  const ReadOut line = ReadAll(second);
+  EXPECT_EQ(line.points.size(), 3u);
+  EXPECT_EQ(line.points[0].time, kMissingField);
+}
+
 TEST(KmlSource, KnowsKmlByItsRootElement) {
   EXPECT_TRUE(LooksLikeKml("<?xml version='1.0'?>\n<kml xmlns='http://www.opengis.net/kml/2.2'>"));
   EXPECT_TRUE(LooksLikeKml("<kml:kml xmlns:kml='http://www.opengis.net/kml/2.2'>"));
