@@ -86,6 +86,22 @@ XmlNode NextOf(XmlReader& reader) {
   }
 }
 
+// Whether the file holds a Track anywhere, read by a reader of its own: a file that has one is
+// replayed by its tracks and lines alone, its timed Points left as the marks they then are.
+bool HoldsATrack(const std::string& path) {
+  XmlReader reader(path);
+  try {
+    for (XmlNode node; (node = reader.Next()) != XmlNode::End;) {
+      if (node == XmlNode::StartElement && IsTrack(reader.LocalName(), reader.NamespaceUri())) {
+        return true;
+      }
+    }
+  } catch (const Exception&) {
+    // A fault comes in its turn, from the reader of the points.
+  }
+  return false;
+}
+
 }  // namespace
 
 // The tuples of a <coordinates>, however the file's texts cut it.
@@ -438,6 +454,8 @@ void KmlSource::ReadSpanTime(std::optional<double>& time) {
 
 bool KmlSource::TimedPoint(SourceRead& read, TrackPoint& point) {
   if (!stamp_ || !pointAt_ || placemarkCounted_) return false;
+  if (!fileHoldsATrack_) fileHoldsATrack_ = HoldsATrack(path_);
+  if (*fileHoldsATrack_) return false;
   if (!inTimedPoints_) {
     inTimedPoints_ = true;
     timedPoints_ = Fingerprint{};

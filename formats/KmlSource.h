@@ -13,7 +13,7 @@
 //
 // Placemarks of a Point that their TimeStamp times, one after the other, are a track too (one
 // track for the --track count), as GPSBabel writes a track's points by default; a Placemark of
-// any other kind ends it.
+// any other kind ends it. In a file that holds a Track they stay marks: the Tracks are replayed.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -98,12 +98,13 @@ class KmlSource : public ReadAheadSource {
   double alongMetres_ = 0;            // so far
   int64_t alongPoints_ = 0;
   std::optional<TrackPoint> previousOnLine_;
-  int stampDepth_ = 0;                  // of the Placemark's TimeStamp
-  int pointDepth_ = 0;                  // of the Placemark's Point
-  std::optional<double> stamp_;         // the TimeStamp's <when>
-  std::optional<std::string> pointAt_;  // the Point's <coordinates>
-  bool inTimedPoints_ = false;          // a track of timed Points is being read
-  Fingerprint timedPoints_;             // its usable points
+  int stampDepth_ = 0;                   // of the Placemark's TimeStamp
+  int pointDepth_ = 0;                   // of the Placemark's Point
+  std::optional<double> stamp_;          // the TimeStamp's <when>
+  std::optional<std::string> pointAt_;   // the Point's <coordinates>
+  std::optional<bool> fileHoldsATrack_;  // asked at the first timed Point
+  bool inTimedPoints_ = false;           // a track of timed Points is being read
+  Fingerprint timedPoints_;              // its usable points
   int fieldDepth_ = 0;  // of the <coord>, <coordinates>, <begin>, <end> or <when> being read
   Field field_ = Field::None;
   std::string text_;  // a <coord>'s, <begin>'s or <end>'s text

@@ -321,6 +321,16 @@ TEST(KmlSource, ReadsPlacemarksOfTimedPointsAsATrack) {
   const ReadOut line = ReadAll(second);
   EXPECT_EQ(line.points.size(), 3u);
   EXPECT_EQ(line.points[0].time, kMissingField);
+
+  // Beside a Track, timed Points are marks: the Track alone is replayed.
+  TempFile marks(Kml(timed("1,2", "2024-06-15T07:00:00Z") +
+                     "<Placemark><gx:Track><when>2024-06-15T08:00:00Z</when>"
+                     "<gx:coord>8.5 47.1 0</gx:coord></gx:Track></Placemark>"),
+                 ".kml");
+  KmlSource beside(marks.Path());
+  const ReadOut tracked = ReadAll(beside);
+  ASSERT_EQ(tracked.points.size(), 1u);
+  EXPECT_DOUBLE_EQ(tracked.points[0].latitude, 47.1);
 }
 
 TEST(KmlSource, KnowsKmlByItsRootElement) {
