@@ -4,14 +4,14 @@
 #include <filesystem>
 #include <optional>
 
+#include "assembly/AssembledRun.h"
+#include "assembly/PassPoints.h"
 #include "cli/Interrupt.h"
 #include "cli/Keyboard.h"
 #include "cli/Progress.h"
 #include "platform/Exceptions.h"
 #include "platform/PreciseTime.h"
-#include "run/AssembledRun.h"
 #include "run/Pacing.h"
-#include "run/PassPoints.h"
 
 #ifdef _WIN32
 #include <io.h>
@@ -33,17 +33,17 @@ class SleepingPump : public MessagePump {
   void WaitForMessage(uint32_t ms) override { SleepUnlessInterrupted(ms); }
 };
 
-// Hands on to an observer chosen after the run is put together (the progress line needs the
-// run's counter), for the live page that wants to be told first.
-class LateObserver : public ReplayObserver {
+// Hands on to an output chosen after the run is put together (the progress line needs the
+// run's counter), after the outputs that come before it.
+class LateOutput : public EpochOutput {
  public:
-  void PointDone(int64_t pointInPass) override {
-    if (target) target->PointDone(pointInPass);
+  void Done(const Epoch& epoch) override {
+    if (target) target->Done(epoch);
   }
   void Jumped() override {
     if (target) target->Jumped();
   }
-  ReplayObserver* target = nullptr;
+  EpochOutput* target = nullptr;
 };
 
 // The points of a pass, for the progress line and the page; 0 when they cannot be known.
@@ -147,20 +147,20 @@ const char* ReplayToOutputs(const CliOptions& options, RunChoice choice, LocalCl
   SleepingPump sleeping;
   CliRunHost cli(keyboard ? static_cast<MessagePump&>(*keyboard) : sleeping, clock);
   if (steering) cli.control.keys = &*steering;
-  LateObserver late;
+  LateOutput late;
   std::optional<int64_t> total;
   if (page) {
     total = PassTotal(choice, clock);
-    choice.observer = &late;
     page->Follow(choice, options.trackFile, *total, PaceWords(options));
   }
+  choice.outputs.push_back(&late);
   PageEnd pageEnd(page);
   AssembledRun run(choice, cli.host);
 
   if (WantsProgress(options)) {
     if (!total) total = PassTotal(choice, clock);
     progress = std::make_unique<ProgressLine>(stderr, *total, run.Ticks());
-    (page ? late.target : choice.observer) = progress.get();
+    late.target = progress.get();
     if (steering) progress->ShowState([&steering] { return steering->StateText(); });
   }
   const RunSummary summary = run.Replay();

@@ -6,11 +6,11 @@
 #include <string_view>
 #include <vector>
 
+#include "assembly/RunChoice.h"
 #include "formats/FormatDetect.h"
 #include "nmea/ReceiverChoice.h"
 #include "nmea/SentenceTexts.h"
 #include "platform/Clock.h"
-#include "run/RunChoice.h"
 #include "track/TrackPoint.h"
 
 struct CliOptions {
