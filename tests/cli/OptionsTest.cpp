@@ -25,7 +25,7 @@ std::string Parsed(const Arguments& arguments) {
     if (o.help) return "help";  // the program shows the help, whatever else was given
     if (o.version) return "version";
     if (!o.trackFile.empty()) add("track=" + o.trackFile);
-    if (o.delay) add("delay=\"" + *o.delay + "\"");
+    if (o.delay) add("delay=" + std::to_string(*o.delay));
     if (o.now) {
       char now[32];
       std::snprintf(now, sizeof now, "%04d-%02d-%02d_%02d:%02d:%02d", o.now->year, o.now->month,
@@ -88,9 +88,9 @@ void Check(const std::vector<Case>& cases) {
 TEST(ParseOptions, TakesEveryOptionsValue) {
   Check({
       {{"t.plt"}, "track=t.plt"},
-      {{"--delay", "250", "t.plt"}, "track=t.plt delay=\"250\""},
-      {{"--delay", "", "t.plt"}, "track=t.plt delay=\"\""},  // the box's blank: its default
-      {{"--delay", "0x10", "t.plt"}, "track=t.plt delay=\"0x10\""},
+      {{"--delay", "250", "t.plt"}, "track=t.plt delay=250"},
+      {{"--delay", "", "t.plt"}, "track=t.plt delay=500"},  // the box's blank: its default
+      {{"--delay", "0x10", "t.plt"}, "track=t.plt delay=16"},
       {{"--now", "2024-02-29 23:59:59", "t.plt"}, "track=t.plt now=2024-02-29_23:59:59"},
       {{"--speed", "+2", "--max-gap", "0.5", "t.plt"},
        "track=t.plt speed=2.000000 max-gap=0.500000"},
