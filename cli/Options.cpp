@@ -200,10 +200,21 @@ class Declarations {
                      const std::string& description, const std::string& what, Reader<T> read,
                      std::function<void(T&&)> take,
                      const std::string& type = CLI::detail::type_name<T>()) {
+    return Value<T>(
+        name, value, description, what, read,
+        [take](T&& read_, const std::string&) { take(std::move(read_)); }, type);
+  }
+
+  // The same, `take` given the text as well.
+  template <typename T>
+  CLI::Option* Value(const std::string& name, const std::string& value,
+                     const std::string& description, const std::string& what, Reader<T> read,
+                     std::function<void(T&&, const std::string&)> take,
+                     const std::string& type = CLI::detail::type_name<T>()) {
     return Add(name, value, description, type, [=](const std::string& text) {
       std::optional<T> read_ = read(text);
       if (!read_) throw CLI::ValidationError(Wants(name, what, text));
-      take(std::move(*read_));
+      take(std::move(*read_), text);
     });
   }
 
@@ -407,19 +418,19 @@ void Declare(CLI::App& app, CliOptions& options, std::vector<std::string>& files
       "+H:MM:SS)");
   const std::string markWanted = "a time such as 2024-06-15T08:00:00Z or an offset such as +1:30";
   add.Value<TrackMark>(
-      "--start-at", "TIME", "pass over the points before TIME", markWanted,
-      [&](const std::string& t) {
-        options.startAt = t;
-        return ParseTrackMark(t);
+      "--start-at", "TIME", "pass over the points before TIME", markWanted, ParseTrackMark,
+      [&](TrackMark&& mark, const std::string& text) {
+        options.window.startAt = mark;
+        options.startAt = text;
       },
-      [&](TrackMark&& mark) { options.window.startAt = mark; }, "TEXT");
+      "TEXT");
   add.Value<TrackMark>(
-      "--stop-at", "TIME", "end after the last point at or before TIME", markWanted,
-      [&](const std::string& t) {
-        options.stopAt = t;
-        return ParseTrackMark(t);
+      "--stop-at", "TIME", "end after the last point at or before TIME", markWanted, ParseTrackMark,
+      [&](TrackMark&& mark, const std::string& text) {
+        options.window.stopAt = mark;
+        options.stopAt = text;
       },
-      [&](TrackMark&& mark) { options.window.stopAt = mark; }, "TEXT");
+      "TEXT");
   add.Value<double>("--noise", "METRES",
                     "position error of that spread per axis at HDOP 1, times\n"
                     "the sky's HDOP (VDOP up), correlated over 60 s",
@@ -427,12 +438,12 @@ void Declare(CLI::App& app, CliOptions& options, std::vector<std::string>& files
                     [&](double metres) { options.faults.noiseMetres = metres; });
   add.Value<OutageSpan>(
          "--outage", "TIME..TIME", "no fix from one time to the other, both included; repeatable",
-         "FROM..TO, each " + markWanted,
-         [&](const std::string& t) {
-           options.outages.push_back(t);
-           return ParseOutage(t);
+         "FROM..TO, each " + markWanted, ParseOutage,
+         [&](OutageSpan&& span, const std::string& text) {
+           options.faults.outages.push_back(span);
+           options.outages.push_back(text);
          },
-         [&](OutageSpan&& span) { options.faults.outages.push_back(span); }, "TEXT")
+         "TEXT")
       ->expected(1)
       ->allow_extra_args(false)
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
