@@ -1,14 +1,12 @@
 #include "cli/Options.h"
 
-#include "cli/HelpLayout.h"
-
 #include <CLI/CLI.hpp>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <functional>
 #include <string_view>
 
+#include "cli/HelpLayout.h"
 #include "formats/InputFormats.h"
 #include "platform/Exceptions.h"
 #include "platform/TimeZone.h"
