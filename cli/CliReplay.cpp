@@ -72,7 +72,7 @@ std::string PaceWords(const CliOptions& options) {
     std::snprintf(text, sizeof text, "%gx", *options.speed);
     return text;
   }
-  if (options.delay) return std::to_string(ReplayDelay(*options.delay)) + " ms";
+  if (options.delay) return std::to_string(*options.delay) + " ms";
   return "as fast as possible";
 }
 
@@ -92,16 +92,10 @@ RunChoice CliChoice(const CliOptions& options) {
   choice.read.route = options.route;
   choice.read.logDate = options.logDate;
   choice.passThrough = options.passThrough;
-  choice.faults.seed = options.seed;
-  choice.faults.noiseMetres = options.noiseMetres;
-  for (const std::string& outage : options.outages) {
-    choice.faults.outages.push_back(*ParseOutage(outage));
-  }
-  choice.faults.dropout = options.dropout;
-  if (options.startAt) choice.window.startAt = ParseTrackMark(*options.startAt);
-  if (options.stopAt) choice.window.stopAt = ParseTrackMark(*options.stopAt);
+  choice.faults = options.faults;
+  choice.window = options.window;
   const int32_t delay = options.speed && !options.delay ? kRecordedFallbackDelayMs
-                                                        : ReplayDelay(options.delay.value_or(""));
+                                                        : options.delay.value_or(ReplayDelay(""));
   choice.delayMs = [delay] { return delay; };
   if (options.speed) {
     choice.pace = PaceKind::Recorded;
@@ -141,7 +135,7 @@ const char* ReplayToOutputs(const CliOptions& options, RunChoice choice, LocalCl
   if (keyboard) {
     std::error_code ec;
     const bool regular = std::filesystem::is_regular_file(options.trackFile, ec);
-    steering.emplace(options.speed, ReplayDelay(options.delay.value_or("")), regular);
+    steering.emplace(options.speed, options.delay.value_or(ReplayDelay("")), regular);
     choice.steering = &*steering;
   }
   SleepingPump sleeping;

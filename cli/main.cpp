@@ -193,7 +193,7 @@ constexpr int kPageDrainMs = 2000;
 int Run(int argc, char** argv) {
   CliOptions options = ParseOptions(argc, argv);
   if (options.help) {
-    std::fputs(kHelp.c_str(), stdout);
+    std::fputs(HelpText().c_str(), stdout);
     return 0;
   }
   if (options.version) {
