@@ -20,15 +20,17 @@ free_port() {
 
 # Starts the feed in the background; its first notice names where it is ("--tcp: listening on
 # 127.0.0.1:N" or "--pty: PATH"), which lands in $where.
+# Each feed has a file of its own: an earlier feed still saying goodbye to its clients must not
+# write into the next one's first line.
 start_feed() {
-  : >"$tmp/feed.err"
-  "$feedcat" "$@" --every 50 --repeat 30 "$fixture" >/dev/null 2>"$tmp/feed.err" &
+  local err="$tmp/feed${#pids[@]}.err"
+  "$feedcat" "$@" --every 50 --repeat 30 "$fixture" >/dev/null 2>"$err" &
   pids+=($!)
   for _ in $(seq 100); do
-    [ -s "$tmp/feed.err" ] && break
+    [ -s "$err" ] && break
     sleep 0.1
   done
-  where=$(head -n1 "$tmp/feed.err" | sed -e 's/^--tcp: listening on //' -e 's/^--pty: //')
+  where=$(head -n1 "$err" | sed -e 's/^--tcp: listening on //' -e 's/^--pty: //')
 }
 
 check_reports() {
