@@ -43,7 +43,9 @@ class SentenceLog {
   std::uint64_t endOffset_ = 0;
 };
 
-// Writes a log to one stream from the place it joined at, up to `limit` bytes behind its end.
+// Writes a log to one stream from the place it joined at, up to `limit` bytes behind its end:
+// the one write loop of the feeds, for each TCP client and, over a log of its own, for the
+// serial line and the pseudo-terminal (SentenceWriter).
 template <class Stream>
 class LogWriter {
  public:
@@ -51,7 +53,8 @@ class LogWriter {
   using ErrorHandler = std::function<void(const asio::error_code&)>;
   using Handler = std::function<void()>;
 
-  // `onProgress` follows every write (its place moved on), `onIdle` a write that caught up.
+  // `onProgress` follows every write (its place moved on), `onIdle` (when given) a write that
+  // caught up.
   LogWriter(Stream& stream, const SentenceLog& log, std::size_t limit, ErrorHandler onError,
             Handler onProgress, Handler onIdle)
       : stream_(stream),
@@ -78,6 +81,7 @@ class LogWriter {
   // the log no longer keeps its place.
   void Stop() { failed_ = true; }
 
+  bool Failed() const { return failed_; }
   bool Idle() const { return failed_ || next_ >= log_.End(); }
   // The first sentence it still needs (one being written included).
   SentenceLog::Index Place() const { return failed_ ? log_.End() : next_; }
@@ -118,7 +122,7 @@ class LogWriter {
     onProgress_();
     if (next_ < log_.End()) {
       WriteFront();
-    } else {
+    } else if (onIdle_) {
       onIdle_();
     }
   }
