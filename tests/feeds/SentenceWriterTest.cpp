@@ -11,11 +11,11 @@ using asio::ip::tcp;
 // the test runs it, so what is queued stays queued until then.
 struct Connection {
   asio::io_context context;
-  tcp::socket near{context}, far{context};
+  tcp::socket sender{context}, receiver{context};
   Connection() {
     tcp::acceptor acceptor(context, {asio::ip::make_address("127.0.0.1"), 0});
-    near.connect(acceptor.local_endpoint());
-    acceptor.accept(far);
+    sender.connect(acceptor.local_endpoint());
+    acceptor.accept(receiver);
   }
   // Runs the I/O until `done`; it never waits past the last handler that can run.
   template <class Done>
@@ -26,7 +26,7 @@ struct Connection {
   }
   std::string Read(std::size_t bytes) {
     std::string data(bytes, '\0');
-    asio::read(far, asio::buffer(data));
+    asio::read(receiver, asio::buffer(data));
     return data;
   }
 };
@@ -42,7 +42,7 @@ TEST(SentenceWriter, RefusesWhatGoesOverItsBoundUntilWrittenOut) {
   const std::size_t size = NumberedSentence(1).size();
   int idle = 0;
   SentenceWriter<tcp::socket> writer(
-      connection.near, 3 * size, [](const asio::error_code&) { FAIL(); }, [&] { ++idle; });
+      connection.sender, 3 * size, [](const asio::error_code&) { FAIL(); }, [&] { ++idle; });
   for (int n = 1; n <= 3; ++n) EXPECT_TRUE(writer.Push(Shared(n)));
   EXPECT_FALSE(writer.Push(Shared(4)));
   EXPECT_EQ(writer.QueuedCount(), 3u);
@@ -62,9 +62,9 @@ TEST(SentenceWriter, RefusesWhatGoesOverItsBoundUntilWrittenOut) {
 TEST(SentenceWriter, AFailedStreamIsSaidOnceAndTakesNothingMore) {
   Connection connection;
   int failures = 0;
-  SentenceWriter<tcp::socket> writer(connection.near, 1 << 16,
+  SentenceWriter<tcp::socket> writer(connection.sender, 1 << 16,
                                      [&](const asio::error_code&) { ++failures; });
-  connection.near.close();
+  connection.sender.close();
   EXPECT_TRUE(writer.Push(Shared(1)));
   EXPECT_TRUE(writer.Push(Shared(2)));
   connection.RunUntil([] { return false; });
