@@ -1,7 +1,8 @@
 #pragma once
 // The TCP server's sentences on their way to its clients, kept once for all of them. Each
 // client writes from its own place in the log, and what every client has written leaves it: a
-// hundred clients that lag cost a hundred places, not a hundred copies of their backlog.
+// hundred clients that lag cost a hundred places, not a hundred copies of their backlog. With
+// one reader it is the queue of one stream (SentenceWriter).
 #include <algorithm>
 #include <chrono>
 #include <cstddef>

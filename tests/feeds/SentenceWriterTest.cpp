@@ -35,6 +35,45 @@ SharedSentence Shared(int n) { return std::make_shared<const std::string>(Number
 
 }  // namespace
 
+// A write takes what waits up to its size in bytes, the first sentence whole in any case, from
+// wherever its reader is in the log; what every reader has written is forgotten.
+TEST(SentenceLog, ABatchIsWholeSentencesUpToItsSize) {
+  SentenceLog log;
+  for (const char* text : {"aaaa", "bbbb", "cc", "dddddddd"}) {
+    log.Append(std::make_shared<const std::string>(text));
+  }
+  struct Case {
+    SentenceLog::Index from;
+    std::size_t maxBytes;
+    std::size_t count;
+    std::string batch;
+    std::uint64_t bytesFrom;  // all that waits from there on
+  };
+  const Case cases[] = {
+      {0, 100, 4, "aaaabbbbccdddddddd", 18},
+      {0, 8, 2, "aaaabbbb", 18},
+      {0, 9, 2, "aaaabbbb", 18},
+      {0, 2, 1, "aaaa", 18},
+      {1, 6, 2, "bbbbcc", 14},
+      {3, 4, 1, "dddddddd", 8},
+      {4, 100, 0, "", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "from " << c.from << ", at most " << c.maxBytes);
+    std::string batch;
+    EXPECT_EQ(log.CopyFrom(c.from, c.maxBytes, batch), c.count);
+    EXPECT_EQ(batch, c.batch);
+    EXPECT_EQ(log.BytesFrom(c.from), c.bytesFrom);
+  }
+  log.DropBefore(2);
+  EXPECT_EQ(log.Begin(), 2u);
+  EXPECT_EQ(log.End(), 4u);
+  EXPECT_EQ(log.BytesFrom(2), 10u);
+  std::string rest;
+  EXPECT_EQ(log.CopyFrom(2, 100, rest), 2u);
+  EXPECT_EQ(rest, "ccdddddddd");
+}
+
 // The bound counts the sentences being written too; one that does not fit is refused whole, and
 // there is room again once they are out, in their order.
 TEST(SentenceWriter, RefusesWhatGoesOverItsBoundUntilWrittenOut) {
