@@ -25,6 +25,9 @@ class SentenceWriter {
               onError_(error);
             },
             [this] { log_.DropBefore(writer_.Place()); }, std::move(onIdle)) {}
+  // Its handlers hold `this`.
+  SentenceWriter(const SentenceWriter&) = delete;
+  SentenceWriter& operator=(const SentenceWriter&) = delete;
 
   // False when the sentence would take the queue over its limit, or the stream has failed.
   bool Push(SharedSentence sentence) {
