@@ -4,14 +4,14 @@
 #include <filesystem>
 #include <optional>
 
-#include "cli/Interrupt.h"
+#include "assembly/AssembledRun.h"
+#include "assembly/PassPoints.h"
 #include "cli/Keyboard.h"
 #include "cli/Progress.h"
 #include "platform/Exceptions.h"
+#include "platform/Interrupt.h"
 #include "platform/PreciseTime.h"
-#include "run/AssembledRun.h"
 #include "run/Pacing.h"
-#include "run/PassPoints.h"
 
 #ifdef _WIN32
 #include <io.h>
@@ -33,17 +33,17 @@ class SleepingPump : public MessagePump {
   void WaitForMessage(uint32_t ms) override { SleepUnlessInterrupted(ms); }
 };
 
-// Hands on to an observer chosen after the run is put together (the progress line needs the
-// run's counter), for the live page that wants to be told first.
-class LateObserver : public ReplayObserver {
+// Hands on to an output chosen after the run is put together (the progress line needs the
+// run's counter), after the outputs that come before it.
+class LateOutput : public EpochOutput {
  public:
-  void PointDone(int64_t pointInPass) override {
-    if (target) target->PointDone(pointInPass);
+  void Done(const Epoch& epoch) override {
+    if (target) target->Done(epoch);
   }
   void Jumped() override {
     if (target) target->Jumped();
   }
-  ReplayObserver* target = nullptr;
+  EpochOutput* target = nullptr;
 };
 
 // The points of a pass, for the progress line and the page; 0 when they cannot be known.
@@ -72,7 +72,7 @@ std::string PaceWords(const CliOptions& options) {
     std::snprintf(text, sizeof text, "%gx", *options.speed);
     return text;
   }
-  if (options.delay) return std::to_string(ReplayDelay(*options.delay)) + " ms";
+  if (options.delay) return std::to_string(*options.delay) + " ms";
   return "as fast as possible";
 }
 
@@ -92,16 +92,10 @@ RunChoice CliChoice(const CliOptions& options) {
   choice.read.route = options.route;
   choice.read.logDate = options.logDate;
   choice.passThrough = options.passThrough;
-  choice.faults.seed = options.seed;
-  choice.faults.noiseMetres = options.noiseMetres;
-  for (const std::string& outage : options.outages) {
-    choice.faults.outages.push_back(*ParseOutage(outage));
-  }
-  choice.faults.dropout = options.dropout;
-  if (options.startAt) choice.window.startAt = ParseTrackMark(*options.startAt);
-  if (options.stopAt) choice.window.stopAt = ParseTrackMark(*options.stopAt);
+  choice.faults = options.faults;
+  choice.window = options.window;
   const int32_t delay = options.speed && !options.delay ? kRecordedFallbackDelayMs
-                                                        : ReplayDelay(options.delay.value_or(""));
+                                                        : options.delay.value_or(ReplayDelay(""));
   choice.delayMs = [delay] { return delay; };
   if (options.speed) {
     choice.pace = PaceKind::Recorded;
@@ -141,26 +135,26 @@ const char* ReplayToOutputs(const CliOptions& options, RunChoice choice, LocalCl
   if (keyboard) {
     std::error_code ec;
     const bool regular = std::filesystem::is_regular_file(options.trackFile, ec);
-    steering.emplace(options.speed, ReplayDelay(options.delay.value_or("")), regular);
+    steering.emplace(options.speed, options.delay.value_or(ReplayDelay("")), regular);
     choice.steering = &*steering;
   }
   SleepingPump sleeping;
   CliRunHost cli(keyboard ? static_cast<MessagePump&>(*keyboard) : sleeping, clock);
   if (steering) cli.control.keys = &*steering;
-  LateObserver late;
+  LateOutput late;
   std::optional<int64_t> total;
   if (page) {
     total = PassTotal(choice, clock);
-    choice.observer = &late;
     page->Follow(choice, options.trackFile, *total, PaceWords(options));
   }
+  choice.outputs.push_back(&late);
   PageEnd pageEnd(page);
   AssembledRun run(choice, cli.host);
 
   if (WantsProgress(options)) {
     if (!total) total = PassTotal(choice, clock);
     progress = std::make_unique<ProgressLine>(stderr, *total, run.Ticks());
-    (page ? late.target : choice.observer) = progress.get();
+    late.target = progress.get();
     if (steering) progress->ShowState([&steering] { return steering->StateText(); });
   }
   const RunSummary summary = run.Replay();

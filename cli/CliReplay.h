@@ -1,11 +1,11 @@
 #pragma once
 // What every trailcast-cli replay shares, whichever outputs it has: the run the options choose
 // (pace, plan), the progress line, Ctrl-C.
+#include "assembly/AssembledRun.h"
+#include "assembly/RunChoice.h"
 #include "cli/Keys.h"
 #include "cli/Options.h"
 #include "platform/Clock.h"
-#include "run/AssembledRun.h"
-#include "run/RunChoice.h"
 #include "web/LivePage.h"
 
 // The run the options choose, its outputs still to add: no pace without --delay or --speed,

@@ -2,10 +2,10 @@
 // What the run refuses of the faults and the window of time, in the options' words.
 #include <string>
 
+#include "assembly/OutageCheck.h"
+#include "assembly/TimeWindow.h"
 #include "cli/Options.h"
 #include "platform/Exceptions.h"
-#include "run/OutageCheck.h"
-#include "run/TimeWindow.h"
 
 // "--outage FROM..TO: outside the track, whose points run from ... to ...".
 std::string OutageOutsideWords(const CliOptions& options, const OutageOutside& outside);

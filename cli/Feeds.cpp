@@ -20,15 +20,17 @@ void TellErrors(const FeedNotice& notice) {
 
 }  // namespace
 
-Feeds::Feeds(const CliOptions& options, SentenceForm form) : form_(form) {
+Feeds::Feeds(const CliOptions& options, SentenceForm form) : FeedOutput(form) {
   try {
     Open(options);
   } catch (const FeedError& e) {
     // What the feeds opened so far said comes before the error.
+    Clear();
     feeds_.clear();
     FlushNotices(kNoticeBound);
     throw Exception(Worded(e));
   } catch (...) {
+    Clear();
     feeds_.clear();
     FlushNotices(kNoticeBound);
     throw;
@@ -41,20 +43,20 @@ void Feeds::Open(const CliOptions& options) {
   // Each text is read just before its feed opens: what opened before a bad one says so first.
   for (const std::string& where : options.tcp) {
     const HostPort address = ParseListenAddress(where);
-    feeds_.push_back(OpenTcpFeed(address, report));
+    Adopt(OpenTcpFeed(address, report));
     // The port the system chose cannot be found otherwise.
     if (quiet && address.port == 0) {
       Notice(Worded({FeedKind::Tcp, FeedOpened{feeds_.back()->Endpoint()}}));
     }
   }
   for (const std::string& where : options.udp) {
-    feeds_.push_back(OpenUdpFeed(ParseDestination(where), report));
+    Adopt(OpenUdpFeed(ParseDestination(where), report));
   }
   for (const std::string& where : options.serial) {
-    feeds_.push_back(OpenSerialFeed(ParseSerialLine(where), report));
+    Adopt(OpenSerialFeed(ParseSerialLine(where), report));
   }
   if (options.pty) {
-    feeds_.push_back(OpenPtyFeed(report));
+    Adopt(OpenPtyFeed(report));
     if (quiet) Notice(Worded({FeedKind::Pty, FeedOpened{feeds_.back()->Endpoint()}}));
   }
 }
@@ -62,15 +64,14 @@ void Feeds::Open(const CliOptions& options) {
 Feeds::~Feeds() {
   if (closed_) return;
   // On the way out after an error: what the feeds said comes before it.
+  Clear();
   feeds_.clear();
   FlushNotices(kNoticeBound);
 }
 
-void Feeds::Send(const SentenceTexts& sentence, SentenceKind) {
-  if (feeds_.empty() || sentence.In(form_).empty()) return;
-  line_.assign(sentence.In(form_));
-  line_ += "\r\n";
-  for (auto& feed : feeds_) feed->Send(line_);
+void Feeds::Adopt(std::unique_ptr<Feed> feed) {
+  Add(*feed);
+  feeds_.push_back(std::move(feed));
 }
 
 void Feeds::Close() {

@@ -7,9 +7,9 @@
 
 #include "cli/Options.h"
 #include "feeds/Feed.h"
-#include "run/SentenceSink.h"
+#include "outputs/FeedOutput.h"
 
-class Feeds : public SentenceSink {
+class Feeds : public FeedOutput {
  public:
   // Opens every feed before anything is sent: a bad address, a port in use or a missing device
   // raises Exception naming the option. Notices go to standard error, never blocking a feed;
@@ -17,8 +17,6 @@ class Feeds : public SentenceSink {
   Feeds(const CliOptions& options, SentenceForm form);
   ~Feeds() override;
 
-  bool Wants(SentenceForm form) const override { return !feeds_.empty() && form == form_; }
-  void Send(const SentenceTexts& sentence, SentenceKind kind) override;
   // Writes out what is queued, reports the sentences dropped, and lets the notices out.
   void Close();
   // An output asked for failed for good (a serial device went away): the run did not do all it
@@ -28,8 +26,9 @@ class Feeds : public SentenceSink {
  private:
   void Open(const CliOptions& options);
 
-  SentenceForm form_;
+  // Keeps a feed just opened and hands it the sentences from now on.
+  void Adopt(std::unique_ptr<Feed> feed);
+
   std::vector<std::unique_ptr<Feed>> feeds_;
-  std::string line_;
   bool closed_ = false;
 };

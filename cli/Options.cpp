@@ -3,10 +3,10 @@
 #include <CLI/CLI.hpp>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <functional>
 #include <string_view>
 
+#include "cli/HelpLayout.h"
 #include "formats/InputFormats.h"
 #include "platform/Exceptions.h"
 #include "platform/TimeZone.h"
@@ -19,83 +19,13 @@
 
 const char kUsage[] = "usage: trailcast-cli [OPTIONS] TRACKFILE (trailcast-cli --help lists them)";
 
-// The formats' names and words come from their rows (formats/InputFormats), the sentences'
-// from theirs (nmea/ReceiverChoice).
-const std::string kHelp =
-    "Usage: trailcast-cli [OPTIONS] TRACKFILE\n"
-    "\n"
-    "Replays a recorded track (" +
-    FormatWordsInHelp() +
-    ") as\n"
-    "NMEA 0183 sentences, GPRMC and GPGGA or a receiver's whole cycle, in the moving map's form "
-    "or\n"
-    "the standard one with UTC time and date: on standard output, into the moving map, or to live\n"
-    "feeds for navigation programs.\n"
-    "\n"
-    "Pacing (none by default: as fast as they can be written):\n"
-    "  --delay MS                   wait MS after each line, 50 ms between a point's sentences\n"
-    "  --speed FACTOR               pace by the track's time stamps, FACTOR times as fast\n"
-    "  --max-gap SECONDS            with --speed, the longest wait between points (default 10)\n"
-    "Sentences:\n"
-    "  --sentences map|standard     map: the moving map's form (default on standard output and\n"
-    "                               to the map); standard: UTC time and date (default on feeds)\n"
-    "              full|LIST        full: a receiver's whole cycle, " +
-    ReceiverSentenceNames(" ") +
-    ";\n"
-    "                               LIST: the sentences of it named (GGA,RMC,GSA,GSV)\n"
-    "  --talker GP|GN               the standard form's talker (default GP)\n"
-    "  --mask DEG                   leave out satellites below DEG degrees, 0 to 60 (default 5)\n"
-    "  --utc-offset +HH:MM          the zone the track was recorded in (default: this system's)\n"
-    "  --now \"YYYY-MM-DD HH:MM:SS\"  the clock that stands in for missing time stamps\n"
-    "What to replay:\n"
-    "  --format " +
-    FormatNamesInHelp() +
-    "  the file's format (default: told from its content;\n"
-    "                               .plt by its name too); TRACKFILE - reads standard input\n"
-    "  --pass-through               an NMEA log's sentences exactly as recorded, paced by its "
-    "times\n"
-    "  --date YYYY-MM-DD            the date of an NMEA log's fixes when no RMC or ZDA gives it\n"
-    "  --track N                    only the N-th track of a GPX file (the N-th line of a KML "
-    "file)\n"
-    "  --route N                    only the N-th route of a GPX file\n"
-    "  --from N                     start sending at the N-th point of the file\n"
-    "  --loop [N]                   start over at the end, N passes in all (default: until "
-    "Ctrl-C)\n"
-    "  --ground-speed SPEED         drive the path at SPEED knots (or 12kmh, 8mph, 5ms), from now\n"
-    "  --start-time ISO8601         with --ground-speed, the first point's UTC time\n"
-    "  --rate HZ                    a fix every 1/HZ s of track time, on the great circle (0.1 to "
-    "50)\n"
-    "Outputs (standard output when none is named):\n"
-    "  --to-map                     into the running moving map through its API library (Windows)\n"
-    "  --tcp [ADDRESS:]PORT         serve TCP clients (address 127.0.0.1 unless given; port 0: "
-    "any)\n"
-    "  --udp HOST:PORT              one UDP datagram per sentence\n"
-    "  --serial DEVICE[:BAUD]       a serial line, 8N1, 4800 baud unless given\n"
-    "  --pty                        a new pseudo-terminal; its path goes to standard error\n"
-    "  --stdout                     standard output as well as the outputs named\n"
-    "Faults, the span sent (TIME: 2024-06-15T08:00:00Z, or into the track +S, +M:SS, +H:MM:SS):\n"
-    "  --start-at TIME              pass over the points before TIME\n"
-    "  --stop-at TIME               end after the last point at or before TIME\n"
-    "  --noise METRES               position error of that spread per axis at HDOP 1, times\n"
-    "                               the sky's HDOP (VDOP up), correlated over 60 s\n"
-    "  --outage TIME..TIME          no fix from one time to the other, both included; repeatable\n"
-    "  --dropout SHARE              that share of cycles (0 to 1) not sent at all\n"
-    "  --seed N                     the faults' random seed (default 1: a run repeats exactly)\n"
-    "The live map page (in a browser):\n"
-    "  --http [ADDRESS:]PORT        serve the replay's map (address 127.0.0.1 unless given; port\n"
-    "                               0: any); its URL goes to standard error\n"
-    "  --tiles URL|none             the map's tiles: a URL with {z} {x} {y} (default: OSM's)\n"
-    "Other:\n"
-    "  --quiet                      no progress line, no connection notices\n"
-    "  --help                       this text\n"
-    "  --version, -V                the program's version\n"
-    "Keys, when standard input is a terminal and the replay is paced:\n"
-    "  space pause/resume, + and - twice/half as fast, right/left 10 s on/back, up/down a\n"
-    "  minute on/back in track time, q end (as Ctrl-C)\n";
-
 namespace {
 
 [[noreturn]] void Bad(const std::string& message) { throw Exception(message + "\n" + kUsage); }
+
+// CLI11's own conversions read "010" as octal, "0x10" and "1e3" as numbers, and a floating-point
+// value through long double; the options take plain decimal digits, read to the bit, so their
+// values are read here.
 
 // Reads `count` digits at `pos` of `text`, or answers -1.
 int Digits(std::string_view text, size_t pos, size_t count) {
@@ -122,160 +52,53 @@ std::optional<double> Decimal(std::string_view text) {
   return value;
 }
 
-// A whole number, all of the text.
-std::optional<int64_t> Whole(std::string_view text) {
-  int64_t value = 0;
+// A whole number of type T, all of the text in decimal digits.
+template <typename T>
+std::optional<T> Whole(std::string_view text) {
+  T value = 0;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
   return value;
 }
 
-// The validators below answer "wants ..., not "TEXT"" and CLI11 puts the option's name and ": "
-// before it; Sentence() joins the two with a space again. Where CLI11's own conversion would read
-// an accepted text otherwise (it takes "010" for octal, and long double through the locale), the
-// validator writes the value back in a form that conversion reads exactly.
-std::string Wants(const std::string& what, const std::string& text) {
-  return "wants " + what + ", not \"" + text + "\"";
+template <typename T>
+using Reader = std::function<std::optional<T>(const std::string&)>;
+
+// A decimal number that `fits`.
+Reader<double> DecimalWhere(std::function<bool(double)> fits) {
+  return [=](const std::string& text) {
+    const std::optional<double> value = Decimal(text);
+    return value && fits(*value) ? value : std::nullopt;
+  };
 }
 
-// A number as a hexadecimal floating-point text, which CLI11 reads to the bit.
-std::string Exact(double value) {
-  char exact[64];
-  std::snprintf(exact, sizeof exact, "%a", value);
-  return exact;
+// A whole number from 1 to `most`.
+template <typename T>
+Reader<T> Count(T most) {
+  return [=](const std::string& text) {
+    const std::optional<T> value = Whole<T>(text);
+    return value && *value >= 1 && *value <= most ? value : std::nullopt;
+  };
 }
 
-// A decimal number that `fits`, written back exactly.
-CLI::Validator DecimalWhere(std::function<bool(double)> fits, const std::string& what) {
-  return CLI::Validator(
-      [=](std::string& text) {
-        const std::optional<double> value = Decimal(text);
-        if (!value || !fits(*value)) return Wants(what, text);
-        text = Exact(*value);
-        return std::string();
-      },
-      "");
-}
-
-// A decimal number above `least`, or at least it when `orEqual`.
-CLI::Validator DecimalFrom(double least, bool orEqual, const std::string& what) {
-  return DecimalWhere([=](double v) { return v > least || (orEqual && v == least); }, what);
-}
-
-// A speed above 0 in knots, or with a unit: "10", "10kn", "18.5kmh", "12mph", "5ms"; written
-// back in knots.
-const CLI::Validator kGroundSpeed(
-    [](std::string& text) {
-      static const std::pair<const char*, double> kUnits[] = {
-          {"kmh", 1000 / 1852.0}, {"mph", 1609.344 / 1852.0}, {"ms", 3600 / 1852.0}, {"kn", 1}};
-      std::string_view number = text;
-      double knotsPerUnit = 1;
-      for (const auto& [unit, factor] : kUnits) {
-        const std::string_view suffix = unit;
-        if (number.size() > suffix.size() &&
-            number.substr(number.size() - suffix.size()) == suffix) {
-          number.remove_suffix(suffix.size());
-          knotsPerUnit = factor;
-          break;
-        }
-      }
-      const std::optional<double> value = Decimal(number);
-      if (!value || !(*value > 0)) {
-        return Wants("a speed above 0 in kn, kmh, mph or ms (10kn, 18.5kmh)", text);
-      }
-      text = Exact(*value * knotsPerUnit);
-      return std::string();
-    },
-    "");
-
-// An ISO 8601 moment; one without a zone is UTC. Written back as its day number.
-const CLI::Validator kStartTime(
-    [](std::string& text) {
-      const std::optional<IsoMoment> moment = ParseIsoMoment(text);
-      if (!moment) return Wants("a time such as 2024-06-15T08:00:00Z", text);
-      // RMC's two-digit year.
-      if (!(moment->time >= kStartOfNmeaYears && moment->time < kEndOfNmeaYears)) {
-        return Wants("a time from 2000 to 2099, the years NMEA 0183 writes", text);
-      }
-      text = Exact(moment->time);
-      return std::string();
-    },
-    "");
-
-// A format's name, written back as its number.
-const CLI::Validator kFormat(
-    [](std::string& text) {
-      const std::optional<TrackFormat> format = FormatNamed(text);
-      if (!format) return Wants(FormatNamesInMessage(), text);
-      text = std::to_string(static_cast<int>(*format));
-      return std::string();
-    },
-    "");
-
-// A whole number from 1 to `most`, written back in decimal digits alone.
-CLI::Validator Count(int64_t most) {
-  return CLI::Validator(
-      [=](std::string& text) {
-        const std::optional<int64_t> value = Whole(text);
-        if (!value || *value < 1 || *value > most) return Wants("a whole number from 1", text);
-        text = std::to_string(*value);
-        return std::string();
-      },
-      "");
-}
-
-// What the window's delay box would take; the box's own message.
-const CLI::Validator kDelay(
-    [](std::string& text) {
-      try {
-        ReplayDelay(text);
-      } catch (const Exception& e) {
-        return e.Message();
-      }
-      return std::string();
-    },
-    "");
-
-// "map", "standard", "full", or a list of a receiver's sentences ("GGA,RMC,GSA"), kept as given.
-const CLI::Validator kForm(
-    [](std::string& text) {
-      std::string bad;
-      if (text == "map" || text == "standard" || text == "full" ||
-          ReceiverSentencesListed(text, bad)) {
-        return std::string();
-      }
-      return Wants("map, standard, full or a list of " + ReceiverSentenceNames(", "), text);
-    },
-    "");
-
-// What --sentences names: the form, and the standard form's sentences.
-void TakeSentences(const std::string& text, CliOptions& options) {
-  options.sentences = text == "map" ? SentenceForm::Map : SentenceForm::Standard;
-  std::string bad;
-  if (text == "full") {
-    options.receiver.sentences = FullReceiverChoice().sentences;
-  } else if (text != "map" && text != "standard") {
-    options.receiver.sentences = *ReceiverSentencesListed(text, bad);
+// A speed above 0 in knots, or with a unit: "10", "10kn", "18.5kmh", "12mph", "5ms"; in knots.
+std::optional<double> GroundSpeed(const std::string& text) {
+  static const std::pair<const char*, double> kUnits[] = {
+      {"kmh", 1000 / 1852.0}, {"mph", 1609.344 / 1852.0}, {"ms", 3600 / 1852.0}, {"kn", 1}};
+  std::string_view number = text;
+  double knotsPerUnit = 1;
+  for (const auto& [unit, factor] : kUnits) {
+    const std::string_view suffix = unit;
+    if (number.size() > suffix.size() && number.substr(number.size() - suffix.size()) == suffix) {
+      number.remove_suffix(suffix.size());
+      knotsPerUnit = factor;
+      break;
+    }
   }
+  const std::optional<double> value = Decimal(number);
+  if (!value || !(*value > 0)) return std::nullopt;
+  return *value * knotsPerUnit;
 }
-
-const CLI::Validator kTalker(
-    [](std::string& text) {
-      return text == "GP" || text == "GN" ? std::string() : Wants("GP or GN", text);
-    },
-    "");
-
-// "+HH:MM" or "-HH:MM", at most 14 hours either way, written back as minutes.
-const CLI::Validator kUtcOffset(
-    [](std::string& text) {
-      const std::optional<int32_t> seconds = ParseUtcOffset(text);
-      if (!seconds || *seconds > 14 * 3600 || *seconds < -14 * 3600) {
-        return Wants("+HH:MM or -HH:MM within 14 hours", text);
-      }
-      text = std::to_string(*seconds / 60);
-      return std::string();
-    },
-    "");
 
 // "YYYY-MM-DD HH:MM:SS", a real date and time of day.
 std::optional<LocalDateTime> Now(std::string_view text) {
@@ -294,76 +117,360 @@ std::optional<LocalDateTime> Now(std::string_view text) {
   return t;
 }
 
-// "YYYY-MM-DD", a real date, written back as its day number.
-const CLI::Validator kDate(
-    [](std::string& text) {
-      const int year = Digits(text, 0, 4), month = Digits(text, 5, 2), day = Digits(text, 8, 2);
-      if (text.size() != 10 || text[4] != '-' || text[7] != '-' || year < 1 ||
-          !IsValidDate(year, month, day)) {
-        return Wants("a date such as 2024-06-15", text);
-      }
-      text = std::to_string(EncodeDate(year, month, day));
-      return std::string();
-    },
-    "");
+// "YYYY-MM-DD", a real date, as its day number.
+std::optional<int32_t> Date(const std::string& text) {
+  const int year = Digits(text, 0, 4), month = Digits(text, 5, 2), day = Digits(text, 8, 2);
+  if (text.size() != 10 || text[4] != '-' || text[7] != '-' || year < 1 ||
+      !IsValidDate(year, month, day)) {
+    return std::nullopt;
+  }
+  return EncodeDate(year, month, day);
+}
 
-const CLI::Validator kNow(
-    [](std::string& text) {
-      return Now(text) ? std::string() : Wants("\"YYYY-MM-DD HH:MM:SS\"", text);
-    },
-    "");
+// "+HH:MM" or "-HH:MM", at most 14 hours either way, in minutes.
+std::optional<int> UtcOffsetMinutes(const std::string& text) {
+  const std::optional<int32_t> seconds = ParseUtcOffset(text);
+  if (!seconds || *seconds > 14 * 3600 || *seconds < -14 * 3600) return std::nullopt;
+  return *seconds / 60;
+}
 
-// A moment of the track, an ISO 8601 time or an offset into it.
-const CLI::Validator kTrackMark(
-    [](std::string& text) {
-      if (ParseTrackMark(text)) return std::string();
-      return Wants("a time such as 2024-06-15T08:00:00Z or an offset such as +1:30", text);
-    },
-    "");
+// What --sentences names: the form, and the standard form's sentences (none: its default).
+struct SentencesNamed {
+  SentenceForm form;
+  std::optional<std::vector<ReceiverSentence>> receiver;
+};
 
-const CLI::Validator kOutage(
-    [](std::string& text) {
-      if (ParseOutage(text)) return std::string();
-      return Wants("FROM..TO, each a time such as 2024-06-15T08:00:00Z or an offset such as +1:30",
-                   text);
-    },
-    "");
+// "map", "standard", "full", or a list of a receiver's sentences ("GGA,RMC,GSA").
+std::optional<SentencesNamed> Sentences(const std::string& text) {
+  if (text == "map") return SentencesNamed{SentenceForm::Map, std::nullopt};
+  if (text == "standard") return SentencesNamed{SentenceForm::Standard, std::nullopt};
+  if (text == "full") return SentencesNamed{SentenceForm::Standard, FullReceiverChoice().sentences};
+  std::string bad;
+  std::optional<std::vector<ReceiverSentence>> listed = ReceiverSentencesListed(text, bad);
+  if (!listed) return std::nullopt;
+  return SentencesNamed{SentenceForm::Standard, std::move(listed)};
+}
 
-// A whole number from 0 to 2^64 - 1, written back in decimal digits alone.
-const CLI::Validator kSeed(
-    [](std::string& text) {
-      uint64_t value = 0;
-      auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-      if (text.empty() || ec != std::errc() || end != text.data() + text.size()) {
-        return Wants("a whole number from 0", text);
-      }
-      text = std::to_string(value);
-      return std::string();
-    },
-    "");
+// A tile URL template ("https://.../{z}/{x}/{y}.png") or "none": the words of what is wrong with
+// it, or nothing.
+std::optional<std::string> TilesFault(const std::string& text) {
+  if (text == "none") return std::nullopt;
+  const bool web = text.rfind("http://", 0) == 0 || text.rfind("https://", 0) == 0;
+  const bool placed =
+      text.find("{z}") != std::string::npos && text.find("{x}") != std::string::npos &&
+      (text.find("{y}") != std::string::npos || text.find("{-y}") != std::string::npos);
+  const bool plain = text.find_first_of(" \"<>\\") == std::string::npos;
+  if (!web || !placed || !plain) return "an http(s) URL with {z}, {x} and {y}, or none";
+  if (const std::optional<std::string> unfilled = UnfilledPlaceholder(text)) {
+    return "a URL whose only placeholders are {z} {x} {y} {-y} {s} {r}, which the map fills; " +
+           *unfilled + " is none of them";
+  }
+  return std::nullopt;
+}
 
-// A tile URL template ("https://.../{z}/{x}/{y}.png") or "none", kept as given.
-const CLI::Validator kTiles(
-    [](std::string& text) {
-      if (text == "none") return std::string();
-      const bool web = text.rfind("http://", 0) == 0 || text.rfind("https://", 0) == 0;
-      const bool placed =
-          text.find("{z}") != std::string::npos && text.find("{x}") != std::string::npos &&
-          (text.find("{y}") != std::string::npos || text.find("{-y}") != std::string::npos);
-      const bool plain = text.find_first_of(" \"<>\\") == std::string::npos;
-      if (!web || !placed || !plain) {
-        return Wants("an http(s) URL with {z}, {x} and {y}, or none", text);
-      }
-      if (const std::optional<std::string> unfilled = UnfilledPlaceholder(text)) {
-        return Wants(
-            "a URL whose only placeholders are {z} {x} {y} {-y} {s} {r}, which the map "
-            "fills; " +
-                *unfilled + " is none of them",
-            text);
-      }
-      return std::string();
-    },
-    "");
+// CLI11 counts an option's values only when it comes to that option, after it has read the
+// values of those declared before; a single-valued option given twice is named before any bad
+// value all the same, so every reading of a value first looks for one.
+void NoneRepeated(const CLI::App& app) {
+  for (const CLI::Option* option : app.get_options()) {
+    if (option->get_type_size() > 0 && !option->get_positional() &&
+        option->get_multi_option_policy() == CLI::MultiOptionPolicy::Throw && option->count() > 1) {
+      throw CLI::ArgumentMismatch::AtMost(option->get_name(), 1, option->count());
+    }
+  }
+}
+
+std::string Wants(const std::string& name, const std::string& what, const std::string& text) {
+  return name + " wants " + what + ", not \"" + text + "\"";
+}
+
+// Declares options on `app`, each with the group it is declared in, the text of its value and
+// its words for the help (cli/HelpLayout), and its value read once where `take` keeps it.
+class Declarations {
+ public:
+  explicit Declarations(CLI::App& app) : app_(app) {}
+
+  // An option that takes one value, read by `read` and kept by `take`; a text that `read` does
+  // not take is named: "NAME wants WHAT, not "TEXT"". `type` names the value in CLI11's message
+  // for a missing one.
+  template <typename T>
+  CLI::Option* Value(const std::string& name, const std::string& value,
+                     const std::string& description, const std::string& what, Reader<T> read,
+                     std::function<void(T&&)> take,
+                     const std::string& type = CLI::detail::type_name<T>()) {
+    return Value<T>(
+        name, value, description, what, read,
+        [take](T&& read_, const std::string&) { take(std::move(read_)); }, type);
+  }
+
+  // The same, `take` given the text as well.
+  template <typename T>
+  CLI::Option* Value(const std::string& name, const std::string& value,
+                     const std::string& description, const std::string& what, Reader<T> read,
+                     std::function<void(T&&, const std::string&)> take,
+                     const std::string& type = CLI::detail::type_name<T>()) {
+    return Add(name, value, description, type, [=](const std::string& text) {
+      std::optional<T> read_ = read(text);
+      if (!read_) throw CLI::ValidationError(Wants(name, what, text));
+      take(std::move(*read_), text);
+    });
+  }
+
+  // An option whose values `take` reads itself, throwing CLI::ValidationError for a bad one.
+  CLI::Option* Add(const std::string& name, const std::string& value,
+                   const std::string& description, const std::string& type,
+                   std::function<void(const std::string&)> take) {
+    CLI::Option* option = app_.add_option(
+        name,
+        [&app = app_, take](const CLI::results_t& texts) {
+          NoneRepeated(app);
+          for (const std::string& text : texts) take(text);
+          return true;
+        },
+        description);
+    return option->type_name(type)->option_text(value)->group(group_);
+  }
+
+  CLI::Option* Flag(const std::string& name, bool& flag, const std::string& description) {
+    return app_.add_flag(name, flag, description)->group(group_);
+  }
+
+  // A value taken as written, and checked where it is used ("[ADDRESS:]PORT" as a feed opens).
+  CLI::Option* Text(const std::string& name, const std::string& value,
+                    const std::string& description, std::optional<std::string>& text) {
+    return Add(name, value, description, "TEXT", [&text](const std::string& t) { text = t; });
+  }
+
+  // A feed option takes exactly one value, never the track file after it; each may be repeated.
+  CLI::Option* Feed(const std::string& name, const std::string& value,
+                    const std::string& description, std::vector<std::string>& values) {
+    return app_.add_option(name, values, description)
+        ->expected(1)
+        ->allow_extra_args(false)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+        ->option_text(value)
+        ->group(group_);
+  }
+
+  void Group(const std::string& name) { group_ = name; }
+
+ private:
+  CLI::App& app_;
+  std::string group_;
+};
+
+// Every option, in the help's order, which is also the order their values are read in: the first
+// bad one is named. --help and --version win over a bad value.
+void Declare(CLI::App& app, CliOptions& options, std::vector<std::string>& files) {
+  app.description("Replays a recorded track (" + FormatWordsInHelp() +
+                  ") as\n"
+                  "NMEA 0183 sentences, GPRMC and GPGGA or a receiver's whole cycle, in the "
+                  "moving map's form or\n"
+                  "the standard one with UTC time and date: on standard output, into the moving "
+                  "map, or to live\n"
+                  "feeds for navigation programs.");
+  app.footer(
+      "Keys, when standard input is a terminal and the replay is paced:\n"
+      "  space pause/resume, + and - twice/half as fast, right/left 10 s on/back, up/down a\n"
+      "  minute on/back in track time, q end (as Ctrl-C)\n");
+  app.formatter(std::make_shared<HelpLayout>());
+  app.set_help_flag();
+  // Options are "--name" only: "/data/x.plt" is a path on every system.
+  app.allow_windows_style_options(false);
+
+  // --help and --version are read before every other option, in a group CLI11 processes first:
+  // they end the parse before any value is read, but not before a repeated option is named.
+  CLI::Option_group* first = app.add_option_group("Other");
+  first->parse_complete_callback([] {});
+  auto help = [&] {
+    NoneRepeated(app);
+    options.help = true;
+    throw CLI::Success();
+  };
+  first->add_flag_callback("--help", help, "this text");
+  first->add_flag_callback("-h", help)->group("");
+  first->add_flag_callback(
+      "--version,-V",
+      [&] {
+        NoneRepeated(app);
+        options.version = true;
+        throw CLI::Success();
+      },
+      "the program's version");
+
+  Declarations add(app);
+  add.Group("Pacing (none by default: as fast as they can be written)");
+  add.Add("--delay", "MS", "wait MS after each line, 50 ms between a point's sentences", "TEXT",
+          [&](const std::string& text) {
+            // The window's delay box's own message.
+            try {
+              options.delay = ReplayDelay(text);
+            } catch (const Exception& e) {
+              throw CLI::ValidationError("--delay", e.Message());
+            }
+          });
+  add.Value<double>("--speed", "FACTOR", "pace by the track's time stamps, FACTOR times as fast",
+                    "a number above 0", DecimalWhere([](double v) { return v > 0; }),
+                    [&](double v) { options.speed = v; });
+  add.Value<double>("--max-gap", "SECONDS",
+                    "with --speed, the longest wait between points (default 10)",
+                    "seconds, 0 or more", DecimalWhere([](double v) { return v >= 0; }),
+                    [&](double v) { options.maxGapSeconds = v; });
+
+  add.Group("Sentences");
+  add.Value<SentencesNamed>(
+      "--sentences", "map|standard\nfull|LIST",
+      "map: the moving map's form (default on standard output and\n"
+      "to the map); standard: UTC time and date (default on feeds)\n\n"
+      "full: a receiver's whole cycle, " +
+          ReceiverSentenceNames(" ") +
+          ";\n"
+          "LIST: the sentences of it named (GGA,RMC,GSA,GSV)",
+      "map, standard, full or a list of " + ReceiverSentenceNames(", "), Sentences,
+      [&](SentencesNamed&& named) {
+        options.sentences = named.form;
+        if (named.receiver) options.receiver.sentences = std::move(*named.receiver);
+      },
+      "TEXT");
+  add.Value<std::string>(
+      "--talker", "GP|GN", "the standard form's talker (default GP)", "GP or GN",
+      [](const std::string& t) { return t == "GP" || t == "GN" ? std::optional(t) : std::nullopt; },
+      [&](std::string&& t) { options.receiver.talker = t; });
+  add.Value<double>("--mask", "DEG", "leave out satellites below DEG degrees, 0 to 60 (default 5)",
+                    "degrees from 0 to 60",
+                    DecimalWhere([](double d) { return d >= 0 && d <= 60; }),
+                    [&](double v) { options.receiver.maskDegrees = v; });
+  add.Value<int>("--utc-offset", "+HH:MM",
+                 "the zone the track was recorded in (default: this system's)",
+                 "+HH:MM or -HH:MM within 14 hours", UtcOffsetMinutes,
+                 [&](int minutes) { options.utcOffsetMinutes = minutes; });
+  add.Value<LocalDateTime>(
+      "--now", "\"YYYY-MM-DD HH:MM:SS\"", "the clock that stands in for missing time stamps",
+      "\"YYYY-MM-DD HH:MM:SS\"", [](const std::string& t) { return Now(t); },
+      [&](LocalDateTime&& t) { options.now = t; }, "TEXT");
+
+  add.Group("What to replay");
+  add.Value<TrackFormat>(
+      "--format", FormatNamesInHelp(),
+      "the file's format (default: told from its content;\n"
+      ".plt by its name too); TRACKFILE - reads standard input",
+      FormatNamesInMessage(), [](const std::string& t) { return FormatNamed(t); },
+      [&](TrackFormat f) { options.format = f; }, "INT");
+  add.Flag("--pass-through", options.passThrough,
+           "an NMEA log's sentences exactly as recorded, paced by its times");
+  add.Value<int32_t>(
+      "--date", "YYYY-MM-DD", "the date of an NMEA log's fixes when no RMC or ZDA gives it",
+      "a date such as 2024-06-15", Date, [&](int32_t day) { options.logDate = day; });
+  add.Value<int>("--track", "N", "only the N-th track of a GPX file (the N-th line of a KML file)",
+                 "a whole number from 1", Count(1000000000), [&](int n) { options.track = n; });
+  add.Value<int>("--route", "N", "only the N-th route of a GPX file", "a whole number from 1",
+                 Count(1000000000), [&](int n) { options.route = n; });
+  add.Value<int64_t>("--from", "N", "start sending at the N-th point of the file",
+                     "a whole number from 1", Count(INT64_MAX),
+                     [&](int64_t n) { options.fromPoint = n; });
+  // "--loop" alone leaves no value: passes 0, until Ctrl-C.
+  add.Value<int>(
+         "--loop", "[N]", "start over at the end, N passes in all (default: until Ctrl-C)",
+         "a whole number from 1",
+         [](const std::string& t) { return t.empty() ? std::optional(0) : Count(1000000000)(t); },
+         [&](int n) { options.passes = n; })
+      ->expected(0, 1);
+  add.Value<double>("--ground-speed", "SPEED",
+                    "drive the path at SPEED knots (or 12kmh, 8mph, 5ms), from now",
+                    "a speed above 0 in kn, kmh, mph or ms (10kn, 18.5kmh)", GroundSpeed,
+                    [&](double knots) { options.groundSpeedKnots = knots; });
+  add.Add("--start-time", "ISO8601", "with --ground-speed, the first point's UTC time", "FLOAT",
+          [&](const std::string& text) {
+            // An ISO 8601 moment; one without a zone is UTC.
+            const std::optional<IsoMoment> moment = ParseIsoMoment(text);
+            if (!moment) {
+              throw CLI::ValidationError(
+                  Wants("--start-time", "a time such as 2024-06-15T08:00:00Z", text));
+            }
+            // RMC's two-digit year.
+            if (!(moment->time >= kStartOfNmeaYears && moment->time < kEndOfNmeaYears)) {
+              throw CLI::ValidationError(Wants(
+                  "--start-time", "a time from 2000 to 2099, the years NMEA 0183 writes", text));
+            }
+            options.startTime = moment->time;
+          });
+  add.Value<double>("--rate", "HZ",
+                    "a fix every 1/HZ s of track time, on the great circle (0.1 to 50)",
+                    "a rate from 0.1 to 50 per second",
+                    DecimalWhere([](double hz) { return hz >= 0.1 && hz <= 50; }),
+                    [&](double hz) { options.rateHz = hz; });
+
+  add.Group("Outputs (standard output when none is named)");
+  add.Flag("--to-map", options.toMap,
+           "into the running moving map through its API library (Windows)");
+  add.Feed("--tcp", "[ADDRESS:]PORT",
+           "serve TCP clients (address 127.0.0.1 unless given; port 0: any)", options.tcp);
+  add.Feed("--udp", "HOST:PORT", "one UDP datagram per sentence", options.udp);
+  add.Feed("--serial", "DEVICE[:BAUD]", "a serial line, 8N1, 4800 baud unless given",
+           options.serial);
+  add.Flag("--pty", options.pty, "a new pseudo-terminal; its path goes to standard error");
+  add.Flag("--stdout", options.toStdout, "standard output as well as the outputs named");
+
+  add.Group(
+      "Faults, the span sent (TIME: 2024-06-15T08:00:00Z, or into the track +S, +M:SS, "
+      "+H:MM:SS)");
+  const std::string markWanted = "a time such as 2024-06-15T08:00:00Z or an offset such as +1:30";
+  add.Value<TrackMark>(
+      "--start-at", "TIME", "pass over the points before TIME", markWanted, ParseTrackMark,
+      [&](TrackMark&& mark, const std::string& text) {
+        options.window.startAt = mark;
+        options.startAt = text;
+      },
+      "TEXT");
+  add.Value<TrackMark>(
+      "--stop-at", "TIME", "end after the last point at or before TIME", markWanted, ParseTrackMark,
+      [&](TrackMark&& mark, const std::string& text) {
+        options.window.stopAt = mark;
+        options.stopAt = text;
+      },
+      "TEXT");
+  add.Value<double>("--noise", "METRES",
+                    "position error of that spread per axis at HDOP 1, times\n"
+                    "the sky's HDOP (VDOP up), correlated over 60 s",
+                    "metres, 0 or more", DecimalWhere([](double v) { return v >= 0; }),
+                    [&](double metres) { options.faults.noiseMetres = metres; });
+  add.Value<OutageSpan>(
+         "--outage", "TIME..TIME", "no fix from one time to the other, both included; repeatable",
+         "FROM..TO, each " + markWanted, ParseOutage,
+         [&](OutageSpan&& span, const std::string& text) {
+           options.faults.outages.push_back(span);
+           options.outages.push_back(text);
+         },
+         "TEXT")
+      ->expected(1)
+      ->allow_extra_args(false)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  add.Value<double>("--dropout", "SHARE", "that share of cycles (0 to 1) not sent at all",
+                    "a share from 0 to 1", DecimalWhere([](double v) { return v >= 0 && v <= 1; }),
+                    [&](double share) { options.faults.dropout = share; });
+  add.Value<uint64_t>("--seed", "N", "the faults' random seed (default 1: a run repeats exactly)",
+                      "a whole number from 0", Whole<uint64_t>,
+                      [&](uint64_t seed) { options.faults.seed = seed; });
+
+  add.Group("The live map page (in a browser)");
+  // The page's address is read when it opens, as a feed's is.
+  add.Text("--http", "[ADDRESS:]PORT",
+           "serve the replay's map (address 127.0.0.1 unless given; port\n"
+           "0: any); its URL goes to standard error",
+           options.http);
+  add.Add("--tiles", "URL|none", "the map's tiles: a URL with {z} {x} {y} (default: OSM's)", "TEXT",
+          [&](const std::string& text) {
+            if (const std::optional<std::string> fault = TilesFault(text)) {
+              throw CLI::ValidationError(Wants("--tiles", *fault, text));
+            }
+            options.tiles = text;
+          });
+
+  add.Group("Other");
+  add.Flag("--quiet", options.quiet, "no progress line, no connection notices");
+  // Any number is taken, so that a second one is named after the parse.
+  app.add_option("TRACKFILE", files);
+}
 
 // Whether a mark comes before another of the same form; nothing when their forms differ and
 // only the track's first time can tell.
@@ -374,48 +481,21 @@ std::optional<bool> Later(const TrackMark& a, const TrackMark& b) {
 
 // What the faults and the window rule out among the options given.
 void CheckFaults(const CliOptions& options) {
-  if (options.startAt && options.stopAt &&
-      Later(*ParseTrackMark(*options.startAt), *ParseTrackMark(*options.stopAt)).value_or(false)) {
+  const TimeWindowChoice& window = options.window;
+  if (window.startAt && window.stopAt && Later(*window.startAt, *window.stopAt).value_or(false)) {
     Bad("--start-at " + *options.startAt + " is after --stop-at " + *options.stopAt);
   }
-  for (const std::string& outage : options.outages) {
-    const OutageSpan span = *ParseOutage(outage);
+  for (size_t i = 0; i < options.faults.outages.size(); ++i) {
+    const OutageSpan& span = options.faults.outages[i];
     if (Later(span.from, span.to).value_or(false)) {
-      Bad("--outage " + outage + " ends before it starts");
+      Bad("--outage " + options.outages[i] + " ends before it starts");
     }
   }
-  if (options.passThrough && (options.noiseMetres || !options.outages.empty())) {
-    Bad(std::string(options.noiseMetres ? "--noise" : "--outage") +
+  const bool noise = options.faults.noiseMetres.has_value();
+  if (options.passThrough && (noise || !options.outages.empty())) {
+    Bad(std::string(noise ? "--noise" : "--outage") +
         ": --pass-through sends a log as it was recorded; its positions cannot be changed");
   }
-}
-
-// CLI11 checks each option's values before it counts them, option by option; a single-valued
-// option given twice is named first all the same, before any bad value of another option.
-void NoneRepeated(const std::vector<CLI::Option*>& singles) {
-  for (const CLI::Option* option : singles) {
-    if (option->count() > 1)
-      throw CLI::ArgumentMismatch::AtMost(option->get_name(), 1, option->count());
-  }
-}
-
-CLI::Validator Once(const std::vector<CLI::Option*>& singles, CLI::Validator check) {
-  return CLI::Validator(
-      [&singles, check](std::string& text) {
-        NoneRepeated(singles);
-        return check(text);
-      },
-      "");
-}
-
-// CLI11's message, with a validator's "NAME: wants ..." read as one sentence again.
-std::string Sentence(const CLI::ParseError& e) {
-  std::string text = e.what();
-  const size_t colon = text.find(": wants ");
-  if (colon != std::string::npos && text.rfind("--", 0) == 0 && text.find(' ') > colon) {
-    text.erase(colon, 1);
-  }
-  return text;
 }
 
 // Whether `arg` is an option ("--name", "-h"); a lone "-" and a negative number are not.
@@ -471,131 +551,19 @@ std::optional<OutageSpan> ParseOutage(std::string_view text) {
   return OutageSpan{*from, *to};
 }
 
+std::string HelpText() {
+  CLI::App app("", "trailcast-cli");
+  CliOptions options;
+  std::vector<std::string> files;
+  Declare(app, options, files);
+  return app.help();
+}
+
 CliOptions ParseOptions(int argc, char** argv) {
   CliOptions options;
   std::vector<std::string> files;
-
-  CLI::App app("trailcast-cli", "trailcast-cli");
-  // The help text is kHelp, written out: its groups follow each other without a blank line and
-  // name what holds when no option of the group is given, the usage comes before the
-  // description, and one option's description runs over two lines. CLI11's formatter lays out
-  // none of these.
-  app.set_help_flag();
-  // Options are "--name" only: "/data/x.plt" is a path on every system.
-  app.allow_windows_style_options(false);
-  // --help and --version win over a bad value of any other option: they end the parse as soon as
-  // the values are taken, before any is checked.
-  std::vector<CLI::Option*> singles;  // the options that take one value, once
-  app.add_flag_callback("--help,-h", [&] {
-    NoneRepeated(singles);
-    options.help = true;
-    throw CLI::Success();
-  });
-  app.add_flag_callback("--version,-V", [&] {
-    NoneRepeated(singles);
-    options.version = true;
-    throw CLI::Success();
-  });
-  // The values are checked in this order, the first bad one named.
-  CLI::Option* delay = app.add_option_function<std::string>(
-                              "--delay", [&](const std::string& t) { options.delay = t; })
-                           ->transform(Once(singles, kDelay));
-  CLI::Option* now = app.add_option_function<std::string>(
-                            "--now", [&](const std::string& t) { options.now = Now(t); })
-                         ->transform(Once(singles, kNow));
-  app.add_flag("--to-map", options.toMap);
-  CLI::Option* speed =
-      app.add_option_function<double>("--speed", [&](double v) { options.speed = v; })
-          ->transform(Once(singles, DecimalFrom(0, false, "a number above 0")));
-  CLI::Option* maxGap = app.add_option("--max-gap", options.maxGapSeconds)
-                            ->transform(Once(singles, DecimalFrom(0, true, "seconds, 0 or more")));
-  CLI::Option* sentences =
-      app.add_option_function<std::string>("--sentences",
-                                           [&](const std::string& t) { TakeSentences(t, options); })
-          ->transform(Once(singles, kForm));
-  CLI::Option* utcOffset =
-      app.add_option_function<int>("--utc-offset", [&](int m) { options.utcOffsetMinutes = m; })
-          ->transform(Once(singles, kUtcOffset));
-  // "--loop" alone leaves no value: passes 0, until Ctrl-C.
-  CLI::Option* loop = app.add_option("--loop", options.passes)
-                          ->expected(0, 1)
-                          ->transform(Once(singles, Count(1000000000)));
-  CLI::Option* from =
-      app.add_option("--from", options.fromPoint)->transform(Once(singles, Count(INT64_MAX)));
-  CLI::Option* groundSpeed =
-      app.add_option_function<double>("--ground-speed",
-                                      [&](double v) { options.groundSpeedKnots = v; })
-          ->transform(Once(singles, kGroundSpeed));
-  CLI::Option* startTime =
-      app.add_option_function<double>("--start-time", [&](double v) { options.startTime = v; })
-          ->transform(Once(singles, kStartTime));
-  CLI::Option* rate =
-      app.add_option_function<double>("--rate", [&](double v) { options.rateHz = v; })
-          ->transform(Once(singles, DecimalWhere([](double hz) { return hz >= 0.1 && hz <= 50; },
-                                                 "a rate from 0.1 to 50 per second")));
-  CLI::Option* format =
-      app.add_option_function<int>("--format",
-                                   [&](int f) { options.format = static_cast<TrackFormat>(f); })
-          ->transform(Once(singles, kFormat));
-  app.add_flag("--pass-through", options.passThrough);
-  CLI::Option* date =
-      app.add_option_function<int32_t>("--date", [&](int32_t d) { options.logDate = d; })
-          ->transform(Once(singles, kDate));
-  CLI::Option* track =
-      app.add_option("--track", options.track)->transform(Once(singles, Count(1000000000)));
-  CLI::Option* route =
-      app.add_option("--route", options.route)->transform(Once(singles, Count(1000000000)));
-  CLI::Option* talker =
-      app.add_option("--talker", options.receiver.talker)->transform(Once(singles, kTalker));
-  CLI::Option* mask =
-      app.add_option("--mask", options.receiver.maskDegrees)
-          ->transform(Once(singles, DecimalWhere([](double d) { return d >= 0 && d <= 60; },
-                                                 "degrees from 0 to 60")));
-  CLI::Option* startAt = app.add_option_function<std::string>(
-                                "--start-at", [&](const std::string& t) { options.startAt = t; })
-                             ->transform(Once(singles, kTrackMark));
-  CLI::Option* stopAt = app.add_option_function<std::string>(
-                               "--stop-at", [&](const std::string& t) { options.stopAt = t; })
-                            ->transform(Once(singles, kTrackMark));
-  CLI::Option* noise =
-      app.add_option_function<double>("--noise", [&](double v) { options.noiseMetres = v; })
-          ->transform(Once(singles, DecimalFrom(0, true, "metres, 0 or more")));
-  app.add_option("--outage", options.outages)
-      ->expected(1)
-      ->allow_extra_args(false)
-      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
-      ->transform(kOutage);
-  CLI::Option* dropout =
-      app.add_option("--dropout", options.dropout)
-          ->transform(Once(singles, DecimalWhere([](double v) { return v >= 0 && v <= 1; },
-                                                 "a share from 0 to 1")));
-  CLI::Option* seed = app.add_option("--seed", options.seed)->transform(Once(singles, kSeed));
-  singles = {delay,       now,       speed, maxGap,  sentences, utcOffset, loop,   from,
-             groundSpeed, startTime, rate,  format,  track,     route,     talker, mask,
-             startAt,     stopAt,    noise, dropout, seed,      date};
-  // The page's address is read when it opens, as a feed's is.
-  CLI::Option* http =
-      app.add_option_function<std::string>("--http",
-                                           [&](const std::string& t) { options.http = t; })
-          ->transform(
-              Once(singles, CLI::Validator([](std::string&) { return std::string(); }, "")));
-  CLI::Option* tiles = app.add_option_function<std::string>(
-                              "--tiles", [&](const std::string& t) { options.tiles = t; })
-                           ->transform(Once(singles, kTiles));
-  singles.insert(singles.end(), {http, tiles});
-  app.add_flag("--quiet", options.quiet);
-  app.add_flag("--stdout", options.toStdout);
-  // A feed option takes exactly one value, never the track file after it; each may be repeated.
-  for (auto [name, values] :
-       {std::pair{"--tcp", &options.tcp}, {"--udp", &options.udp}, {"--serial", &options.serial}}) {
-    app.add_option(name, *values)
-        ->expected(1)
-        ->allow_extra_args(false)
-        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
-  }
-  app.add_flag("--pty", options.pty);
-  // Any number is taken, so that a second one is named in the message below.
-  app.add_option("TRACKFILE", files);
+  CLI::App app("", "trailcast-cli");
+  Declare(app, options, files);
 
   const std::vector<std::string> args = Arguments(argc, argv);
   std::vector<const char*> pointers{argv[0]};
@@ -607,7 +575,7 @@ CliOptions ParseOptions(int argc, char** argv) {
     if (!app.remaining().empty()) Bad(CLI::ExtrasError(app.remaining()).what());
     return options;
   } catch (const CLI::ParseError& e) {
-    Bad(Sentence(e));
+    Bad(e.what());
   }
 
   if (options.startTime && !options.groundSpeedKnots) {
@@ -618,7 +586,7 @@ CliOptions ParseOptions(int argc, char** argv) {
       options.pty || !options.tcp.empty() || !options.udp.empty() || !options.serial.empty();
   const bool standard =
       options.sentences ? *options.sentences == SentenceForm::Standard : feedsNamed;
-  for (const CLI::Option* option : {talker, mask}) {
+  for (const CLI::Option* option : {app.get_option("--talker"), app.get_option("--mask")}) {
     if (option->count() > 0 && !standard) {
       Bad(option->get_name() +
           ": only the standard form has it, and no output takes that form; name --sentences "

@@ -6,16 +6,16 @@
 #include <string_view>
 #include <vector>
 
+#include "assembly/RunChoice.h"
 #include "formats/FormatDetect.h"
 #include "nmea/ReceiverChoice.h"
 #include "nmea/SentenceTexts.h"
 #include "platform/Clock.h"
-#include "run/RunChoice.h"
 #include "track/TrackPoint.h"
 
 struct CliOptions {
   std::string trackFile;
-  std::optional<std::string> delay;  // the delay text, as the delay box would hold it
+  std::optional<int32_t> delay;      // ms after each line, read as the delay box reads its text
   std::optional<LocalDateTime> now;  // pins the local clock
   bool toMap = false;
 
@@ -38,11 +38,11 @@ struct CliOptions {
   std::vector<std::string> tcp, udp, serial;
   bool pty = false;
 
-  // A receiver's faults, and the span of the track's time sent; the texts as written.
-  uint64_t seed = kDefaultFaultSeed;
-  std::optional<double> noiseMetres;
+  // A receiver's faults, and the span of the track's time sent; the outages' and the span's
+  // texts as written, for messages.
+  FaultsChoice faults;
+  TimeWindowChoice window;
   std::vector<std::string> outages;  // "FROM..TO"
-  double dropout = 0;
   std::optional<std::string> startAt, stopAt;
 
   bool help = false;
@@ -63,8 +63,8 @@ struct CliOptions {
 };
 
 extern const char kUsage[];
-// The full usage: every option, one line each.
-extern const std::string kHelp;
+// The full usage, every option with its words, as --help shows it.
+std::string HelpText();
 
 // Parses argv[1..]; raises Exception with a message naming the bad argument.
 CliOptions ParseOptions(int argc, char** argv);

@@ -36,7 +36,9 @@ std::string ProgressText(int64_t done, int64_t total, int pass, uint32_t elapsed
   return text;
 }
 
-void ProgressLine::PointDone(int64_t pointInPass) {
+void ProgressLine::Done(const Epoch& epoch) {
+  const int64_t pointInPass = epoch.pointInPass;
+  if (pointInPass == 0) return;  // a log's epoch without a fix: no point of the track
   if (pointInPass < last_ && !jumped_) ++pass_;
   jumped_ = false;
   last_ = pointInPass;

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/Clock.h"
-#include "run/ReplayEngine.h"
+#include "run/Epoch.h"
 
 // The line's text; `total` 0 when the number of points is not known; `state` what the keys set,
 // if anything; `runningMs` the part of the time elapsed that the run was not paused (all of it
@@ -18,11 +18,11 @@ std::string ProgressText(int64_t done, int64_t total, int pass, uint32_t elapsed
                          const std::string& state = {},
                          std::optional<uint32_t> runningMs = std::nullopt);
 
-class ProgressLine : public ReplayObserver {
+class ProgressLine : public EpochOutput {
  public:
   ProgressLine(std::FILE* terminal, int64_t total, TickCounter& ticks)
       : out_(terminal), total_(total), ticks_(ticks), start_(ticks.Now()) {}
-  void PointDone(int64_t pointInPass) override;
+  void Done(const Epoch& epoch) override;
   void Jumped() override { jumped_ = true; }
   // Where the keys' state comes from.
   void ShowState(std::function<std::string()> state) { state_ = std::move(state); }

@@ -1,7 +1,7 @@
 #pragma once
+#include "assembly/RunChoice.h"
 #include "cli/Options.h"
 #include "platform/Clock.h"
-#include "run/RunChoice.h"
 
 // Replays into the moving map through its API library as the window does, and to the outputs
 // of `choice` besides, the map first; the refusals and the final status go to standard error.

@@ -6,23 +6,23 @@
 #include <memory>
 #include <string>
 
+#include "assembly/TrackSource.h"
 #include "cli/CliReplay.h"
 #include "cli/FaultWords.h"
 #include "cli/Feeds.h"
-#include "cli/Interrupt.h"
 #include "cli/Notices.h"
 #include "cli/Options.h"
-#include "cli/StdoutSink.h"
 #include "cli/ToMap.h"
 #include "feeds/FeedAddress.h"
 #include "feeds/FeedError.h"
 #include "formats/InputFormats.h"
 #include "nmea/StandardSentences.h"
 #include "nmea/UtcTime.h"
+#include "outputs/StdoutOutput.h"
 #include "platform/Exceptions.h"
+#include "platform/Interrupt.h"
 #include "platform/TimeZone.h"
 #include "res/Version.h"
-#include "run/TrackSource.h"
 #include "track/DayNumber.h"
 #include "track/SpeedTimedSource.h"
 #include "web/LivePage.h"
@@ -193,7 +193,7 @@ constexpr int kPageDrainMs = 2000;
 int Run(int argc, char** argv) {
   CliOptions options = ParseOptions(argc, argv);
   if (options.help) {
-    std::fputs(kHelp.c_str(), stdout);
+    std::fputs(HelpText().c_str(), stdout);
     return 0;
   }
   if (options.version) {
@@ -214,7 +214,7 @@ int Run(int argc, char** argv) {
 
   const bool paced = options.delay || options.speed;
   // Standard output and the map take the map's form unless told; feeds the standard form.
-  StdoutSink out(stdout, paced, options.sentences.value_or(SentenceForm::Map));
+  StdoutOutput out(stdout, paced, options.sentences.value_or(SentenceForm::Map));
   std::unique_ptr<LivePage> page = OpenLivePage(options);
   Feeds feeds(options, options.sentences.value_or(SentenceForm::Standard));
   RunChoice choice = CliChoice(options);

@@ -1,6 +1,6 @@
 #pragma once
 // The moving map reached through aqmapi.dll, bound at load.
-#include "run/MovingMapApi.h"
+#include "outputs/MovingMapApi.h"
 
 class AqmapiLibrary : public MovingMapApi {
  public:

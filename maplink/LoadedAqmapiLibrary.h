@@ -4,8 +4,8 @@
 // without the library beside it.
 #include <windows.h>
 
+#include "outputs/MovingMapApi.h"
 #include "platform/win32/HandleOwner.h"
-#include "run/MovingMapApi.h"
 
 class LoadedAqmapiLibrary : public MovingMapApi {
  public:

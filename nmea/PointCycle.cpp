@@ -19,9 +19,16 @@ DayNumberTime DayNumberOf(const UtcTime& utc) {
 
 }  // namespace
 
+PointCycles::Vessel& PointCycles::VesselOf(const SourcePoint& point) {
+  const size_t index = point.vessel > 0 ? static_cast<size_t>(point.vessel) : 0;
+  if (index >= vessels_.size()) vessels_.resize(index + 1);
+  return vessels_[index];
+}
+
 DuePoint PointCycles::Take(const SourcePoint& point) {
   taken_ = &point;
-  const bool first = previousLatitude_ == kNoPreviousPoint;
+  vessel_ = &VesselOf(point);
+  const bool first = vessel_->previousLatitude == kNoPreviousPoint;
   DuePoint due;
   due.scheduled = point.point;
   if (!point.timeFromClock) due.scheduled.time += timeShift_;
@@ -55,16 +62,18 @@ void PointCycles::BuildPassThrough() {
 
 const Cycle& PointCycles::Build(PointSource* ahead) {
   const TrackPoint& point = taken_->point;
-  const bool first = previousLatitude_ == kNoPreviousPoint;
+  Vessel& vessel = *vessel_;
+  const bool first = vessel.previousLatitude == kNoPreviousPoint;
   const bool sendsMap = forms_.map && !first;
   cycle_.count = cycle_.beforePause = 0;
+  cycle_.fix = nullptr;
   if (forms_.passThrough) {
     BuildPassThrough();
-    Remember(point);
+    Remember(vessel, point);
     return cycle_;
   }
-  if (!sendsMap && !forms_.standard) {
-    Remember(point);
+  if (!sendsMap && !forms_.standard && !forms_.fix) {
+    Remember(vessel, point);
     return cycle_;
   }
 
@@ -76,9 +85,9 @@ const Cycle& PointCycles::Build(PointSource* ahead) {
     motion = FirstLeg(point, ahead);
   } else {
     TrackPoint previous;
-    previous.latitude = previousLatitude_;
-    previous.longitude = previousLongitude_;
-    previous.time = previousTime_;
+    previous.latitude = vessel.previousLatitude;
+    previous.longitude = vessel.previousLongitude;
+    previous.time = vessel.previousTime;
     motion = ComputeMotion(previous, point);
   }
   if (sendsMap) {
@@ -86,13 +95,16 @@ const Cycle& PointCycles::Build(PointSource* ahead) {
     WriteRmcSentence(mapRmc_.map, position_, motion.speed, motion.course);
     WriteGgaSentence(mapGga_.map, position_, point.altitude);
   }
-  const bool sendsStandard = forms_.standard && BuildStandard(motion) && receiverCount_ > 0;
+  const bool fixed = (forms_.standard || forms_.fix) && BuildFix(motion);
+  if (fixed) cycle_.fix = &fix_;
+  const bool sendsStandard = forms_.standard && fixed && BuildStandard() && receiverCount_ > 0;
+  if (forms_.standard && fixed && !sendsStandard) cycle_.fix = nullptr;
   if (sendsMap) Add(mapRmc_, SentenceKind::Rmc);
   if (sendsStandard) Add(receiver_[0], receiverKinds_[0]);
   cycle_.beforePause = cycle_.count;
   if (sendsMap) Add(mapGga_, SentenceKind::Gga);
   for (int i = 1; sendsStandard && i < receiverCount_; ++i) Add(receiver_[i], receiverKinds_[i]);
-  Remember(point);
+  Remember(vessel, point);
   return cycle_;
 }
 
@@ -109,9 +121,25 @@ Motion PointCycles::FirstLeg(const TrackPoint& point, PointSource* ahead) {
   }
 }
 
-ReceiverFix PointCycles::FixOf(const Motion& motion) {
+bool PointCycles::BuildFix(const Motion& motion) {
   const TrackPoint& point = taken_->point;
-  ReceiverFix fix;
+  Vessel& vessel = *vessel_;
+  if (!taken_->fixLost) {
+    try {
+      WriteStandardPositionFields(vessel.fixPosition, point);
+    } catch (const EInvalidOp&) {
+      // A coordinate of 2^63 degrees or more: far beyond any sentence's length.
+      vessel.hadFix = false;
+      if (forms_.tooLong && forms_.standard) ++*forms_.tooLong;
+      return false;
+    }
+    vessel.hadFix = true;
+    vessel.fixAltitude = point.altitude;
+    vessel.fixLatitude = point.latitude;
+    vessel.fixLongitude = point.longitude;
+  }
+  ReceiverFix& fix = fix_;
+  fix = ReceiverFix{};
   fix.talker = forms_.receiver.talker;
   fix.valid = !taken_->fixLost;
   // A stamp the clock stood in for is now; one whose date alone came from the clock still has
@@ -121,15 +149,17 @@ ReceiverFix PointCycles::FixOf(const Motion& motion) {
                 ? UtcFromClock(*forms_.utcClock)
                 : UtcFromLocal(point.time + (taken_->timeFromClock ? 0 : timeShift_),
                                taken_->utcTime ? kUtc : *forms_.zone);
+  if (fix.valid || vessel.hadFix) {
+    // A receiver that lost its fix goes on telling the last position it had.
+    fix.position = vessel.fixPosition;
+    fix.located = true;
+    fix.latitude = vessel.fixLatitude;
+    fix.longitude = vessel.fixLongitude;
+    fix.altitude = vessel.fixAltitude;
+  }
   if (fix.valid) {
-    fix.position = fixPosition_;
-    fix.altitude = point.altitude;
     fix.speed = motion.speed;
     fix.course = motion.course;
-  } else if (hadFix_) {
-    // A receiver that lost its fix goes on telling the last position it had.
-    fix.position = fixPosition_;
-    fix.altitude = fixAltitude_;
   }
   if (forms_.receiver.NeedsSky()) {
     // The satellites stand where they do whether or not the receiver sees them.
@@ -139,24 +169,11 @@ ReceiverFix PointCycles::FixOf(const Motion& motion) {
                          : Sky{};
     fix.sky = &sky_;
   }
-  return fix;
+  return true;
 }
 
-bool PointCycles::BuildStandard(const Motion& motion) {
-  const TrackPoint& point = taken_->point;
-  if (!taken_->fixLost) {
-    try {
-      WriteStandardPositionFields(fixPosition_, point);
-    } catch (const EInvalidOp&) {
-      // A coordinate of 2^63 degrees or more: far beyond any sentence's length.
-      hadFix_ = false;
-      if (forms_.tooLong) ++*forms_.tooLong;
-      return false;
-    }
-    hadFix_ = true;
-    fixAltitude_ = point.altitude;
-  }
-  const ReceiverFix fix = FixOf(motion);
+bool PointCycles::BuildStandard() {
+  const ReceiverFix& fix = fix_;
   receiverCount_ = 0;
   bool fits = true;
   const auto next = [&](SentenceKind kind) -> std::string& {
@@ -191,10 +208,10 @@ void PointCycles::CountUncarried(const UtcTime& utc) {
   }
 }
 
-void PointCycles::Remember(const TrackPoint& point) {
-  previousLatitude_ = point.latitude;
-  previousLongitude_ = point.longitude;
-  previousTime_ = point.time;
+void PointCycles::Remember(Vessel& vessel, const TrackPoint& point) {
+  vessel.previousLatitude = point.latitude;
+  vessel.previousLongitude = point.longitude;
+  vessel.previousTime = point.time;
 }
 
-void PointCycles::Pass(const SourcePoint& point) { Remember(point.point); }
+void PointCycles::Pass(const SourcePoint& point) { Remember(VesselOf(point), point.point); }

@@ -39,6 +39,9 @@ struct CycleForms {
   // The standard form's sentences, talker and elevation mask: a receiver's cycle, GGA and RMC
   // unless chosen otherwise.
   ReceiverChoice receiver;
+  // The fix as the receiver reports it, for an output that takes the fix rather than a text;
+  // always built with the standard form.
+  bool fix = false;
 };
 
 // One sentence of a cycle, in the form(s) it is sent in (kind Other: a recorded sentence that is
@@ -57,6 +60,10 @@ struct Cycle {
   std::vector<CycleSentence> sentences;  // the first `count` are the cycle's; kept for reuse
   int count = 0;                         // none: the point sends nothing
   int beforePause = 0;                   // how many of them go before the pause
+  // The fix the standard form's sentences tell, its sky with them while the cycle lasts; none
+  // when neither the fix nor the standard form is built, for a log sent as recorded, and for a
+  // point left out as too long for a sentence.
+  const ReceiverFix* fix = nullptr;
 };
 
 // A point taken in its turn, as the replay schedules it.
@@ -96,15 +103,27 @@ class PointCycles {
   void SetTimeShift(double days) { timeShift_ = days; }
 
  private:
+  // What one vessel's next point is reckoned from: its previous point, and its last fix (the
+  // position fields for the sentences of a lost one, its altitude and place).
+  struct Vessel {
+    double previousLatitude = kNoPreviousPoint;
+    double previousLongitude = 0;
+    DayNumberTime previousTime = 0;
+    std::string fixPosition;
+    bool hadFix = false;
+    double fixAltitude = kMissingField;
+    double fixLatitude = 0, fixLongitude = 0;
+  };
   Motion FirstLeg(const TrackPoint& point, PointSource* ahead);
   // Builds the standard form's sentences into receiver_; false when one of them would be too
   // long.
-  bool BuildStandard(const Motion& motion);
-  // The fix as the receiver knows it, its sky computed when a sentence tells of it.
-  ReceiverFix FixOf(const Motion& motion);
+  bool BuildStandard();
+  // The fix as the receiver knows it, its sky computed when a sentence tells of it, into fix_;
+  // false when the point's position is beyond any sentence.
+  bool BuildFix(const Motion& motion);
   // Counts a point sent with a date or time its sentences cannot carry.
   void CountUncarried(const UtcTime& utc);
-  void Remember(const TrackPoint& point);
+  void Remember(Vessel& vessel, const TrackPoint& point);
   void Add(const SentenceTexts& texts, SentenceKind kind);
   // The recorded sentences of the point taken, each in both forms.
   void BuildPassThrough();
@@ -120,14 +139,13 @@ class PointCycles {
   std::vector<SentenceTexts> receiver_;
   std::vector<SentenceKind> receiverKinds_;
   int receiverCount_ = 0;
-  // The position fields of the last fix (for the sentences of a lost one) and its altitude.
-  std::string fixPosition_;
-  bool hadFix_ = false;
-  double fixAltitude_ = kMissingField;
+  // The vessel of `point`, made when it first comes.
+  Vessel& VesselOf(const SourcePoint& point);
+
+  std::vector<Vessel> vessels_;  // by the points' `vessel`
+  Vessel* vessel_ = nullptr;     // the taken point's
+  ReceiverFix fix_;
   Sky sky_;
   SkyDetail skyDetail_;  // the satellites' angles only for GSV
-  double previousLatitude_ = kNoPreviousPoint;
-  double previousLongitude_ = 0;
-  DayNumberTime previousTime_ = 0;
   double timeShift_ = 0;
 };

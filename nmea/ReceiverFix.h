@@ -17,6 +17,10 @@ struct ReceiverFix {
   UtcTime utc;
   // WriteStandardPositionFields' text, or kNoPositionFields.
   std::string_view position = kNoPositionFields;
+  // The same position in degrees, for outputs that take the fix as numbers; `located` false
+  // with kNoPositionFields.
+  bool located = false;
+  double latitude = 0, longitude = 0;
   double altitude = kMissingField;  // feet, as the track gives it
   double speed = 0;                 // knots
   double course = 0;                // degrees

@@ -11,6 +11,20 @@
 #include "run/RunTimer.h"
 #include "track/TrackPoint.h"
 
+// The longest wait between two points at the recorded pace, unless chosen otherwise.
+inline constexpr double kDefaultMaxGapSeconds = 10;
+
+enum class PaceKind {
+  None,        // as fast as the sentences can be written
+  FixedDelay,  // the delay after every line
+  Recorded,    // by the track's own time stamps
+};
+
+struct RecordedPace {
+  double factor = 1;                             // 2: twice as fast as recorded
+  double maxGapSeconds = kDefaultMaxGapSeconds;  // the longest wait between two points
+};
+
 // The pause between the two sentences of a point, counted from the first's hand-over.
 inline constexpr int32_t kBetweenSentences = 50;
 

@@ -6,7 +6,6 @@
 
 #include "run/Pacing.h"
 #include "run/ReplayHost.h"
-#include "run/RunChoice.h"
 
 // Point k is due at start + (t_k - t_first) / factor, reckoned from the schedule and never from
 // when the previous point actually went out, so the time the outputs take never adds up into

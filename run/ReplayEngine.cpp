@@ -153,17 +153,17 @@ class Replayer {
           }
           break;  // stopped while it waited: the point is not sent
         }
-        sentAt = Send(cycles.Build(reading.source.get()));
+        sentAt =
+            Send({read.vessel, &read, &cycles.Build(reading.source.get()), reading.points + 1});
         if (p_.timer.Superseded()) break;
         position = read.point.time;
         ++reading.points;
         ++reading.sent;
-        if (p_.observer) p_.observer->PointDone(reading.points);
       } else if (record == SourceRead::NoPoint && p_.forms.passThrough &&
                  !read.recordedSentences.empty()) {
         // A log's epoch without a fix goes through too, at once: nothing to schedule it by.
         cycles.Take(read);
-        sentAt = Send(cycles.Build());
+        sentAt = Send({read.vessel, nullptr, &cycles.Build()});
         if (p_.timer.Superseded()) break;
       }
       p_.timer.Dispatch();
@@ -218,23 +218,29 @@ class Replayer {
     read = std::move(*held);
     waited = true;
     p_.pacing.Restart();
-    if (p_.observer) p_.observer->Jumped();
+    p_.output.Jumped();
     return true;
   }
 
-  // Hands the cycle's sentences to the sink with the pace's pause between its two parts;
-  // answers when the last was handed over. A newer run taking over in the pause ends the cycle.
-  std::optional<uint32_t> Send(const Cycle& cycle) {
+  // Hands the epoch's cycle to the outputs with the pace's pause between its two parts; answers
+  // when the last part was handed over. A newer run taking over in the pause ends the cycle.
+  std::optional<uint32_t> Send(Epoch epoch) {
+    const Cycle& cycle = *epoch.cycle;
     std::optional<uint32_t> sentAt;
-    const bool dropped = cycle.count > 0 && p_.dropsCycle && p_.dropsCycle();
-    for (int i = 0; i < cycle.count; ++i) {
-      if (i == cycle.beforePause && timed_) {
-        p_.pacing.BetweenSentences(*sentAt, p_.timer);
-        if (p_.timer.Superseded()) break;
-      }
+    epoch.dropped = cycle.count > 0 && p_.dropsCycle && p_.dropsCycle();
+    if (cycle.beforePause > 0) {
       if (timed_) sentAt = p_.timer.Now();
-      if (!dropped) p_.sink.Send(*cycle.sentences[i].texts, cycle.sentences[i].kind);
+      if (!epoch.dropped) p_.output.Send(epoch, CyclePart::BeforePause);
     }
+    if (cycle.count > cycle.beforePause) {
+      if (timed_) {
+        p_.pacing.BetweenSentences(*sentAt, p_.timer);
+        if (p_.timer.Superseded()) return sentAt;
+        sentAt = p_.timer.Now();
+      }
+      if (!epoch.dropped) p_.output.Send(epoch, CyclePart::AfterPause);
+    }
+    p_.output.Done(epoch);
     return sentAt;
   }
 

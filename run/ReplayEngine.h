@@ -1,17 +1,17 @@
 #pragma once
 // The one replay loop, shared by the window and trailcast-cli: the points of a source, each
-// point's cycle of sentences to the sink, paced, held while paused, ended when asked.
+// point's epoch to the outputs, paced, held while paused, ended when asked.
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "nmea/PointCycle.h"
+#include "run/Epoch.h"
 #include "run/Pacing.h"
 #include "run/ReplayHost.h"
 #include "run/RunSteering.h"
 #include "run/RunTimer.h"
-#include "run/SentenceSink.h"
 #include "track/PointSource.h"
 
 // Where a point lies against a replay's window of time.
@@ -27,23 +27,13 @@ struct ReplayPlan {
   std::function<InWindow(const SourcePoint&)> window = {};
 };
 
-// Told of the replay's progress, for a progress line.
-class ReplayObserver {
- public:
-  virtual ~ReplayObserver() = default;
-  virtual void PointDone(int64_t /*pointInPass*/) {}
-  // A jump moved the replay within its pass: the next PointDone may count from anywhere.
-  virtual void Jumped() {}
-};
-
 struct RunParts {
   RunControl& control;
   RunTimer& timer;
   Pacing& pacing;
-  SentenceSink& sink;
+  EpochOutput& output;
   ReplayPlan plan = {};
-  ReplayObserver* observer = nullptr;
-  CycleForms forms = {};            // the sentence forms the sinks take
+  CycleForms forms = {};            // the sentence forms and the fix the outputs take
   RunSteering* steering = nullptr;  // none: no jumps, the pace as chosen
   // Asked once for each cycle: true leaves it unsent, its waits kept as if it had gone out (a
   // receiver's dropped cycles). None: every cycle is sent.

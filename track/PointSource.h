@@ -12,6 +12,9 @@
 // A point as its source read it, with how its time stamp came about.
 struct SourcePoint {
   TrackPoint point;
+  // Which of a run's vessels the point belongs to: 0, the one replayed, unless a source that
+  // merges several tracks says otherwise.
+  int vessel = 0;
   bool timeFromClock = false;       // the clock was read, for the whole stamp or its date
   bool wholeTimeFromClock = false;  // the clock stood in for the whole stamp
   bool utcTime = false;             // the time is UTC already, not the track's local time
@@ -31,6 +34,7 @@ struct SourcePoint {
   // carry on to the next.
   void Renew() {
     point = TrackPoint{};
+    vessel = 0;
     timeFromClock = wholeTimeFromClock = utcTime = fixLost = false;
     speedKnots.reset();
     courseDegrees.reset();

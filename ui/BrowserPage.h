@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "assembly/RunChoice.h"
 #include "run/ReplayEngine.h"
-#include "run/RunChoice.h"
 
 class LivePage;
 

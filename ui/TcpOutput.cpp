@@ -21,18 +21,12 @@ void DebugNotice(const FeedNotice& notice) {
 void TcpOutput::Open(const std::string& address, uint16_t port) {
   Close();
   feed_ = OpenTcpFeed({WithoutBrackets(address), port}, DebugNotice);
+  Add(*feed_);
 }
 
 void TcpOutput::Close() {
   if (!feed_) return;
+  Clear();
   feed_->Close();
   feed_.reset();
-}
-
-void TcpOutput::Send(const SentenceTexts& sentence, SentenceKind) {
-  // A replay started before the server builds no standard form: nothing to carry until the next.
-  if (!feed_ || sentence.standard.empty()) return;
-  line_.assign(sentence.standard);
-  line_ += "\r\n";
-  feed_->Send(line_);
 }

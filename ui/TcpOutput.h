@@ -6,9 +6,9 @@
 #include <string>
 
 #include "feeds/Feed.h"
-#include "run/SentenceSink.h"
+#include "outputs/FeedOutput.h"
 
-class TcpOutput : public SentenceSink {
+class TcpOutput : public FeedOutput {
  public:
   // Starts the server on address (a host name or an address, IPv6 with or without brackets) and
   // port. A port in use or a bad address raises FeedError with the reason; the output then stays
@@ -18,12 +18,6 @@ class TcpOutput : public SentenceSink {
   void Close();
   bool IsOpen() const { return feed_ != nullptr; }
 
-  void Send(const SentenceTexts& sentence, SentenceKind kind) override;
-  bool Wants(SentenceForm form) const override {
-    return IsOpen() && form == SentenceForm::Standard;
-  }
-
  private:
   std::unique_ptr<Feed> feed_;
-  std::string line_;
 };

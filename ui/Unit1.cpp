@@ -1,5 +1,6 @@
 #include "ui/Unit1.h"
 
+#include "controller/RunControls.h"
 #include "formats/InputFormats.h"
 #include "forms/Application.h"
 #include "forms/MessageBoxes.h"
@@ -9,7 +10,6 @@
 #include "platform/PreciseTime.h"
 #include "platform/ReadOnlyFile.h"
 #include "res/Version.h"
-#include "run/RunControls.h"
 #include "ui/GivenFiles.h"
 #include "ui/ReplayMenu.h"
 #include "ui/Settings.h"

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "controller/ReplayTrack.h"
 #include "forms/Buttons.h"
 #include "forms/Forms.h"
 #include "forms/OpenDialog.h"
 #include "forms/StdCtrls.h"
+#include "outputs/MovingMapApi.h"
 #include "platform/TimeZone.h"
-#include "run/MovingMapApi.h"
-#include "run/ReplayTrack.h"
 #include "ui/ApplicationPump.h"
 #include "ui/BrowserPage.h"
 #include "ui/ReplayOptions.h"

@@ -3,21 +3,26 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <nlohmann/json.hpp>
 
 namespace {
 
-// `value` with `decimals` decimals, or null.
-std::string Number(const std::optional<double>& value, int decimals) {
-  if (!value) return "null";
+using Json = nlohmann::ordered_json;
+
+// `value` with `decimals` decimals, or null: what the panel shows, no more.
+Json Number(const std::optional<double>& value, int decimals) {
+  if (!value) return nullptr;
   char text[64];
   std::snprintf(text, sizeof text, "%.*f", decimals, *value);
+  const double rounded = std::strtod(text, nullptr);
   // "-0.0" is 0.0 to a reader.
-  if (text[0] == '-' && std::strtod(text, nullptr) == 0) return text + 1;
-  return text;
+  return rounded == 0 ? 0.0 : rounded;
 }
 
-std::string Whole(const std::optional<int>& value) {
-  return value ? std::to_string(*value) : "null";
+Json Whole(const std::optional<int>& value) { return value ? Json(*value) : Json(nullptr); }
+
+std::string Dumped(const Json& json) {
+  return json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 void AppendMicroDegrees(std::string& out, int32_t value) {
@@ -29,40 +34,22 @@ void AppendMicroDegrees(std::string& out, int32_t value) {
   out += text;
 }
 
-std::string Sky(const FixReading& fix) {
-  std::string out = ",\"sky\":{\"sats\":[";
-  bool first = true;
+Json SkyOf(const PageFix& fix) {
+  Json sats = Json::array();
   for (const SkySatellite& s : *fix.satellites) {
-    if (!first) out += ',';
-    first = false;
-    out += "{\"prn\":" + std::to_string(s.prn) + ",\"el\":" + Whole(s.elevation) +
-           ",\"az\":" + Whole(s.azimuth) + ",\"snr\":" + Whole(s.snr) +
-           ",\"used\":" + (s.used ? "true" : "false") + "}";
+    sats.push_back({{"prn", s.prn},
+                    {"el", Whole(s.elevation)},
+                    {"az", Whole(s.azimuth)},
+                    {"snr", Whole(s.snr)},
+                    {"used", s.used}});
   }
-  out += "],\"pdop\":" + Number(fix.pdop, 1) + ",\"hdop\":" + Number(fix.hdop, 1) +
-         ",\"vdop\":" + Number(fix.vdop, 1) + "}";
-  return out;
+  return {{"sats", std::move(sats)},
+          {"pdop", Number(fix.pdop, 1)},
+          {"hdop", Number(fix.hdop, 1)},
+          {"vdop", Number(fix.vdop, 1)}};
 }
 
 }  // namespace
-
-std::string JsonString(std::string_view text) {
-  std::string out = "\"";
-  for (char c : text) {
-    const unsigned char u = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (u < 0x20 || u == 0x7F) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", u);
-      out += escaped;
-    } else {
-      out += c;
-    }
-  }
-  return out + "\"";
-}
 
 std::string EventText(std::string_view name, std::string_view json) {
   std::string out = "event: ";
@@ -74,10 +61,11 @@ std::string EventText(std::string_view name, std::string_view json) {
 }
 
 std::string RunEventText(const RunInfo& run) {
-  return EventText("run",
-                   "{\"file\":" + JsonString(run.file) + ",\"total\":" + std::to_string(run.total) +
-                       ",\"pace\":" + JsonString(run.pace) + ",\"tiles\":" + JsonString(run.tiles) +
-                       ",\"attribution\":" + JsonString(run.attribution) + "}");
+  return EventText("run", Dumped({{"file", run.file},
+                                  {"total", run.total},
+                                  {"pace", run.pace},
+                                  {"tiles", run.tiles},
+                                  {"attribution", run.attribution}}));
 }
 
 MicroDegrees ToMicroDegrees(double latitude, double longitude) {
@@ -104,25 +92,22 @@ std::string TrackEventText(const MicroDegrees* points, size_t count) {
   return EventText("track", json);
 }
 
-std::string FixEventText(int64_t n, int64_t total, std::string_view pace,
+std::string FixEventText(int64_t n, int64_t total, std::string_view pace, const PageFix& fix,
                          const std::vector<std::string>& sentences) {
-  const FixReading fix = ReadFix(sentences);
-  std::string json = "{\"n\":" + std::to_string(n) + ",\"total\":" + std::to_string(total) +
-                     ",\"time\":" + (fix.time ? JsonString(*fix.time) : "null") +
-                     ",\"lat\":" + Number(fix.latitude, 6) +
-                     ",\"lon\":" + Number(fix.longitude, 6) + ",\"knots\":" + Number(fix.knots, 1) +
-                     ",\"kmh\":" + Number(fix.kmh, 1) + ",\"course\":" + Number(fix.course, 1) +
-                     ",\"alt\":" + Number(fix.altitude, 1) +
-                     ",\"valid\":" + (fix.valid ? "true" : "false") +
-                     ",\"pace\":" + JsonString(pace) + ",\"sentences\":[";
-  for (size_t i = 0; i < sentences.size(); ++i) {
-    if (i > 0) json += ',';
-    json += JsonString(sentences[i]);
-  }
-  json += ']';
-  if (fix.satellites) json += Sky(fix);
-  json += '}';
-  return EventText("fix", json);
+  Json json = {{"n", n},
+               {"total", total},
+               {"time", fix.time ? Json(*fix.time) : Json(nullptr)},
+               {"lat", Number(fix.latitude, 6)},
+               {"lon", Number(fix.longitude, 6)},
+               {"knots", Number(fix.knots, 1)},
+               {"kmh", Number(fix.kmh, 1)},
+               {"course", Number(fix.course, 1)},
+               {"alt", Number(fix.altitude, 1)},
+               {"valid", fix.valid},
+               {"pace", pace},
+               {"sentences", sentences}};
+  if (fix.satellites) json["sky"] = SkyOf(fix);
+  return EventText("fix", Dumped(json));
 }
 
 std::string EndEventText(bool finished) {

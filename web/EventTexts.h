@@ -1,15 +1,14 @@
 #pragma once
 // The texts of the page's events, each a Server-Sent Event whose data is one line of JSON: the
-// run that starts, a batch of the track's points, a fix sent, the end.
+// run that starts, a batch of the track's points, a fix sent, the end. Text that is no UTF-8 (a
+// file's name, a log's sentence) goes with U+FFFD in place of the bytes, as a browser would read
+// them.
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "web/FixReading.h"
-
-// `text` as a JSON string, quotes included; control characters escaped, so it stays on one line.
-std::string JsonString(std::string_view text);
+#include "web/PageFix.h"
 
 // "event: NAME\ndata: JSON\n\n".
 std::string EventText(std::string_view name, std::string_view json);
@@ -30,9 +29,9 @@ struct MicroDegrees {
 MicroDegrees ToMicroDegrees(double latitude, double longitude);
 std::string TrackEventText(const MicroDegrees* points, size_t count);
 
-// A fix: `n` the points sent so far of `total`, read from the standard-form `sentences` it was
-// sent as.
-std::string FixEventText(int64_t n, int64_t total, std::string_view pace,
+// A fix: `n` the points sent so far of `total`, with the standard-form `sentences` it was sent
+// as.
+std::string FixEventText(int64_t n, int64_t total, std::string_view pace, const PageFix& fix,
                          const std::vector<std::string>& sentences);
 
 std::string EndEventText(bool finished);

@@ -49,17 +49,15 @@ void LivePage::Follow(RunChoice& choice, const std::string& file, int64_t total,
                       const std::string& pace) {
   RunFollower& follower = impl_->follower;
   bool added = false;
-  for (SentenceSink* output : choice.outputs) added = added || output == &follower;
+  for (EpochOutput* output : choice.outputs) added = added || output == &follower;
   if (!added) choice.outputs.push_back(&follower);
-  choice.observer = &follower;
-  choice.tap = &follower;
   RunInfo run;
   run.file = std::filesystem::path(file).filename().string();
   run.total = total;
   run.pace = pace;
   run.tiles = impl_->options.tiles;
   run.attribution = impl_->options.tiles.empty() ? "" : impl_->options.attribution;
-  follower.Start(total, pace, choice.observer, choice.pace == PaceKind::None, RunEventText(run));
+  follower.Start(total, pace, choice.receiver, choice.pace == PaceKind::None, RunEventText(run));
 }
 
 void LivePage::Ended(RunEnd end) {

@@ -12,8 +12,8 @@
 #include <memory>
 #include <string>
 
+#include "assembly/RunChoice.h"
 #include "run/ReplayEngine.h"
-#include "run/RunChoice.h"
 
 // The tiles of OpenStreetMap and the words their use asks for.
 inline constexpr const char* kOsmTiles = "https://tile.openstreetmap.org/{z}/{x}/{y}.png";
@@ -44,12 +44,11 @@ class LivePage {
   uint16_t Port() const;
   std::string Url() const;  // "http://127.0.0.1:PORT/"
 
-  // The page follows this run: adds to `choice` what it needs (a sink taking the standard form,
-  // an observer, a tap on the points read); the pages are told a run starts once it reads or
-  // sends anything, so a run refused before it begins leaves them as they were.
+  // The page follows this run: adds its output to `choice` (the fix, the standard form, the
+  // points as read); the pages are told a run starts once it reads or sends anything, so a run
+  // refused before it begins leaves them as they were.
   // `total`: the track's points, 0 if not known; `pace`: the pace as the panel shows it.
-  // An observer already in `choice` is still told everything. The choice's run must end (and
-  // Ended be called) before the LivePage goes.
+  // The choice's run must end (and Ended be called) before the LivePage goes.
   void Follow(RunChoice& choice, const std::string& file, int64_t total, const std::string& pace);
   // The run ended: pages show "finished" or "cancelled" (a run never begun: nothing). A
   // superseded run is passed over: the newer run that took over tells its own end.

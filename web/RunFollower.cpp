@@ -1,17 +1,33 @@
 #include "web/RunFollower.h"
 
 #include <algorithm>
+#include <optional>
 
-void RunFollower::Start(int64_t total, std::string pace, ReplayObserver* next, bool unpaced,
-                        std::string runEvent) {
+#include "web/EventTexts.h"
+#include "web/PageFix.h"
+
+namespace {
+
+// What the fix event needs of an epoch, kept until a page asks for the event's text: with no
+// page there, the text is made only if one joins before the next fix.
+struct FixSnapshot {
+  std::optional<ReceiverFix> fix;  // none: a log's point sent as recorded
+  Sky sky;
+  std::optional<SourcePoint> read;
+  std::vector<std::string> sentences;
+};
+
+}  // namespace
+
+void RunFollower::Start(int64_t total, std::string pace, const ReceiverChoice& receiver,
+                        bool unpaced, std::string runEvent) {
   runEvent_ = std::move(runEvent);
   told_ = false;
   unpaced_ = unpaced;
   waitLeft_ = budget_;
   total_ = total;
   pace_ = std::move(pace);
-  next_ = next == this ? nullptr : next;
-  cycle_.clear();
+  receiver_ = receiver;
 }
 
 void RunFollower::Tell() {
@@ -26,24 +42,38 @@ void RunFollower::End(bool finished, std::string endEvent) {
   hub_.End(std::move(endEvent));
 }
 
-void RunFollower::Send(const SentenceTexts& sentence, SentenceKind) {
-  Tell();
-  const std::string& text = sentence.In(SentenceForm::Standard);
-  if (!text.empty()) cycle_.push_back(text);
-}
+void RunFollower::Send(const Epoch&, CyclePart) { Tell(); }
 
-void RunFollower::PointDone(int64_t pointInPass) {
+void RunFollower::Done(const Epoch& epoch) {
   Tell();
-  // A cycle dropped as a receiver drops one sent nothing: no fix.
-  if (!cycle_.empty()) {
-    // With no page there, the text is made only if one joins before the next fix.
-    hub_.Fix([n = pointInPass, total = total_, pace = pace_, sentences = std::move(cycle_)] {
-      return FixEventText(n, total, pace, sentences);
-    });
-    cycle_.clear();
-    if (unpaced_) WaitForPages();
+  // A cycle dropped as a receiver drops one sent nothing: no fix; nor did a point left out as
+  // too long for a sentence, or a log's epoch without a point.
+  if (epoch.dropped || !epoch.read) return;
+  FixSnapshot snapshot;
+  epoch.ForEach(SentenceForm::Standard, CyclePart::BeforePause,
+                [&](const std::string& text, SentenceKind) { snapshot.sentences.push_back(text); });
+  epoch.ForEach(SentenceForm::Standard, CyclePart::AfterPause,
+                [&](const std::string& text, SentenceKind) { snapshot.sentences.push_back(text); });
+  if (snapshot.sentences.empty()) return;
+  if (const ReceiverFix* fix = epoch.Fix()) {
+    snapshot.fix = *fix;
+    snapshot.fix->position = {};  // the text it points into is the cycle's
+    if (fix->sky) snapshot.sky = *fix->sky;
+  } else {
+    snapshot.read = *epoch.read;
   }
-  if (next_) next_->PointDone(pointInPass);
+  hub_.Fix([n = epoch.pointInPass, total = total_, pace = pace_, receiver = receiver_,
+            snapshot = std::move(snapshot)]() mutable {
+    PageFix page;
+    if (snapshot.fix) {
+      if (snapshot.fix->sky) snapshot.fix->sky = &snapshot.sky;
+      page = PageFixOf(*snapshot.fix, receiver);
+    } else {
+      page = PageFixOf(*snapshot.read);
+    }
+    return FixEventText(n, total, pace, page, snapshot.sentences);
+  });
+  if (unpaced_) WaitForPages();
 }
 
 void RunFollower::WaitForPages() {
@@ -58,11 +88,7 @@ void RunFollower::WaitForPages() {
   if (gaveUp_) gaveUp_();
 }
 
-void RunFollower::Jumped() {
-  if (next_) next_->Jumped();
-}
-
-void RunFollower::PointRead(const TrackPoint& point) {
+void RunFollower::PointRead(int, const TrackPoint& point) {
   Tell();
   hub_.AddPoint(ToMicroDegrees(point.latitude, point.longitude));
 }

@@ -2,15 +2,15 @@
 
 #include <cstdio>
 
+#include "assembly/AssembledRun.h"
 #include "cli/CliReplay.h"
-#include "cli/Interrupt.h"
 #include "cli/ToMap.h"
+#include "controller/MapSession.h"
 #include "maplink/LoadedAqmapiLibrary.h"
+#include "outputs/MapOutput.h"
 #include "platform/Blanks.h"
+#include "platform/Interrupt.h"
 #include "platform/win32/InterruptEvent.h"
-#include "run/AssembledRun.h"
-#include "run/MapSession.h"
-#include "run/MapSink.h"
 
 namespace {
 
@@ -46,8 +46,8 @@ int ReplayToMap(const CliOptions& options, RunChoice choice, LocalClock& clock) 
   if (!session.Find()) return Refused(kMapNotRunning);
   if (IsBlank(options.trackFile)) return Refused(kNoTrackFile);
 
-  MapSink mapSink(map, options.sentences.value_or(SentenceForm::Map));
-  choice.outputs.insert(choice.outputs.begin(), &mapSink);
+  MapOutput mapOutput(map, options.sentences.value_or(SentenceForm::Map));
+  choice.outputs.insert(choice.outputs.begin(), &mapOutput);
   CliRunHost cli(pump, clock);
   AssembledRun run(choice, cli.host);
   RunEnd end = RunEnd::Finished;

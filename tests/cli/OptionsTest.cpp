@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "platform/Exceptions.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/Paths.h"
 
 namespace {
 
@@ -25,7 +27,7 @@ std::string Parsed(const Arguments& arguments) {
     if (o.help) return "help";  // the program shows the help, whatever else was given
     if (o.version) return "version";
     if (!o.trackFile.empty()) add("track=" + o.trackFile);
-    if (o.delay) add("delay=\"" + *o.delay + "\"");
+    if (o.delay) add("delay=" + std::to_string(*o.delay));
     if (o.now) {
       char now[32];
       std::snprintf(now, sizeof now, "%04d-%02d-%02d_%02d:%02d:%02d", o.now->year, o.now->month,
@@ -88,9 +90,9 @@ void Check(const std::vector<Case>& cases) {
 TEST(ParseOptions, TakesEveryOptionsValue) {
   Check({
       {{"t.plt"}, "track=t.plt"},
-      {{"--delay", "250", "t.plt"}, "track=t.plt delay=\"250\""},
-      {{"--delay", "", "t.plt"}, "track=t.plt delay=\"\""},  // the box's blank: its default
-      {{"--delay", "0x10", "t.plt"}, "track=t.plt delay=\"0x10\""},
+      {{"--delay", "250", "t.plt"}, "track=t.plt delay=250"},
+      {{"--delay", "", "t.plt"}, "track=t.plt delay=500"},  // the box's blank: its default
+      {{"--delay", "0x10", "t.plt"}, "track=t.plt delay=16"},
       {{"--now", "2024-02-29 23:59:59", "t.plt"}, "track=t.plt now=2024-02-29_23:59:59"},
       {{"--speed", "+2", "--max-gap", "0.5", "t.plt"},
        "track=t.plt speed=2.000000 max-gap=0.500000"},
@@ -284,6 +286,85 @@ TEST(ParseOptions, HelpAndVersionWinOverBadValues) {
       {{"--help", "--speed", "1", "--speed", "2"},
        "error: --speed: At Most 1 required but received 2"},
   });
+}
+
+// A value left out is named with the kind of value the option reads; a flag's value must be one.
+TEST(ParseOptions, NamesAMissingOrMisplacedValue) {
+  Check({
+      {{"--speed"}, "error: --speed: 1 required FLOAT missing"},
+      {{"--max-gap"}, "error: --max-gap: 1 required FLOAT missing"},
+      {{"--sentences"}, "error: --sentences: 1 required TEXT missing"},
+      {{"--utc-offset"}, "error: --utc-offset: 1 required INT missing"},
+      {{"--now"}, "error: --now: 1 required TEXT missing"},
+      {{"--format"}, "error: --format: 1 required INT missing"},
+      {{"--date"}, "error: --date: 1 required INT missing"},
+      {{"--from"}, "error: --from: 1 required INT missing"},
+      {{"--start-time"}, "error: --start-time: 1 required FLOAT missing"},
+      {{"--start-at"}, "error: --start-at: 1 required TEXT missing"},
+      {{"--outage"}, "error: --outage: 1 required TEXT missing"},
+      {{"--seed"}, "error: --seed: 1 required UINT missing"},
+      {{"--tiles"}, "error: --tiles: 1 required TEXT missing"},
+      {{"--mask", "--quiet", "t.plt"}, "error: --mask wants degrees from 0 to 60, not \"--quiet\""},
+      {{"--speed=", "t.plt"}, "error: --speed wants a number above 0, not \"t.plt\""},
+      {{"--quiet=x", "t.plt"}, "error: Could not convert: --quiet = x"},
+      {{"-h=1"}, "error: The following argument was not expected: -=1"},
+      {{"--help=1"}, "help"},
+      {{"--quiet=1", "--pass-through=false", "t.plt"}, "track=t.plt quiet"},
+      {{"--start-at", "+1:30", "--stop-at", "+1:00", "t.plt"},
+       "error: --start-at +1:30 is after --stop-at +1:00"},
+      {{"--outage", "+5..+10", "--outage", "+30..+20", "t.plt"},
+       "error: --outage +30..+20 ends before it starts"},
+      {{"--outage", "+5..+10", "--pass-through", "t.plt"},
+       "error: --outage: --pass-through sends a log as it was recorded; its positions cannot be "
+       "changed"},
+      {{"--tiles", "http://x/{z}/{x}/{y}/{q}", "--http", "0", "t.plt"},
+       "error: --tiles wants a URL whose only placeholders are {z} {x} {y} {-y} {s} {r}, which the "
+       "map fills; {q} is none of them, not \"http://x/{z}/{x}/{y}/{q}\""},
+  });
+}
+
+// The spellings a number is taken in: decimal digits alone, a sign, a point; never octal, hex,
+// an exponent or a blank.
+TEST(ParseOptions, TakesPlainDecimalNumbersOnly) {
+  Check({
+      {{"--speed", "5.", "--max-gap", "+-0", "t.plt"},
+       "track=t.plt speed=5.000000 max-gap=-0.000000"},
+      {{"--speed", "+-2", "t.plt"}, "error: --speed wants a number above 0, not \"+-2\""},
+      {{"--speed", "0x10", "t.plt"}, "error: --speed wants a number above 0, not \"0x10\""},
+      {{"--speed", " 1", "t.plt"}, "error: --speed wants a number above 0, not \" 1\""},
+      {{"--speed", "1,5", "t.plt"}, "error: --speed wants a number above 0, not \"1,5\""},
+      {{"--from", "+1", "t.plt"}, "error: --from wants a whole number from 1, not \"+1\""},
+      {{"--from", "0x10", "t.plt"}, "error: --from wants a whole number from 1, not \"0x10\""},
+      {{"--loop", "1e3", "t.plt"}, "error: --loop wants a whole number from 1, not \"1e3\""},
+      {{"--seed", "+1", "t.plt"}, "error: --seed wants a whole number from 0, not \"+1\""},
+      {{"--seed", "18446744073709551616", "t.plt"},
+       "error: --seed wants a whole number from 0, not \"18446744073709551616\""},
+      {{"--utc-offset", "+0500", "t.plt"},
+       "error: --utc-offset wants +HH:MM or -HH:MM within 14 hours, not \"+0500\""},
+      {{"--utc-offset", "-00:30", "t.plt"}, "track=t.plt utc-offset=-30"},
+  });
+}
+
+// Of two bad values the one the help lists first is named, whatever the order given.
+TEST(ParseOptions, NamesTheFirstBadValueInTheHelpsOrder) {
+  Check({
+      {{"--now", "x", "--utc-offset", "x", "t.plt"},
+       "error: --utc-offset wants +HH:MM or -HH:MM within 14 hours, not \"x\""},
+      {{"--utc-offset", "x", "--talker", "x", "--sentences", "full", "t.plt"},
+       "error: --talker wants GP or GN, not \"x\""},
+      {{"--loop", "0", "--format", "x", "t.plt"},
+       "error: --format wants plt, gpx, kml, geojson, csv or nmea, not \"x\""},
+      {{"--seed", "x", "--outage", "x", "t.plt"},
+       "error: --outage wants FROM..TO, each a time such as 2024-06-15T08:00:00Z or an offset such "
+       "as +1:30, not \"x\""},
+      {{"--from", "1", "--from", "2", "--speed", "0", "--speed", "1", "t.plt"},
+       "error: --speed: At Most 1 required but received 2"},
+  });
+}
+
+// The help as it is laid out from the options' declarations.
+TEST(HelpText, ListsEveryOptionInItsGroup) {
+  EXPECT_EQ(HelpText(), ReadFileBytes(SourcePath("tests/cli/fixtures/help.expected")));
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ TEST(ProgressLine, TimeLeftDoesNotGrowWhilePaused) {
   SetTicks ticks;
   ProgressLine line(file, 10, ticks);
   ticks.now = 4000;
-  line.PointDone(4);
+  line.Done(Epoch{0, nullptr, nullptr, 4});
   EXPECT_EQ(LastDrawn(file), "4/10 points 40%, 00:00:04 elapsed, 00:00:06 left");
   line.SetPaused(true);
   ticks.now = 60000;
@@ -63,7 +63,7 @@ TEST(ProgressLine, TimeLeftDoesNotGrowWhilePaused) {
   EXPECT_EQ(LastDrawn(file), "4/10 points 40%, 00:01:00 elapsed, 00:00:06 left");
   line.SetPaused(false);
   ticks.now = 61000;
-  line.PointDone(5);
+  line.Done(Epoch{0, nullptr, nullptr, 5});
   EXPECT_EQ(LastDrawn(file), "5/10 points 50%, 00:01:01 elapsed, 00:00:05 left");
   std::fclose(file);
 }

@@ -1,6 +1,6 @@
 // A run assembled from a host's choice: the pace it names and the forms its outputs want, on
 // virtual time with a recording output.
-#include "run/AssembledRun.h"
+#include "assembly/AssembledRun.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "run/OutageCheck.h"
-#include "run/TimeWindow.h"
+#include "assembly/OutageCheck.h"
+#include "assembly/TimeWindow.h"
+#include "outputs/SentenceOutput.h"
 
 #include "tests/run/ReplayFakes.h"
 #include "tests/support/FileBytes.h"
@@ -25,14 +26,12 @@ const char kTrack[] =
     "48.102,11.5,0,1000,46000.5000231481,,\r\n";
 
 // Takes one form and notes what it got, and when.
-class RecordingSink : public SentenceSink {
+class RecordingSink : public SentenceOutput {
  public:
-  RecordingSink(SentenceForm form, VirtualTime& time) : form_(form), time_(time) {}
-  void Send(const SentenceTexts& sentence, SentenceKind) override {
-    const std::string& text = sentence.In(form_);
-    if (!text.empty()) sent.push_back({text.substr(0, 6), time_.Elapsed(), text});
+  RecordingSink(SentenceForm form, VirtualTime& time) : SentenceOutput(form), time_(time) {}
+  void Sentence(const std::string& text, SentenceKind) override {
+    sent.push_back({text.substr(0, 6), time_.Elapsed(), text});
   }
-  bool Wants(SentenceForm form) const override { return form == form_; }
 
   struct Sent {
     std::string head;
@@ -42,7 +41,6 @@ class RecordingSink : public SentenceSink {
   std::vector<Sent> sent;
 
  private:
-  SentenceForm form_;
   VirtualTime& time_;
 };
 

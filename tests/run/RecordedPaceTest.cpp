@@ -8,8 +8,8 @@
 #include <fstream>
 #include <string>
 
-#include "run/ReplayTrack.h"
-#include "run/RunControls.h"
+#include "controller/ReplayTrack.h"
+#include "controller/RunControls.h"
 #include "tests/run/ReplayFakes.h"
 #include "tests/support/RecordingMap.h"
 

@@ -1,4 +1,4 @@
-#include "run/ReplayTrack.h"
+#include "controller/ReplayTrack.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "controller/RunControls.h"
 #include "platform/Exceptions.h"
-#include "run/RunControls.h"
 #include "tests/run/ReplayFakes.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/RecordingMap.h"

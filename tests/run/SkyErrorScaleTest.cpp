@@ -1,6 +1,6 @@
 // The noise's scale is the dilution of the sky the receiver sees at the true point, at the point's
 // moment in UTC.
-#include "run/SkyErrorScale.h"
+#include "assembly/SkyErrorScale.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "run/AssembledRun.h"
+#include "assembly/AssembledRun.h"
+#include "outputs/SentenceOutput.h"
 #include "run/RunSteering.h"
 #include "tests/run/ReplayFakes.h"
 #include "tests/support/FileBytes.h"
@@ -45,14 +46,12 @@ struct Fix {
 
 void PrintTo(const Fix& fix, std::ostream* out) { *out << fix.at << "ms " << fix.time; }
 
-class GgaSink : public SentenceSink {
+class GgaSink : public SentenceOutput {
  public:
-  explicit GgaSink(VirtualTime& time) : time_(time) {}
-  void Send(const SentenceTexts& sentence, SentenceKind) override {
-    const std::string& text = sentence.In(SentenceForm::Standard);
+  explicit GgaSink(VirtualTime& time) : SentenceOutput(SentenceForm::Standard), time_(time) {}
+  void Sentence(const std::string& text, SentenceKind) override {
     if (text.rfind("$GPGGA,", 0) == 0) fixes.push_back({time_.Elapsed(), text.substr(7, 6)});
   }
-  bool Wants(SentenceForm form) const override { return form == SentenceForm::Standard; }
   std::vector<Fix> fixes;
 
  private:

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "outputs/MovingMapApi.h"
 #include "platform/win32/HandleOwner.h"
-#include "run/MovingMapApi.h"
 #include "tests/support/Process.h"
 
 class StandinMapProcess {

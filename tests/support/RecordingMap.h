@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "run/MovingMapApi.h"
+#include "outputs/MovingMapApi.h"
 
 struct RecordingMapOptions {
   MovingMapApi* forwardTo = nullptr;  // the map that answers; none: the recording map answers

@@ -40,7 +40,7 @@ class Includes(unittest.TestCase):
             ("standin/MapWindow.cpp", "platform/win32/HandleOwner.h", True),
             ("standin/MapWindow.cpp", "standin/MapState.h", True),
             ("standin/MapWindow.cpp", "maplink/AqmapiLibrary.h", False),
-            ("standin/MapWindow.cpp", "run/MovingMapApi.h", False),
+            ("standin/MapWindow.cpp", "outputs/MovingMapApi.h", False),
             ("standin/MapWindow.cpp", "forms/Forms.h", False),
             ("nmea/FieldTexts.cpp", "tests/support/Paths.h", False),
             ("nmea/FieldTexts.cpp", "Local.h", True),

@@ -1,13 +1,13 @@
-// The page's event texts: JSON that stays on one line, the fix's fields read back from the
-// standard-form sentences, the sky only with a GSV, a lost fix.
+// The page's event texts: JSON that stays on one line, a fix's fields, the sky only with a GSV, a
+// lost fix; and the reader of sentences that the page's fixes are held against (PageFixTest).
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "tests/web/SentenceFix.h"
 #include "web/EventTexts.h"
-#include "web/FixReading.h"
 
 namespace {
 
@@ -24,18 +24,24 @@ const std::string kGga = Sentence("GPGGA,080017.00,5907.40736,N,01807.40736,E,1,
 const std::string kRmc =
     Sentence("GPRMC,080017.00,A,5907.40736,N,01807.40736,E,5.2,123.4,150624,,,A");
 
-TEST(JsonString, EscapesWhatWouldBreakTheLineOrTheString) {
+TEST(RunEventText, EscapesWhatWouldBreakTheLineOrTheString) {
   struct Case {
     std::string text, json;
   } cases[] = {
       {"walk.txt", "\"walk.txt\""},
       {"a \"quoted\" name", "\"a \\\"quoted\\\" name\""},
       {"C:\\tracks\\walk.plt", "\"C:\\\\tracks\\\\walk.plt\""},
-      {"two\nlines\r", "\"two\\u000alines\\u000d\""},
-      {std::string("nul\0tab\t", 8), "\"nul\\u0000tab\\u0009\""},
+      {"two\nlines\r", "\"two\\nlines\\r\""},
+      {std::string("nul\0tab\t", 8), "\"nul\\u0000tab\\t\""},
       {"Åre – Östersund", "\"Åre – Östersund\""},
+      // No UTF-8: what a browser would show in its place.
+      {"walk\xE9.plt", "\"walk\xEF\xBF\xBD.plt\""},
   };
-  for (const Case& c : cases) EXPECT_EQ(JsonString(c.text), c.json) << c.text;
+  for (const Case& c : cases) {
+    const std::string event = RunEventText({c.text, 0, "1x", "", ""});
+    EXPECT_NE(event.find("{\"file\":" + c.json + ","), std::string::npos) << event;
+    EXPECT_EQ(event.find('\n'), event.find("\ndata:")) << "one line of data";
+  }
 }
 
 TEST(EventText, IsOneEventWithOneDataLine) {
@@ -61,7 +67,7 @@ TEST(TrackEventText, SixDecimalsBothSidesOfZero) {
 }
 
 TEST(ReadFix, TheFieldsOfGgaAndRmc) {
-  const FixReading fix = ReadFix({kGga, kRmc});
+  const PageFix fix = ReadFix({kGga, kRmc});
   ASSERT_TRUE(fix.time && fix.latitude && fix.longitude && fix.knots && fix.course);
   EXPECT_EQ(*fix.time, "2024-06-15T08:00:17Z");
   EXPECT_NEAR(*fix.latitude, 59 + 7.40736 / 60, 1e-9);
@@ -98,7 +104,7 @@ TEST(ReadFix, HemispheresFractionsAndMissingParts) {
        10},
   };
   for (const Case& c : cases) {
-    const FixReading fix = ReadFix(c.sentences);
+    const PageFix fix = ReadFix(c.sentences);
     EXPECT_EQ(fix.time.value_or("none"), c.time ? c.time : "none") << c.sentences[0];
     ASSERT_TRUE(fix.latitude && fix.longitude) << c.sentences[0];
     EXPECT_NEAR(*fix.latitude, c.latitude, 1e-9) << c.sentences[0];
@@ -111,11 +117,12 @@ TEST(ReadFix, ALostFixIsNotValid) {
   const std::string lostRmc = Sentence("GPRMC,080017.00,V,5907.40736,N,01807.40736,E,,,150624,,,N");
   for (const auto& cycle :
        {std::vector{lostGga, kRmc}, std::vector{kGga, lostRmc}, std::vector{lostGga, lostRmc}}) {
-    const FixReading fix = ReadFix(cycle);
+    const PageFix fix = ReadFix(cycle);
     EXPECT_FALSE(fix.valid) << cycle[0] << cycle[1];
     EXPECT_TRUE(fix.latitude) << "the last position is still shown";
   }
-  const std::string event = FixEventText(3, 10, "1x", {lostGga, lostRmc});
+  const std::string event =
+      FixEventText(3, 10, "1x", ReadFix({lostGga, lostRmc}), {lostGga, lostRmc});
   EXPECT_NE(event.find("\"valid\":false"), std::string::npos) << event;
   EXPECT_NE(event.find("\"knots\":null"), std::string::npos) << event;
 }
@@ -123,7 +130,7 @@ TEST(ReadFix, ALostFixIsNotValid) {
 TEST(ReadFix, ABrokenChecksumIsPassedOver) {
   std::string broken = kRmc;
   broken[10] = '9';
-  const FixReading fix = ReadFix({broken});
+  const PageFix fix = ReadFix({broken});
   EXPECT_FALSE(fix.latitude);
   EXPECT_FALSE(fix.time);
 }
@@ -133,13 +140,14 @@ TEST(FixEventText, TheSkyOnlyWithAGsv) {
   const std::string gsv1 =
       Sentence("GPGSV,2,1,05,05,45,120,42,12,10,300,30,17,05,010,,20,60,200,44");
   const std::string gsv2 = Sentence("GPGSV,2,2,05,25,30,090,38");
-  const std::string plain = FixEventText(17, 1234, "20x", {kGga, kRmc});
+  const std::string plain = FixEventText(17, 1234, "20x", ReadFix({kGga, kRmc}), {kGga, kRmc});
   EXPECT_EQ(plain,
             "event: fix\ndata: {\"n\":17,\"total\":1234,\"time\":\"2024-06-15T08:00:17Z\","
             "\"lat\":59.123456,\"lon\":18.123456,\"knots\":5.2,\"kmh\":9.6,\"course\":123.4,"
             "\"alt\":12.0,\"valid\":true,\"pace\":\"20x\",\"sentences\":[\"" +
                 kGga + "\",\"" + kRmc + "\"]}\n\n");
-  const std::string full = FixEventText(17, 1234, "20x", {kGga, gsa, gsv1, gsv2, kRmc});
+  const std::vector<std::string> cycle = {kGga, gsa, gsv1, gsv2, kRmc};
+  const std::string full = FixEventText(17, 1234, "20x", ReadFix(cycle), cycle);
   EXPECT_NE(
       full.find(",\"sky\":{\"sats\":[{\"prn\":5,\"el\":45,\"az\":120,\"snr\":42,\"used\":true},"
                 "{\"prn\":12,\"el\":10,\"az\":300,\"snr\":30,\"used\":true},"

@@ -2,6 +2,11 @@
 // end of one that finished with nothing to send, the run as soon as it reads a point.
 #include "web/RunFollower.h"
 
+#include "platform/Clock.h"
+#include "platform/TimeZone.h"
+#include "track/DayNumber.h"
+#include "web/EventTexts.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -36,13 +41,13 @@ TEST(RunFollower, TellsARunOnlyOnceItBegins) {
     EventHub hub;
     auto client = hub.Join([] {});
     RunFollower follower(hub);
-    follower.Start(0, "1x", nullptr, false, RunEventText({"walk.txt", 0, "1x", "", ""}));
+    follower.Start(0, "1x", ReceiverChoice{}, false, RunEventText({"walk.txt", 0, "1x", "", ""}));
     EXPECT_TRUE(Names(hub, *client).empty()) << "told before the run read anything";
     if (c.readsAPoint) {
       TrackPoint point;
       point.latitude = 47;
       point.longitude = 11;
-      follower.PointRead(point);
+      follower.PointRead(0, point);
     }
     follower.End(c.finished, EndEventText(c.finished));
     EXPECT_EQ(Names(hub, *client), c.told);
@@ -55,7 +60,7 @@ TEST(RunFollower, AnUnpacedRunWaitsForASlowPageItsBudgetInAllThenLetsItGo) {
   int gaveUp = 0;
   RunFollower follower(
       hub, [&] { ++gaveUp; }, std::chrono::milliseconds(200));
-  follower.Start(0, "as fast as possible", nullptr, true,
+  follower.Start(0, "as fast as possible", ReceiverChoice{}, true,
                  RunEventText({"walk.txt", 0, "as fast as possible", "", ""}));
   // The page takes an event now and then: every wait of the run ends soon, but they add up to
   // seconds, as a slow browser's add up to half an hour on a long track.
@@ -66,10 +71,22 @@ TEST(RunFollower, AnUnpacedRunWaitsForASlowPageItsBudgetInAllThenLetsItGo) {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
   });
-  const SentenceTexts gga{"", "$GPGGA,093000.00,4716.1574,N,01124.2560,E,1,07,1.11,458.2,M,,,,*0C"};
+  const FixedOffsetZone utc(0);
+  FixedUtcClock utcClock{UtcDateTime{2026, 12, 14, 12, 0, 0, 0}};
+  CycleForms forms;
+  forms.map = false;
+  forms.standard = true;
+  forms.zone = &utc;
+  forms.utcClock = &utcClock;
+  PointCycles cycles(forms);
+  SourcePoint point;
+  point.point = {47.27, 11.4, 1500, EncodeDate(2024, 6, 15) + 0.5};
   for (int n = 1; n <= 1000; ++n) {
-    follower.Send(gga, SentenceKind::Gga);
-    follower.PointDone(n);
+    cycles.Take(point);
+    const Epoch epoch{0, &point, &cycles.Build(), n};
+    follower.Send(epoch, CyclePart::BeforePause);
+    follower.Send(epoch, CyclePart::AfterPause);
+    follower.Done(epoch);
   }
   done = true;
   page.join();

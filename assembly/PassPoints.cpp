@@ -1,10 +1,10 @@
-#include "run/PassPoints.h"
+#include "assembly/PassPoints.h"
 
 #include <filesystem>
 
+#include "assembly/TappedSource.h"
+#include "assembly/TrackSource.h"
 #include "platform/Exceptions.h"
-#include "run/PointTap.h"
-#include "run/TrackSource.h"
 #include "track/DayNumber.h"
 #include "track/ResampledSource.h"
 #include "track/SpeedTimedSource.h"
@@ -15,16 +15,14 @@ TrackFormat PassPoints::Format() {
   return *format_;
 }
 
-std::unique_ptr<PointSource> PassPoints::Open(bool tapped, int64_t* breaks) {
+std::unique_ptr<PointSource> PassPoints::Open(EpochOutput* tap, int64_t* breaks) {
   const PointsChoice& moved = choice_.points;
   ReadChoice read = choice_.read;
   // A path driven at a speed has its times from the speed: the file's are not read.
   read.timesIgnored = moved.groundSpeedKnots.has_value();
   std::unique_ptr<PointSource> points =
       OpenTrackSource(choice_.trackFile, Format(), read, clock_, stopRequested_);
-  if (tapped && choice_.tap) {
-    points = std::make_unique<TappedSource>(std::move(points), *choice_.tap, tapped_);
-  }
+  if (tap) points = std::make_unique<TappedSource>(std::move(points), *tap, tapped_);
   if (!startTime_) {
     // The moment the run starts, once for every pass: where a path driven at a speed begins (a
     // run that drives none never uses it).

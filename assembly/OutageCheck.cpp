@@ -1,4 +1,4 @@
-#include "run/OutageCheck.h"
+#include "assembly/OutageCheck.h"
 
 #include <algorithm>
 

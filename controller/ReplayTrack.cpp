@@ -1,26 +1,25 @@
-#include "run/ReplayTrack.h"
+#include "controller/ReplayTrack.h"
 
+#include "assembly/AssembledRun.h"
+#include "controller/MapSession.h"
+#include "outputs/MapOutput.h"
 #include "platform/Blanks.h"
-#include "run/AssembledRun.h"
-#include "run/MapSession.h"
-#include "run/MapSink.h"
 
 namespace {
 
 // The status line shows each point's GPRMC sentence as it goes to the map.
-class StatusLineSink : public SentenceSink {
+class StatusLineOutput : public SentenceOutput {
  public:
-  StatusLineSink(ReplayWindow& window, SentenceForm form) : window_(window), form_(form) {}
-  void Send(const SentenceTexts& sentence, SentenceKind kind) override {
-    if (kind == SentenceKind::Rmc && !sentence.In(form_).empty()) {
-      window_.SetStatusText(sentence.In(form_));
-    }
+  StatusLineOutput(ReplayWindow& window, SentenceForm form)
+      : SentenceOutput(form), window_(window) {}
+
+ protected:
+  void Sentence(const std::string& text, SentenceKind kind) override {
+    if (kind == SentenceKind::Rmc) window_.SetStatusText(text);
   }
-  bool Wants(SentenceForm form) const override { return form == form_; }
 
  private:
   ReplayWindow& window_;
-  SentenceForm form_;
 };
 
 void EnterRunningState(ReplayWindow& window) {
@@ -46,8 +45,8 @@ void ReplayTrack(ReplayContext& c) {
     return;
   }
 
-  StatusLineSink status(c.window, c.mapForm);
-  MapSink map(c.map, c.mapForm);
+  StatusLineOutput status(c.window, c.mapForm);
+  MapOutput map(c.map, c.mapForm);
   RunChoice choice = c.choice;
   choice.delayMs = [&c] { return c.window.DelayMs(); };
   choice.outputs.insert(choice.outputs.begin(), {&status, &map});

@@ -1,4 +1,4 @@
-#include "run/SkyErrorScale.h"
+#include "assembly/SkyErrorScale.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "run/RunControls.h"
+#include "controller/RunControls.h"
 
 void TogglePause(ReplayWindow& window) {
   window.SetPaused(!window.Paused());

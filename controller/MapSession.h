@@ -3,7 +3,7 @@
 // normal mode again.
 #include <cstdint>
 
-#include "run/MovingMapApi.h"
+#include "outputs/MovingMapApi.h"
 #include "run/RunTimer.h"
 
 // What a host says when a run to the map is refused.

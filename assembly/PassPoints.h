@@ -1,14 +1,15 @@
 #pragma once
 // The points of each pass of a run, as its choice asks: the file's in its format (told once for
-// every pass), told to the choice's tap when asked, then driven at a ground speed or guarded for
-// missing times, and resampled. And how many of them a pass gives, for a progress line.
+// every pass), told to the outputs that draw the track when asked, then driven at a ground speed or
+// guarded for missing times, and resampled. And how many of them a pass gives, for a progress line.
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 
+#include "assembly/RunChoice.h"
 #include "platform/Clock.h"
-#include "run/RunChoice.h"
+#include "run/Epoch.h"
 #include "track/PointSource.h"
 
 class PassPoints {
@@ -19,7 +20,8 @@ class PassPoints {
 
   // A pass's points; the first call settles the moment a path driven at a speed starts.
   // `breaks`, when given, counts the breaks in the recording that --rate adds nothing across.
-  std::unique_ptr<PointSource> Open(bool tapped = false, int64_t* breaks = nullptr);
+  // `tap`, when given, is told the points as the file gives them (EpochOutput::PointRead).
+  std::unique_ptr<PointSource> Open(EpochOutput* tap = nullptr, int64_t* breaks = nullptr);
   // The file's format, told once for every pass.
   TrackFormat Format();
 
@@ -29,7 +31,7 @@ class PassPoints {
   std::function<bool()> stopRequested_;
   std::optional<TrackFormat> format_;
   std::optional<DayNumberTime> startTime_;
-  int64_t tapped_ = 0;  // the points the choice's tap was told
+  int64_t tapped_ = 0;  // the points the tap was told
 };
 
 // How many points one pass of the choice reads, the source's own count (a window of time or a

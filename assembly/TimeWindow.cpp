@@ -1,4 +1,4 @@
-#include "run/TimeWindow.h"
+#include "assembly/TimeWindow.h"
 
 InWindow TimeWindow::Where(const SourcePoint& point) {
   const DayNumberTime utc = PointUtc(point, zone_);

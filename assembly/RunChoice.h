@@ -7,32 +7,18 @@
 #include <string>
 #include <vector>
 
+#include "assembly/TrackSource.h"
 #include "nmea/PointCycle.h"
 #include "nmea/ReceiverChoice.h"
 #include "platform/Clock.h"
 #include "platform/TimeZone.h"
-#include "run/PointTap.h"
+#include "run/Epoch.h"
+#include "run/Pacing.h"
 #include "run/ReplayEngine.h"
 #include "run/RunSteering.h"
-#include "run/SentenceSink.h"
-#include "run/TrackSource.h"
 #include "track/OutageSource.h"
 #include "track/TrackMark.h"
 #include "track/TrackPoint.h"
-
-// The longest wait between two points at the recorded pace, unless chosen otherwise.
-inline constexpr double kDefaultMaxGapSeconds = 10;
-
-enum class PaceKind {
-  None,        // as fast as the sentences can be written
-  FixedDelay,  // the delay after every line
-  Recorded,    // by the track's own time stamps
-};
-
-struct RecordedPace {
-  double factor = 1;                             // 2: twice as fast as recorded
-  double maxGapSeconds = kDefaultMaxGapSeconds;  // the longest wait between two points
-};
 
 // How the points are moved before they are sent; nothing of it by default.
 struct PointsChoice {
@@ -76,8 +62,9 @@ struct RunChoice {
   std::function<int32_t()> delayMs;
   RecordedPace recorded;  // with PaceKind::Recorded
   ReplayPlan plan;
-  std::vector<SentenceSink*> outputs;  // each takes the form it declares
-  ReplayObserver* observer = nullptr;
+  // Where every epoch goes; each takes the forms it declares, the fix if it wants it, the
+  // track's points as read if it draws them.
+  std::vector<EpochOutput*> outputs;
 
   // For the standard form: the zone the track's local times were recorded in, and the UTC clock
   // for the stamps the clock stands in for.
@@ -104,7 +91,4 @@ struct RunChoice {
   ReceiverChoice receiver;
   FaultsChoice faults;
   TimeWindowChoice window;
-
-  // Told of every point of the track as it is read, before it is moved or faulted; none: not told.
-  PointTap* tap = nullptr;
 };

@@ -1,4 +1,4 @@
-#include "cli/StdoutSink.h"
+#include "outputs/StdoutOutput.h"
 
 #include <cerrno>
 #include <cstring>
@@ -15,25 +15,24 @@ namespace {
 constexpr size_t kHandOverSize = 4096;
 }  // namespace
 
-StdoutSink::~StdoutSink() {
+StdoutOutput::~StdoutOutput() {
   if (!held_.empty()) std::fwrite(held_.data(), 1, held_.size(), out_);
 }
 
-void StdoutSink::Send(const SentenceTexts& texts, SentenceKind) {
-  if (texts.In(form_).empty()) return;  // a sentence of the other form only
-  held_ += texts.In(form_);
+void StdoutOutput::Sentence(const std::string& text, SentenceKind) {
+  held_ += text;
   held_ += lineEnd_;
   if (paced_ || held_.size() >= kHandOverSize) HandOver();
 }
 
-void StdoutSink::HandOver() {
+void StdoutOutput::HandOver() {
   std::fwrite(held_.data(), 1, held_.size(), out_);
   held_.clear();
   if (paced_) std::fflush(out_);
   if (std::ferror(out_)) RaiseWriteError();
 }
 
-void StdoutSink::Flush() {
+void StdoutOutput::Flush() {
   HandOver();
   if (std::fflush(out_) != 0 || std::ferror(out_)) RaiseWriteError();
 }

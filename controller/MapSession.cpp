@@ -1,4 +1,4 @@
-#include "run/MapSession.h"
+#include "controller/MapSession.h"
 
 namespace {
 constexpr int32_t kMapTimeout = 200;

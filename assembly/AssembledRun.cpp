@@ -1,11 +1,11 @@
-#include "run/AssembledRun.h"
+#include "assembly/AssembledRun.h"
 
 #include <filesystem>
 
+#include "assembly/OutageCheck.h"
+#include "assembly/SkyErrorScale.h"
 #include "formats/InputFormats.h"
-#include "run/OutageCheck.h"
 #include "run/RecordedPacing.h"
-#include "run/SkyErrorScale.h"
 #include "track/NoisySource.h"
 #include "track/OutageSource.h"
 
@@ -42,9 +42,10 @@ AssembledRun::AssembledRun(const RunChoice& choice, const RunHost& host)
   if (choice.pace == PaceKind::Recorded) fineTimer_.emplace();
   if (host.waitsEndWhen) timer_.EndWaitsWhen(host.waitsEndWhen);
   if (host.supersededWhen) timer_.SupersededWhen(host.supersededWhen);
-  for (SentenceSink* output : choice.outputs) sinks_.Add(*output);
-  forms_.map = sinks_.Wants(SentenceForm::Map);
-  forms_.standard = sinks_.Wants(SentenceForm::Standard);
+  for (EpochOutput* output : choice.outputs) outputs_.Add(*output);
+  forms_.map = outputs_.Wants(SentenceForm::Map);
+  forms_.standard = outputs_.Wants(SentenceForm::Standard);
+  forms_.fix = outputs_.WantsFix();
   forms_.zone = choice.zone;
   forms_.utcClock = choice.utcClock;
   forms_.tooLong = choice.tooLong;
@@ -63,8 +64,8 @@ AssembledRun::AssembledRun(const RunChoice& choice, const RunHost& host)
 
 std::unique_ptr<PointSource> AssembledRun::OpenFaultyPoints() {
   // A break is said once, not once for every pass nor for the check before the run.
-  std::unique_ptr<PointSource> points =
-      passPoints_.Open(true, passes_ == 0 ? choice_.breaks : nullptr);
+  std::unique_ptr<PointSource> points = passPoints_.Open(
+      outputs_.WantsTrack() ? &outputs_ : nullptr, passes_ == 0 ? choice_.breaks : nullptr);
   const FaultsChoice& faults = choice_.faults;
   if (faults.noiseMetres) {
     // The first pass has the seed's noise; every later one noise of its own.
@@ -102,7 +103,7 @@ RunSummary AssembledRun::Replay() {
       }
     }
   }
-  RunParts parts{host_.control, timer_, *pacing_, sinks_, plan_, choice_.observer, forms_};
+  RunParts parts{host_.control, timer_, *pacing_, outputs_, plan_, forms_};
   parts.steering = choice_.steering;
   if (dropouts_) {
     const double share = choice_.faults.dropout;

@@ -1,4 +1,4 @@
-#include "run/TrackSource.h"
+#include "assembly/TrackSource.h"
 
 #include <filesystem>
 #include <fstream>

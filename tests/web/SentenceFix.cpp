@@ -1,4 +1,4 @@
-#include "web/FixReading.h"
+#include "tests/web/SentenceFix.h"
 
 #include <array>
 #include <cstdio>
@@ -31,7 +31,7 @@ std::optional<std::string> IsoTime(const Clock& clock) {
   return std::string(text);
 }
 
-void Position(FixReading& fix, const std::optional<double>& latitude,
+void Position(PageFix& fix, const std::optional<double>& latitude,
               const std::optional<double>& longitude) {
   if (latitude && longitude) {
     fix.latitude = latitude;
@@ -48,8 +48,8 @@ bool Split(std::string_view text, NmeaSentence& sentence) {
 
 }  // namespace
 
-FixReading ReadFix(const std::vector<std::string>& sentences) {
-  FixReading fix;
+PageFix ReadFix(const std::vector<std::string>& sentences) {
+  PageFix fix;
   Clock clock;
   std::vector<int> used;
   std::map<int, SkySatellite> inView;  // by PRN, in the order of their numbers

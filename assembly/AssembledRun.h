@@ -5,16 +5,16 @@
 #include <memory>
 #include <optional>
 
+#include "assembly/PassPoints.h"
+#include "assembly/RunChoice.h"
+#include "assembly/TimeWindow.h"
 #include "platform/Clock.h"
 #include "platform/PreciseTime.h"
+#include "run/Epoch.h"
 #include "run/Pacing.h"
-#include "run/PassPoints.h"
 #include "run/ReplayEngine.h"
 #include "run/ReplayHost.h"
-#include "run/RunChoice.h"
 #include "run/RunTimer.h"
-#include "run/SentenceSink.h"
-#include "run/TimeWindow.h"
 #include "track/Deviates.h"
 
 // What the host lends the run.
@@ -56,7 +56,7 @@ class AssembledRun {
   RunTimer timer_;
   std::unique_ptr<Pacing> pacing_;
   PassPoints passPoints_;
-  SinkList sinks_;
+  OutputList outputs_;
   CycleForms forms_;
   ReplayPlan plan_;  // the choice's, with its window of time
   std::optional<TimeWindow> window_;

@@ -4,37 +4,37 @@
 #include <cstdio>
 #include <string>
 
-#include "run/SentenceSink.h"
+#include "outputs/SentenceOutput.h"
 
-class StdoutSink : public SentenceSink {
+class StdoutOutput : public SentenceOutput {
  public:
   // The moving map's form ends in "\n", as the map's own log has it; standard sentences in
   // "\r\n", as NMEA 0183 has it. A paced replay flushes every sentence, so a reader sees it
   // when it is due.
-  StdoutSink(std::FILE* out, bool paced, SentenceForm form)
-      : out_(out),
+  StdoutOutput(std::FILE* out, bool paced, SentenceForm form)
+      : SentenceOutput(form),
+        out_(out),
         paced_(paced),
-        form_(form),
         lineEnd_(form == SentenceForm::Map ? "\n" : "\r\n") {}
 
   // Hands over what is still held, quietly: on the way out after an error, whose message
   // follows the sentences written before it.
-  ~StdoutSink() override;
-  StdoutSink(const StdoutSink&) = delete;
-  StdoutSink& operator=(const StdoutSink&) = delete;
+  ~StdoutOutput() override;
+  StdoutOutput(const StdoutOutput&) = delete;
+  StdoutOutput& operator=(const StdoutOutput&) = delete;
 
-  void Send(const SentenceTexts& sentence, SentenceKind kind) override;
-  bool Wants(SentenceForm form) const override { return form == form_; }
-  // Writes what is buffered; raises like Send when that fails.
+  // Writes what is buffered; raises like Sentence when that fails.
   void Flush();
 
+ protected:
+  void Sentence(const std::string& text, SentenceKind kind) override;
+
  private:
-  // Hands the held sentences to stdio; raises like Send when stdio has failed.
+  // Hands the held sentences to stdio; raises like Sentence when stdio has failed.
   void HandOver();
 
   std::FILE* out_;
   bool paced_;
-  SentenceForm form_;
   std::string lineEnd_;
   // Unpaced sentences with their line ends, handed to stdio a few kilobytes at a time: one
   // stdio call per sentence cost more than building the sentence's numbers.

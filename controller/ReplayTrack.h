@@ -2,10 +2,10 @@
 // The replay run: what the Start button does.
 #include <cstdint>
 
+#include "assembly/RunChoice.h"
+#include "outputs/MovingMapApi.h"
 #include "platform/Clock.h"
-#include "run/MovingMapApi.h"
 #include "run/ReplayHost.h"
-#include "run/RunChoice.h"
 
 // Everything a run talks to. One context lives as long as its window; it also tells a run
 // whether a newer run has started inside its waits.

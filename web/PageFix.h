@@ -1,10 +1,14 @@
 #pragma once
-// What a page shows of a fix, read back from the standard-form sentences it was sent as (GGA,
-// RMC, and a receiver's GSA, GSV, VTG, GLL, ZDA): what the outputs were sent, not what the run
-// meant to send.
+// What a page shows of a fix: the receiver's fix as the sentences chosen tell it, each number
+// with the precision its field gives (a page beside a terminal shows what the sentences say),
+// or, for a log sent as recorded, its point as read.
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "nmea/ReceiverChoice.h"
+#include "nmea/ReceiverFix.h"
+#include "track/PointSource.h"
 
 struct SkySatellite {
   int prn = 0;
@@ -12,7 +16,7 @@ struct SkySatellite {
   bool used = false;                           // named by the GSA as used in the fix
 };
 
-struct FixReading {
+struct PageFix {
   std::optional<std::string> time;  // "2024-06-15T08:00:17Z"; none without a date or a time
   std::optional<double> latitude, longitude;  // decimal degrees
   std::optional<double> knots, kmh, course;
@@ -23,5 +27,9 @@ struct FixReading {
   std::optional<double> pdop, hdop, vdop;
 };
 
-// Reads a cycle's sentences; one whose checksum does not match is passed over.
-FixReading ReadFix(const std::vector<std::string>& sentences);
+// The fix as the chosen sentences carry it: a number only where one of them has its field
+// (the time with a date from RMC or ZDA, RMC's year of two digits read as 1980 to 2079).
+PageFix PageFixOf(const ReceiverFix& fix, const ReceiverChoice& sentences);
+
+// A log's point sent through as recorded.
+PageFix PageFixOf(const SourcePoint& read);

@@ -4,10 +4,10 @@
 // once that point is.
 #include <limits>
 
+#include "assembly/RunChoice.h"
 #include "platform/Exceptions.h"
 #include "platform/TimeZone.h"
 #include "run/ReplayEngine.h"
-#include "run/RunChoice.h"
 
 // Raised at the track's first point when the window's start lies after its stop (each given in
 // its own form, so that only the track's first time puts them in order). The host words it.

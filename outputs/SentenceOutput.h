@@ -1,0 +1,26 @@
+#pragma once
+// An output of one sentence form, a sentence at a time: the moving map, the status line,
+// standard output, the feeds. What each does with a sentence is its own; which sentences of an
+// epoch it gets, in what order, is settled here once.
+#include <string>
+
+#include "run/Epoch.h"
+
+class SentenceOutput : public EpochOutput {
+ public:
+  explicit SentenceOutput(SentenceForm form) : form_(form) {}
+
+  bool Wants(SentenceForm form) const override { return Open() && form == form_; }
+  void Send(const Epoch& epoch, CyclePart part) override {
+    epoch.ForEach(form_, part,
+                  [this](const std::string& text, SentenceKind kind) { Sentence(text, kind); });
+  }
+
+ protected:
+  // One whole sentence, "$" + body + "*" + checksum, without a line end.
+  virtual void Sentence(const std::string& text, SentenceKind kind) = 0;
+  // Whether it takes anything at all now (a server switched off takes nothing).
+  virtual bool Open() const { return true; }
+
+  SentenceForm form_;
+};
