@@ -1,6 +1,7 @@
 // The TCP feed measured at its clients: how late paced sentences arrive with 1 and with 100
 // clients, how many sentences a second fan out to 100 clients, and the processor time spent
-// while it waits. Reports figures; never fails. Native only (poll, getrusage).
+// while it waits; and the write loop of one stream (the serial line's, the pseudo-terminal's)
+// alone, over a socket pair. Reports figures; never fails. Native only (poll, getrusage).
 #include <poll.h>
 #include <sys/resource.h>
 
@@ -14,6 +15,7 @@
 
 #include "feeds/AsioHeaders.h"
 #include "feeds/Feed.h"
+#include "feeds/SentenceWriter.h"
 
 namespace {
 
@@ -163,6 +165,41 @@ void Idle(int clientCount, int seconds) {
   feed->Close();
 }
 
+// Rounds of sentences queued as fast as the queue takes them, each written out before the next:
+// sentences a second through the write loop, and its processor time a million.
+void OneStream(int rounds) {
+  asio::io_context context;
+  asio::local::stream_protocol::socket ours(context), theirs(context);
+  asio::local::connect_pair(ours, theirs);
+  std::thread reader([&] {
+    char buffer[65536];
+    asio::error_code error;
+    while (!error) theirs.read_some(asio::buffer(buffer), error);
+  });
+  const auto sentence = std::make_shared<const std::string>(StampedSentence());
+  bool idle = false;
+  SentenceWriter<asio::local::stream_protocol::socket> writer(
+      ours, 1 << 20, [](const asio::error_code&) {}, [&] { idle = true; });
+  std::size_t taken = 0;
+  const double cpuBefore = CpuSeconds();
+  const auto start = Clock::now();
+  for (int round = 0; round < rounds; ++round) {
+    for (int i = 0; i < 5000; ++i) taken += writer.Push(sentence) ? 1 : 0;
+    idle = false;
+    context.restart();
+    while (!idle && context.run_one() > 0) {
+    }
+  }
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  const double cpu = CpuSeconds() - cpuBefore;
+  ours.shutdown(asio::socket_base::shutdown_both);
+  reader.join();
+  std::printf(
+      "one stream, %zu sentences queued and written: %.2f M sentences/s, processor %.0f ms a "
+      "million (writer and reader)\n",
+      taken, taken / seconds / 1e6, 1e9 * cpu / taken);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -172,5 +209,6 @@ int main(int argc, char** argv) {
   // 10,000 sentences are 750 KB: within each client's 1 MiB allowance, so none is let go.
   FanOut(100, 10000);
   Idle(100, 5);
+  OneStream(400);
   return 0;
 }

@@ -6,10 +6,10 @@
 
 #include "assembly/AssembledRun.h"
 #include "assembly/PassPoints.h"
-#include "cli/Interrupt.h"
 #include "cli/Keyboard.h"
 #include "cli/Progress.h"
 #include "platform/Exceptions.h"
+#include "platform/Interrupt.h"
 #include "platform/PreciseTime.h"
 #include "run/Pacing.h"
 

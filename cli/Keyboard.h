@@ -1,8 +1,6 @@
 #pragma once
-// The keys of the terminal on standard input, read while a paced replay waits. While the
-// keyboard is open the terminal neither echoes nor edits lines (Ctrl-C and Ctrl-Z still act as
-// signals); it gets its settings back when the keyboard closes, and on the way out of the
-// program by a signal.
+// The keys of the terminal on standard input, read while a paced replay waits: the terminal's
+// bytes as each system gives them (platform/TerminalKeys.h), made keys by one decoder.
 #include <functional>
 #include <memory>
 #include <string>

@@ -5,7 +5,7 @@
 #include <mutex>
 #include <thread>
 
-#include "cli/StandardError.h"
+#include "platform/StandardError.h"
 
 namespace {
 

@@ -1,8 +1,11 @@
 #pragma once
 // The TCP server's sentences on their way to its clients, kept once for all of them. Each
 // client writes from its own place in the log, and what every client has written leaves it: a
-// hundred clients that lag cost a hundred places, not a hundred copies of their backlog.
+// hundred clients that lag cost a hundred places, not a hundred copies of their backlog. With
+// one reader it is the queue of one stream (SentenceWriter).
+#include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -17,33 +20,52 @@ class SentenceLog {
   using Index = std::uint64_t;
 
   void Append(SharedSentence sentence) {
-    starts_.push_back(endOffset_);
+    const std::uint64_t start = endOffset_;
     endOffset_ += sentence->size();
-    sentences_.push_back(std::move(sentence));
+    entries_.push_back({std::move(sentence), start});
   }
   Index Begin() const { return first_; }
-  Index End() const { return first_ + sentences_.size(); }
-  const std::string& At(Index i) const { return *sentences_[i - first_]; }
+  Index End() const { return first_ + entries_.size(); }
   // The bytes from sentence i to the end.
   std::uint64_t BytesFrom(Index i) const {
-    return i >= End() ? 0 : endOffset_ - starts_[i - first_];
+    return i >= End() ? 0 : endOffset_ - entries_[i - first_].start;
+  }
+  // Appends to `batch` the sentences from i on that fit in `maxBytes`, the first one in any
+  // case; answers how many.
+  std::size_t CopyFrom(Index i, std::size_t maxBytes, std::string& batch) const {
+    const auto first = entries_.begin() + static_cast<std::ptrdiff_t>(i - first_);
+    auto last = first;
+    std::uint64_t bytes = 0;
+    for (; last != entries_.end(); ++last) {
+      const std::uint64_t with = bytes + last->sentence->size();
+      if (last != first && with > maxBytes) break;
+      bytes = with;
+    }
+    batch.reserve(batch.size() + static_cast<std::size_t>(bytes));
+    for (auto it = first; it != last; ++it) batch += *it->sentence;
+    return static_cast<std::size_t>(last - first);
   }
   // Forgets the sentences before i: every client has written them.
   void DropBefore(Index i) {
-    for (; first_ < i && !sentences_.empty(); ++first_) {
-      sentences_.pop_front();
-      starts_.pop_front();
-    }
+    if (i <= first_) return;
+    const auto count = static_cast<std::ptrdiff_t>(std::min<Index>(i - first_, entries_.size()));
+    entries_.erase(entries_.begin(), entries_.begin() + count);
+    first_ += static_cast<Index>(count);
   }
 
  private:
-  std::deque<SharedSentence> sentences_;
-  std::deque<std::uint64_t> starts_;  // where each sentence begins in the stream of all
+  struct Entry {
+    SharedSentence sentence;
+    std::uint64_t start;  // where it begins in the stream of all
+  };
+  std::deque<Entry> entries_;
   Index first_ = 0;
   std::uint64_t endOffset_ = 0;
 };
 
-// Writes a log to one stream from the place it joined at, up to `limit` bytes behind its end.
+// Writes a log to one stream from the place it joined at, up to `limit` bytes behind its end:
+// the one write loop of the feeds, for each TCP client and, over a log of its own, for the
+// serial line and the pseudo-terminal (SentenceWriter).
 template <class Stream>
 class LogWriter {
  public:
@@ -51,7 +73,8 @@ class LogWriter {
   using ErrorHandler = std::function<void(const asio::error_code&)>;
   using Handler = std::function<void()>;
 
-  // `onProgress` follows every write (its place moved on), `onIdle` a write that caught up.
+  // `onProgress` follows every write (its place moved on), `onIdle` (when given) a write that
+  // caught up.
   LogWriter(Stream& stream, const SentenceLog& log, std::size_t limit, ErrorHandler onError,
             Handler onProgress, Handler onIdle)
       : stream_(stream),
@@ -78,6 +101,7 @@ class LogWriter {
   // the log no longer keeps its place.
   void Stop() { failed_ = true; }
 
+  bool Failed() const { return failed_; }
   bool Idle() const { return failed_ || next_ >= log_.End(); }
   // The first sentence it still needs (one being written included).
   SentenceLog::Index Place() const { return failed_ ? log_.End() : next_; }
@@ -89,12 +113,7 @@ class LogWriter {
   // of one per sentence, which matters most where each call is costly (Wine).
   void WriteFront() {
     auto batch = std::make_shared<std::string>();
-    std::size_t count = 0;
-    for (SentenceLog::Index i = next_; i < log_.End(); ++i, ++count) {
-      const std::string& sentence = log_.At(i);
-      if (count > 0 && batch->size() + sentence.size() > kMaxBatchBytes) break;
-      *batch += sentence;
-    }
+    const std::size_t count = log_.CopyFrom(next_, kMaxBatchBytes, *batch);
     writing_ = true;
     // The batch is kept alive by the handler: the stream may be closed while a write pends.
     asio::async_write(stream_, asio::buffer(*batch),
@@ -118,7 +137,7 @@ class LogWriter {
     onProgress_();
     if (next_ < log_.End()) {
       WriteFront();
-    } else {
+    } else if (onIdle_) {
       onIdle_();
     }
   }

@@ -1,6 +1,7 @@
 #pragma once
 // A serial device opened raw for the feed, whose own settings are put back when it closes: a
-// terminal given as the device (`--serial /dev/tty`) must not be left raw after the run.
+// terminal given as the device (`--serial /dev/tty`) must not be left raw after the run. Its
+// parts for each system are in feeds/posix and feeds/win32, not platform/: they are Asio's port.
 #include <memory>
 #include <string>
 

@@ -5,8 +5,8 @@
 
 #include "feeds/FeedAddress.h"
 #include "feeds/FeedBase.h"
-#include "feeds/OutputQueue.h"
 #include "feeds/SerialDevice.h"
+#include "platform/SerialQueue.h"
 
 namespace {
 
@@ -54,7 +54,8 @@ class SerialFeed final : public FeedBase {
  private:
   void Deliver(const SharedSentence& sentence) override {
     if (Failed()) return;  // said once; the sentences after it are not "dropped"
-    const std::size_t waiting = SerialOutputQueued(line_.Port()) + writer_.QueuedBytes();
+    const std::size_t waiting =
+        SerialOutputQueued(line_.Port().native_handle()) + writer_.QueuedBytes();
     if (waiting + sentence->size() > limit_ || !writer_.Push(sentence)) ++dropped_;
   }
 

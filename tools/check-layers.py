@@ -40,11 +40,17 @@ ALLOWED = {
     # and the platform; nothing else of the product.
     "standin": {"maplink/aqmapi.h", "nmea/NmeaScan.h", "platform"},
 }
+# System headers a folder may not include, by their first path segment: Asio is the feeds' own
+# (feeds/AsioHeaders.h), so platform, below them, holds only what the system itself offers.
+BARRED_SYSTEM = {
+    "platform": {"asio"},
+}
 # Programs beside the product: they have a row, but appear in no product folder's row.
 OUTSIDE = {"standin"}
 # Folders of sources that are no layer.
 NOT_LAYERS = {"tests", "bench", "fuzz", "build", "dist"}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
+SYSTEM_INCLUDE = re.compile(r'^\s*#\s*include\s+<([^>]+)>', re.MULTILINE)
 
 
 def may_include(folder: str, header: str) -> bool:
@@ -78,6 +84,13 @@ def check(root: pathlib.Path) -> list[str]:
                     line = text.count("\n", 0, match.start()) + 1
                     wrong.append(f"{path.relative_to(root)}:{line}: {folder} may not include "
                                  f"{header}")
+            for match in SYSTEM_INCLUDE.finditer(text):
+                header = match.group(1)
+                first = header.split("/", 1)[0].removesuffix(".hpp").removesuffix(".h")
+                if first in BARRED_SYSTEM.get(folder, set()):
+                    line = text.count("\n", 0, match.start()) + 1
+                    wrong.append(f"{path.relative_to(root)}:{line}: {folder} may not include "
+                                 f"<{header}>")
     unknown = sorted(d for d in folders
                      if d not in ALLOWED and d not in NOT_LAYERS and not d.startswith(".")
                      and any((root / d).rglob("*.cpp")))

@@ -4,13 +4,13 @@
 
 #include "assembly/AssembledRun.h"
 #include "cli/CliReplay.h"
-#include "cli/Interrupt.h"
 #include "cli/ToMap.h"
-#include "cli/win32/InterruptEvent.h"
 #include "controller/MapSession.h"
 #include "maplink/LoadedAqmapiLibrary.h"
 #include "outputs/MapOutput.h"
 #include "platform/Blanks.h"
+#include "platform/Interrupt.h"
+#include "platform/win32/InterruptEvent.h"
 
 namespace {
 

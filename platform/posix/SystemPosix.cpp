@@ -2,6 +2,7 @@
 #include <time.h>
 
 #include "platform/Clock.h"
+#include "platform/PreciseTime.h"
 
 namespace {
 
@@ -68,3 +69,9 @@ UtcClock& SystemUtcClock() {
   static PosixUtcClock clock;
   return clock;
 }
+
+// The monotonic clock is already fine; the tick counter reads it.
+TickCounter& PreciseTickCounter() { return SystemTickCounter(); }
+
+FineTimerResolution::FineTimerResolution() = default;
+FineTimerResolution::~FineTimerResolution() = default;

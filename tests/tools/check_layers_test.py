@@ -59,6 +59,22 @@ class Includes(unittest.TestCase):
                     self.assertIn(f"{source}:1: {source.split('/')[0]} may not include {header}",
                                   result.stdout)
 
+    def test_system_headers_barred_from_a_folder(self):
+        # (file, the system header it includes, whether the check lets it through)
+        cases = [
+            ("platform/posix/SerialQueuePosix.cpp", "asio.hpp", False),
+            ("platform/Thing.cpp", "asio/serial_port.hpp", False),
+            ("platform/Thing.cpp", "termios.h", True),
+            ("feeds/TcpFeed.cpp", "asio.hpp", True),
+        ]
+        for source, header, passes in cases:
+            with self.subTest(source=source, header=header):
+                result = run_check({source: f"#include <{header}>\n"})
+                self.assertEqual(result.returncode == 0, passes, result.stdout)
+                if not passes:
+                    self.assertIn(f"{source}:1: platform may not include <{header}>",
+                                  result.stdout)
+
     def test_a_source_folder_without_a_row_is_reported(self):
         result = run_check({"newlayer/Thing.cpp": "int x;\n"})
         self.assertEqual(result.returncode, 1)

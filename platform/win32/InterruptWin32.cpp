@@ -2,8 +2,8 @@
 
 #include <atomic>
 
-#include "cli/Interrupt.h"
-#include "cli/win32/InterruptEvent.h"
+#include "platform/Interrupt.h"
+#include "platform/win32/InterruptEvent.h"
 
 namespace {
 std::atomic<bool> gInterrupted{false};

@@ -2,6 +2,8 @@
 // here for the whole run, so consumers may come and go without the terminal hanging up. What
 // nobody reads waits in the terminal; sentences that have waited there more than about a second
 // are discarded, so a consumer that opens it late gets fresh fixes, not the start of the run.
+// The feed itself on POSIX, over Asio's stream descriptor: it lives with the feeds, not in
+// platform/posix, which may not see Asio.
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/ioctl.h>

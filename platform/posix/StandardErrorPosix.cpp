@@ -2,7 +2,7 @@
 
 #include <cerrno>
 
-#include "cli/StandardError.h"
+#include "platform/StandardError.h"
 
 bool WriteStandardError(std::string_view text) {
   while (!text.empty()) {

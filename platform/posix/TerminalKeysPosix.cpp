@@ -8,9 +8,9 @@
 
 #include <csignal>
 
-#include "cli/Interrupt.h"
-#include "cli/Keyboard.h"
-#include "cli/posix/InterruptWake.h"
+#include "platform/Interrupt.h"
+#include "platform/TerminalKeys.h"
+#include "platform/posix/InterruptWake.h"
 
 namespace {
 
@@ -74,9 +74,9 @@ extern "C" void OnStop(int) {
 
 extern "C" void OnContinue(int) { KeysOn(); }
 
-class PosixKeyboard : public Keyboard {
+class PosixTerminalKeys : public TerminalKeys {
  public:
-  explicit PosixKeyboard(std::function<void(Key)> onKey) : Keyboard(std::move(onKey)) {
+  PosixTerminalKeys() {
     for (int signal : kEnding) Catch(signal, OnEnding, SA_RESETHAND);
     Catch(SIGTSTP, OnStop, 0);
     Catch(SIGCONT, OnContinue, 0);
@@ -84,25 +84,23 @@ class PosixKeyboard : public Keyboard {
     KeysOn();
   }
 
-  ~PosixKeyboard() override {
+  ~PosixTerminalKeys() override {
     gClosing = 1;
     KeysOff();
     for (int i = 0; i < caught_; ++i) sigaction(signals_[i], &before_[i], nullptr);
   }
 
-  void ProcessMessages() override {
-    if (!waiting_) return;
+  std::string Read() override {
+    if (!waiting_) return {};
     waiting_ = false;
     pollfd in{STDIN_FILENO, POLLIN, 0};
-    if (poll(&in, 1, 0) != 1 || !(in.revents & POLLIN)) return;
+    if (poll(&in, 1, 0) != 1 || !(in.revents & POLLIN)) return {};
     char bytes[64];
     const ssize_t got = read(STDIN_FILENO, bytes, sizeof bytes);
-    for (ssize_t i = 0; i < got; ++i) {
-      if (const std::optional<Key> key = decoder_.Take(bytes[i])) Tell(*key);
-    }
+    return got > 0 ? std::string(bytes, static_cast<std::size_t>(got)) : std::string();
   }
 
-  void WaitForMessage(uint32_t ms) override {
+  void Wait(uint32_t ms) override {
     if (InterruptRequested()) return;
     pollfd fds[2] = {{InterruptWakeFd(), POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
     // Keys are read only while the terminal is ours; a terminal that hung up is left alone.
@@ -129,7 +127,6 @@ class PosixKeyboard : public Keyboard {
     before_[caught_++] = before;
   }
 
-  KeyDecoder decoder_;
   bool waiting_ = false;  // poll said a key waits
   bool gone_ = false;     // the terminal hung up
   int signals_[8] = {};
@@ -149,8 +146,7 @@ bool TrackIsTheTerminal(const std::string& trackFile) {
 
 }  // namespace
 
-std::unique_ptr<Keyboard> OpenKeyboard(const std::string& trackFile,
-                                       std::function<void(Key)> onKey) {
+std::unique_ptr<TerminalKeys> OpenTerminalKeys(const std::string& trackFile) {
   if (!isatty(STDIN_FILENO) || !Foreground() || TrackIsTheTerminal(trackFile)) return nullptr;
   if (tcgetattr(STDIN_FILENO, &gSaved) != 0) return nullptr;
   // A terminal that neither echoes nor edits lines is another program's keyboard already (a
@@ -161,5 +157,5 @@ std::unique_ptr<Keyboard> OpenKeyboard(const std::string& trackFile,
   gKeys.c_lflag &= ~(ICANON | ECHO);
   gKeys.c_cc[VMIN] = 1;
   gKeys.c_cc[VTIME] = 0;
-  return std::make_unique<PosixKeyboard>(std::move(onKey));
+  return std::make_unique<PosixTerminalKeys>();
 }

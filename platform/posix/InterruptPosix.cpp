@@ -4,8 +4,8 @@
 
 #include <csignal>
 
-#include "cli/Interrupt.h"
-#include "cli/posix/InterruptWake.h"
+#include "platform/Interrupt.h"
+#include "platform/posix/InterruptWake.h"
 
 namespace {
 volatile std::sig_atomic_t gInterrupted = 0;

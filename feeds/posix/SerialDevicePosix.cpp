@@ -1,3 +1,5 @@
+// The serial device on POSIX: the terminal's settings noted and put back around Asio's
+// serial_port, so it lives with the feeds rather than in platform/posix, which may not see Asio.
 #include <fcntl.h>
 #include <termios.h>
 #include <unistd.h>

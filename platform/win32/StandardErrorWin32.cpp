@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "cli/StandardError.h"
+#include "platform/StandardError.h"
 
 bool WriteStandardError(std::string_view text) {
   // Standard error is in text mode: a line ends in CR LF, as the C runtime writes it.
