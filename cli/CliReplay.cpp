@@ -147,7 +147,7 @@ const char* ReplayToOutputs(const CliOptions& options, RunChoice choice, LocalCl
     total = PassTotal(choice, clock);
     page->Follow(choice, options.trackFile, *total, PaceWords(options));
   }
-  choice.outputs.push_back(&late);
+  if (WantsProgress(options)) choice.outputs.push_back(&late);
   PageEnd pageEnd(page);
   AssembledRun run(choice, cli.host);
 

@@ -223,7 +223,7 @@ int Run(int argc, char** argv) {
       options.trackFile, [&] { return FormatOfFile(options.trackFile, options.format); });
   CheckFormat(options, *choice.read.format);
   if (!options.OtherOutputs() || options.toStdout) choice.outputs.push_back(&out);
-  choice.outputs.push_back(&feeds);
+  if (options.OtherOutputs()) choice.outputs.push_back(&feeds);
   choice.zone = zone.get();
   choice.utcClock = &utcClock;
   TooLongReport tooLong;

@@ -12,6 +12,7 @@ class SentenceOutput : public EpochOutput {
 
   bool Wants(SentenceForm form) const override { return Open() && form == form_; }
   void Send(const Epoch& epoch, CyclePart part) override {
+    if (!Open()) return;
     epoch.ForEach(form_, part,
                   [this](const std::string& text, SentenceKind kind) { Sentence(text, kind); });
   }

@@ -19,6 +19,14 @@ StdoutOutput::~StdoutOutput() {
   if (!held_.empty()) std::fwrite(held_.data(), 1, held_.size(), out_);
 }
 
+void StdoutOutput::Send(const Epoch& epoch, CyclePart part) {
+  epoch.ForEach(form_, part, [this](const std::string& text, SentenceKind) {
+    held_ += text;
+    held_ += lineEnd_;
+    if (paced_ || held_.size() >= kHandOverSize) HandOver();
+  });
+}
+
 void StdoutOutput::Sentence(const std::string& text, SentenceKind) {
   held_ += text;
   held_ += lineEnd_;

@@ -25,6 +25,9 @@ class StdoutOutput : public SentenceOutput {
 
   // Writes what is buffered; raises like Sentence when that fails.
   void Flush();
+  // The part's sentences of the form, each with its line end: a call per part, not per
+  // sentence, on the unpaced path where a call costs as much as a field's digits.
+  void Send(const Epoch& epoch, CyclePart part) override;
 
  protected:
   void Sentence(const std::string& text, SentenceKind kind) override;
