@@ -1,6 +1,7 @@
 #include "assembly/AssembledRun.h"
 
 #include <filesystem>
+#include <thread>
 
 #include "assembly/OutageCheck.h"
 #include "assembly/SkyErrorScale.h"
@@ -8,6 +9,7 @@
 #include "run/RecordedPacing.h"
 #include "track/NoisySource.h"
 #include "track/OutageSource.h"
+#include "track/ThreadedSource.h"
 
 namespace {
 
@@ -57,6 +59,14 @@ AssembledRun::AssembledRun(const RunChoice& choice, const RunHost& host)
     window_.emplace(choice.window, choice.zone);
     plan_.window = [this](const SourcePoint& point) { return window_->Where(point); };
   }
+  // An unpaced run of a file reads it ahead on another core, where there is one. Not a pipe,
+  // whose points go out as they come; not with faults, whose time zone the sentences use too;
+  // not with a page, which is told the points as they are read.
+  std::error_code ec;
+  readAhead_ = choice.pace == PaceKind::None && std::thread::hardware_concurrency() > 1 &&
+               !choice.faults.noiseMetres && choice.faults.outages.empty() &&
+               !outputs_.WantsTrack() &&
+               std::filesystem::is_regular_file(std::filesystem::u8path(choice.trackFile), ec);
   // The dropped cycles are drawn apart from the noise, so that asking for one leaves the other
   // as it was.
   if (choice.faults.dropout > 0) dropouts_.emplace(choice.faults.seed ^ 0x9E3779B97F4A7C15u);
@@ -77,6 +87,7 @@ std::unique_ptr<PointSource> AssembledRun::OpenFaultyPoints() {
     points = std::make_unique<OutageSource>(std::move(points), faults.outages, choice_.zone);
   }
   ++passes_;
+  if (readAhead_) points = std::make_unique<ThreadedSource>(std::move(points));
   return points;
 }
 

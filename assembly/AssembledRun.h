@@ -62,4 +62,5 @@ class AssembledRun {
   std::optional<TimeWindow> window_;
   std::optional<Deviates> dropouts_;  // draws which cycles are dropped
   uint64_t passes_ = 0;               // opened so far: each pass has noise of its own
+  bool readAhead_ = false;            // each pass read on a thread of its own
 };
