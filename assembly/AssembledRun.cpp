@@ -1,11 +1,11 @@
 #include "assembly/AssembledRun.h"
 
 #include <filesystem>
-#include <thread>
 
 #include "assembly/OutageCheck.h"
 #include "assembly/SkyErrorScale.h"
 #include "formats/InputFormats.h"
+#include "platform/Cores.h"
 #include "run/RecordedPacing.h"
 #include "track/NoisySource.h"
 #include "track/OutageSource.h"
@@ -63,9 +63,8 @@ AssembledRun::AssembledRun(const RunChoice& choice, const RunHost& host)
   // whose points go out as they come; not with faults, whose time zone the sentences use too;
   // not with a page, which is told the points as they are read.
   std::error_code ec;
-  readAhead_ = choice.pace == PaceKind::None && std::thread::hardware_concurrency() > 1 &&
-               !choice.faults.noiseMetres && choice.faults.outages.empty() &&
-               !outputs_.WantsTrack() &&
+  readAhead_ = choice.pace == PaceKind::None && UsableCores() > 1 && !choice.faults.noiseMetres &&
+               choice.faults.outages.empty() && !outputs_.WantsTrack() &&
                std::filesystem::is_regular_file(std::filesystem::u8path(choice.trackFile), ec);
   // The dropped cycles are drawn apart from the noise, so that asking for one leaves the other
   // as it was.
