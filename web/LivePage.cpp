@@ -7,24 +7,9 @@
 #include "web/PageServer.h"
 #include "web/RunFollower.h"
 
-namespace {
-
-std::string GaveUpText() {
-  return "a page fell behind the replay, which had waited " +
-         std::to_string(kPageWaitBudget.count() / 1000) +
-         " s in all for its pages; the page was let go, and the replay goes on without waiting";
-}
-
-}  // namespace
-
 struct LivePage::Impl {
   explicit Impl(const LivePageOptions& o)
-      : options(o),
-        follower(hub,
-                 [notice = o.notice] {
-                   if (notice) notice(GaveUpText());
-                 }),
-        server(o.address, o.port, hub) {
+      : options(o), follower(hub), server(o.address, o.port, hub) {
     hub.StopWaitingWhen(o.stopRequested);
   }
   ~Impl() { hub.Close(); }

@@ -4,9 +4,8 @@
 // /events) the run, the track's points as they are read, each fix sent and the end.
 // The run's thread only takes a mutex and puts text in bounded queues, one per page; a page
 // that stops reading is dropped and never holds a paced run or the other pages. A run without a
-// pace (PaceKind::None) goes at the pace of its pages instead, so that they get every fix: it
-// waits for one more than half its bound behind, at most 10 s in all over the run; then the
-// pages behind are dropped, it says so once, and it waits no more.
+// pace (PaceKind::None) is followed live: each page reads the line in batches as fast as it
+// takes them, and the fix latest at that moment, never every fix; the run waits for none.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -28,8 +27,6 @@ struct LivePageOptions {
   // Asked while the run or the way out waits for the pages: once true (Ctrl-C), none waits.
   // It only reads a flag: it is asked under a lock.
   std::function<bool()> stopRequested;
-  // Told, from the run's thread, what the host says of the pages: that the run stopped waiting.
-  std::function<void(const std::string&)> notice;
 };
 
 class LivePage {
