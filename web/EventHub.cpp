@@ -209,13 +209,19 @@ NextEvent EventHub::Take(EventClient& client, std::string& text) {
       client.queue.pop_front();
       continue;
     }
-    if (item.live && client.cursor == points_.size()) {
-      // Caught up with the line: the marker at the latest fix, then what follows the run.
-      if (hasFix_ && client.fixSent != fixes_) {
+    if (item.live && hasFix_ && client.fixSent != fixes_) {
+      // The marker at the latest fix once the line has caught up with it, or else now and
+      // then while the line catches up.
+      const auto now = std::chrono::steady_clock::now();
+      if (client.cursor == points_.size() || now - client.fixSentAt >= kLiveFixGap) {
         text = LatestFix();
         client.fixSent = fixes_;
+        client.fixSentAt = now;
         break;
       }
+    }
+    if (item.live && client.cursor == points_.size()) {
+      // Caught up: what follows the run.
       if (client.queue.size() == 1) {
         client.waiting = true;
         return NextEvent::Idle;

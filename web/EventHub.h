@@ -6,7 +6,8 @@
 // share of them is written from there in batches, never copied into its queue.
 // A run without a pace is followed live: its pages are never sent each fix, as no browser keeps
 // up with a run that goes as fast as it can; each takes the line from the points held, in
-// batches as it reads, and then the fix that is latest at that moment. So the run never waits
+// batches as it reads, and the fix that is latest at that moment once it has caught up with the
+// line or a frame's time after the last it was sent. So the run never waits
 // for its pages, and a page behind is only later to show the marker, never dropped for it.
 #include <chrono>
 #include <condition_variable>
@@ -49,6 +50,7 @@ struct EventClient {
   bool waiting = false;  // told there was nothing: `wake` once there is
   bool dropped = false;
   uint64_t fixSent = 0;  // of a live run, the fix last sent (EventHub's count of fixes)
+  std::chrono::steady_clock::time_point fixSentAt{};
   std::function<void()> wake;
 };
 
