@@ -1,5 +1,6 @@
 #include "web/RunFollower.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "web/EventTexts.h"
@@ -56,7 +57,16 @@ void RunFollower::Done(const Epoch& epoch) {
     if (fix) {
       latest_.fix = *fix;
       latest_.fix.position = {};  // the text it points into is the cycle's
-      if (fix->sky) latest_.sky = *fix->sky;
+      if (const Sky* sky = fix->sky) {
+        // Those in view only: the whole constellation's room is most of a fix to copy.
+        std::copy_n(sky->inView.begin(), sky->inViewCount, latest_.sky.inView.begin());
+        latest_.sky.inViewCount = sky->inViewCount;
+        latest_.sky.usedCount = sky->usedCount;
+        latest_.sky.dopKnown = sky->dopKnown;
+        latest_.sky.pdop = sky->pdop;
+        latest_.sky.hdop = sky->hdop;
+        latest_.sky.vdop = sky->vdop;
+      }
     } else {
       latest_.read = *epoch.read;
     }
