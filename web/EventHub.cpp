@@ -11,6 +11,10 @@ constexpr std::chrono::milliseconds kLiveFixGap{16};
 }  // namespace
 
 void EventHub::StartRun(std::string runEvent, bool live) {
+  StartRun([text = std::move(runEvent)] { return text; }, live);
+}
+
+void EventHub::StartRun(std::function<std::string()> makeRunEvent, bool live) {
   std::lock_guard lock(mutex_);
   ++run_;
   live_ = live;
@@ -23,8 +27,10 @@ void EventHub::StartRun(std::string runEvent, bool live) {
   lastFixOf_ = fixes_;
   hasFix_ = false;
   endEvent_.clear();
-  runEvent_ = std::move(runEvent);
-  Broadcast(runEvent_);
+  runEvent_.clear();
+  makeRunEvent_ = std::move(makeRunEvent);
+  hasRun_ = true;
+  if (!clients_.empty()) Broadcast(RunEvent());
   if (!live_) return;
   for (const auto& client : clients_) Push(*client, {{}, true, true, 0, run_});
 }
@@ -76,6 +82,14 @@ void EventHub::FixFrom(FixSource& source) {
   }
 }
 
+const std::string& EventHub::RunEvent() {
+  if (makeRunEvent_) {
+    runEvent_ = makeRunEvent_();
+    makeRunEvent_ = nullptr;
+  }
+  return runEvent_;
+}
+
 const std::string& EventHub::LatestFix() {
   if (hasFix_ && lastFixOf_ != fixes_) {
     lastFix_ = fixSource_ ? fixSource_->FixText() : makeLastFix_();
@@ -107,7 +121,8 @@ void EventHub::WakeLive(bool newFix) {
 void EventHub::End(std::string endEvent) {
   std::lock_guard lock(mutex_);
   if (!live_) FlushPoints();
-  // What makes the last fix's text may go with its run: a page that joins later still gets it.
+  // What makes the texts may go with its run: a page that joins later still gets them.
+  RunEvent();
   LatestFix();
   fixSource_ = nullptr;
   makeLastFix_ = nullptr;
@@ -157,8 +172,8 @@ std::shared_ptr<EventClient> EventHub::Join(std::function<void()> wake) {
     client->dropped = true;
     return client;
   }
-  if (!runEvent_.empty()) {
-    client->queue.push_back({runEvent_});
+  if (hasRun_) {
+    client->queue.push_back({RunEvent()});
     client->bytes += runEvent_.size();
     // Live, the points and the latest fix are taken as the page reads.
     const std::string none;

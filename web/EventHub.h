@@ -78,6 +78,9 @@ class EventHub {
   // The run's side.
   // `live`: the run has no pace of its own (see above).
   void StartRun(std::string runEvent, bool live = false);
+  // The same, the run event's text made only when a page is there to take it (or joins later),
+  // under the hub's lock.
+  void StartRun(std::function<std::string()> makeRunEvent, bool live);
   void AddPoint(MicroDegrees point);
   // The points, then a fix whose text `source` makes; `update` fills `source` under the hub's
   // lock, where no page asks it for the text meanwhile. `points` is emptied.
@@ -119,6 +122,7 @@ class EventHub {
  private:
   void AddPointsLocked(std::vector<MicroDegrees>& points);
   void FixFrom(FixSource& source);
+  const std::string& RunEvent();
   // The latest fix's text, made now if it was not yet; "" before the run's first.
   const std::string& LatestFix();
   void WakeLive(bool newFix);
@@ -140,6 +144,8 @@ class EventHub {
   bool closed_ = false;
   uint64_t run_ = 0;
   std::string runEvent_, lastFix_, endEvent_;
+  std::function<std::string()> makeRunEvent_;  // the run event's text, not made yet
+  bool hasRun_ = false;
   std::function<std::string()> makeLastFix_;  // the last fix's text, not made yet
   FixSource* fixSource_ = nullptr;            // or this makes it
   uint64_t fixes_ = 0, lastFixOf_ = 0;        // the fixes told, and the one lastFix_ is of

@@ -32,17 +32,22 @@ std::string LivePage::Url() const {
 
 void LivePage::Follow(RunChoice& choice, const std::string& file, int64_t total,
                       const std::string& pace) {
+  Follow(
+      choice, file, [total] { return total; }, pace);
+}
+
+void LivePage::Follow(RunChoice& choice, const std::string& file, std::function<int64_t()> total,
+                      const std::string& pace) {
   RunFollower& follower = impl_->follower;
   bool added = false;
   for (EpochOutput* output : choice.outputs) added = added || output == &follower;
   if (!added) choice.outputs.push_back(&follower);
   RunInfo run;
   run.file = std::filesystem::path(file).filename().string();
-  run.total = total;
   run.pace = pace;
   run.tiles = impl_->options.tiles;
   run.attribution = impl_->options.tiles.empty() ? "" : impl_->options.attribution;
-  follower.Start(total, pace, choice.receiver, choice.pace == PaceKind::None, RunEventText(run));
+  follower.Start(std::move(total), choice.receiver, choice.pace == PaceKind::None, std::move(run));
 }
 
 void LivePage::Ended(RunEnd end) {

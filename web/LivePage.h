@@ -47,6 +47,11 @@ class LivePage {
   // `total`: the track's points, 0 if not known; `pace`: the pace as the panel shows it.
   // The choice's run must end (and Ended be called) before the LivePage goes.
   void Follow(RunChoice& choice, const std::string& file, int64_t total, const std::string& pace);
+  // The same, with the points counted meanwhile: `total` is asked once, when a page first needs
+  // it or at the run's end, from either the run's thread or the server's; it may wait for the
+  // count.
+  void Follow(RunChoice& choice, const std::string& file, std::function<int64_t()> total,
+              const std::string& pace);
   // The run ended: pages show "finished" or "cancelled" (a run never begun: nothing). A
   // superseded run is passed over: the newer run that took over tells its own end.
   void Ended(RunEnd end);

@@ -9,18 +9,44 @@
 void RunFollower::Start(int64_t total, std::string pace, const ReceiverChoice& receiver,
                         bool unpaced, std::string runEvent) {
   runEvent_ = std::move(runEvent);
+  run_.reset();
   told_ = false;
   unpaced_ = unpaced;
+  countTotal_ = nullptr;
   total_ = total;
   pace_ = std::move(pace);
   receiver_ = receiver;
   points_.clear();
 }
 
+void RunFollower::Start(std::function<int64_t()> total, const ReceiverChoice& receiver,
+                        bool unpaced, RunInfo run) {
+  Start(0, run.pace, receiver, unpaced, {});
+  countTotal_ = std::move(total);
+  run_ = std::move(run);
+}
+
+int64_t RunFollower::Total() {
+  if (countTotal_) {
+    total_ = countTotal_();
+    countTotal_ = nullptr;
+  }
+  return total_;
+}
+
 void RunFollower::Tell() {
   if (told_) return;
   told_ = true;
-  hub_.StartRun(std::move(runEvent_), unpaced_);
+  if (!run_) {
+    hub_.StartRun(std::move(runEvent_), unpaced_);
+    return;
+  }
+  hub_.StartRun(
+      [this] {
+        run_->total = Total();
+        return RunEventText(*run_);
+      },
+      unpaced_);
 }
 
 void RunFollower::End(bool finished, std::string endEvent) {
@@ -84,7 +110,7 @@ std::string RunFollower::FixText() {
   const std::vector<std::string> sentences(
       latest_.sentences.begin(),
       latest_.sentences.begin() + static_cast<ptrdiff_t>(latest_.sentenceCount));
-  return FixEventText(latest_.n, total_, pace_, page, sentences);
+  return FixEventText(latest_.n, Total(), pace_, page, sentences);
 }
 
 void RunFollower::PointRead(int, const TrackPoint& point) {

@@ -6,6 +6,7 @@
 // when a page takes it; until then the follower keeps what it needs of the latest epoch, in
 // storage it reuses, so that a run with no page open costs little more than a copy a fix.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "run/Epoch.h"
 #include "sky/Sky.h"
 #include "web/EventHub.h"
+#include "web/EventTexts.h"
 
 class RunFollower : public EpochOutput, private FixSource {
  public:
@@ -25,6 +27,11 @@ class RunFollower : public EpochOutput, private FixSource {
   // a Start with no map, is never told).
   void Start(int64_t total, std::string pace, const ReceiverChoice& receiver, bool unpaced,
              std::string runEvent);
+  // The same, with the track's points counted meanwhile: `total` is asked once, under the
+  // hub's lock when a page first needs the run or a fix (it may wait there for the count), or
+  // at the end.
+  void Start(std::function<int64_t()> total, const ReceiverChoice& receiver, bool unpaced,
+             RunInfo run);
   // The run ended; `finished`: it went to its end, even if it sent nothing. A run that was never
   // told and did not finish leaves the pages as they were.
   void End(bool finished, std::string endEvent);
@@ -50,7 +57,9 @@ class RunFollower : public EpochOutput, private FixSource {
   };
 
   EventHub& hub_;
+  std::function<int64_t()> countTotal_;  // until asked
   int64_t total_ = 0;
+  std::optional<RunInfo> run_;  // the run event's, made when a page needs it
   std::string pace_;
   ReceiverChoice receiver_;
   bool unpaced_ = false;
@@ -62,5 +71,6 @@ class RunFollower : public EpochOutput, private FixSource {
   Latest latest_;
 
   void Tell();
+  int64_t Total();
   std::string FixText() override;
 };
