@@ -100,8 +100,8 @@ class EventHub {
   void Fix(std::function<std::string()> makeFixEvent);
   void End(std::string endEvent);
   // Waits while a page has more than half its bound queued, until it takes its events or is
-  // dropped; one still that far behind after `limit` is dropped, and the answer is false. A run
-  // without a pace of its own goes at the pace of its pages so: they get every fix.
+  // dropped; one still that far behind after `limit` is dropped, and the answer is false. For a
+  // run that must have its pages take every event; a live run has no need of it.
   bool WaitForRoom(std::chrono::milliseconds limit);
 
   // The server's side. `wake` is called (under the hub's lock: it must only hand the work on)
