@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <future>
 #include <optional>
 
 #include "assembly/AssembledRun.h"
@@ -142,18 +143,23 @@ const char* ReplayToOutputs(const CliOptions& options, RunChoice choice, LocalCl
   CliRunHost cli(keyboard ? static_cast<MessagePump&>(*keyboard) : sleeping, clock);
   if (steering) cli.control.keys = &*steering;
   LateOutput late;
-  std::optional<int64_t> total;
+  // The page's count of the points goes on beside the run, on a copy of its choice: a page
+  // asks for it only when it needs it.
+  std::shared_future<int64_t> counting;
   if (page) {
-    total = PassTotal(choice, clock);
-    page->Follow(choice, options.trackFile, *total, PaceWords(options));
+    counting = std::async(std::launch::async, [counted = RunChoice(choice), &clock] {
+                 return PassTotal(counted, clock);
+               }).share();
+    page->Follow(
+        choice, options.trackFile, [counting] { return counting.get(); }, PaceWords(options));
   }
   if (WantsProgress(options)) choice.outputs.push_back(&late);
   PageEnd pageEnd(page);
   AssembledRun run(choice, cli.host);
 
   if (WantsProgress(options)) {
-    if (!total) total = PassTotal(choice, clock);
-    progress = std::make_unique<ProgressLine>(stderr, *total, run.Ticks());
+    const int64_t total = page ? counting.get() : PassTotal(choice, clock);
+    progress = std::make_unique<ProgressLine>(stderr, total, run.Ticks());
     late.target = progress.get();
     if (steering) progress->ShowState([&steering] { return steering->StateText(); });
   }

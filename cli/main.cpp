@@ -176,7 +176,6 @@ std::unique_ptr<LivePage> OpenLivePage(const CliOptions& options) {
   }
   // Ctrl-C ends the waits for the pages as it ends the run's own.
   chosen.stopRequested = InterruptRequested;
-  chosen.notice = [](const std::string& text) { Notice("--http: " + text); };
   std::unique_ptr<LivePage> page;
   try {
     page = std::make_unique<LivePage>(chosen);

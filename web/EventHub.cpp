@@ -2,23 +2,53 @@
 
 #include <algorithm>
 
-void EventHub::StartRun(std::string runEvent) {
+namespace {
+
+// A page followed live is woken for a newer fix at most this often, as a frame of its
+// drawing: sooner, it would make a text per fix.
+constexpr std::chrono::milliseconds kLiveFixGap{16};
+
+}  // namespace
+
+void EventHub::StartRun(std::string runEvent, bool live) {
+  StartRun([text = std::move(runEvent)] { return text; }, live);
+}
+
+void EventHub::StartRun(std::function<std::string()> makeRunEvent, bool live) {
   std::lock_guard lock(mutex_);
   ++run_;
+  live_ = live;
   points_.clear();
   points_.shrink_to_fit();
   broadcast_ = 0;
   lastFix_.clear();
   makeLastFix_ = nullptr;
+  fixSource_ = nullptr;
+  lastFixOf_ = fixes_;
+  hasFix_ = false;
   endEvent_.clear();
-  runEvent_ = std::move(runEvent);
-  Broadcast(runEvent_);
+  runEvent_.clear();
+  makeRunEvent_ = std::move(makeRunEvent);
+  hasRun_ = true;
+  if (!clients_.empty()) Broadcast(RunEvent());
+  if (!live_) return;
+  for (const auto& client : clients_) Push(*client, {{}, true, true, 0, run_});
 }
 
 void EventHub::AddPoint(MicroDegrees point) {
-  std::lock_guard lock(mutex_);
-  points_.push_back(point);
-  if (points_.size() - broadcast_ >= kPointsPerEvent) FlushPoints();
+  std::vector<MicroDegrees> points{point};
+  AddPoints(points);
+}
+
+void EventHub::AddPointsLocked(std::vector<MicroDegrees>& points) {
+  if (points.empty()) return;
+  points_.insert(points_.end(), points.begin(), points.end());
+  points.clear();
+  if (live_) {
+    WakeLive(false);
+  } else if (points_.size() - broadcast_ >= kPointsPerEvent) {
+    FlushPoints();
+  }
 }
 
 void EventHub::Fix(std::string fixEvent) {
@@ -27,20 +57,75 @@ void EventHub::Fix(std::string fixEvent) {
 
 void EventHub::Fix(std::function<std::string()> makeFixEvent) {
   std::lock_guard lock(mutex_);
-  FlushPoints();
-  if (clients_.empty()) {
-    lastFix_.clear();
-    makeLastFix_ = std::move(makeFixEvent);
-    return;
+  if (!live_) FlushPoints();
+  ++fixes_;
+  hasFix_ = true;
+  fixSource_ = nullptr;
+  makeLastFix_ = std::move(makeFixEvent);
+  if (live_) {
+    WakeLive(true);
+  } else if (!clients_.empty()) {
+    Broadcast(LatestFix());
   }
+}
+
+void EventHub::FixFrom(FixSource& source) {
+  if (!live_) FlushPoints();
+  ++fixes_;
+  hasFix_ = true;
   makeLastFix_ = nullptr;
-  lastFix_ = makeFixEvent();
-  Broadcast(lastFix_);
+  fixSource_ = &source;
+  if (live_) {
+    WakeLive(true);
+  } else if (!clients_.empty()) {
+    Broadcast(LatestFix());
+  }
+}
+
+const std::string& EventHub::RunEvent() {
+  if (makeRunEvent_) {
+    runEvent_ = makeRunEvent_();
+    makeRunEvent_ = nullptr;
+  }
+  return runEvent_;
+}
+
+const std::string& EventHub::LatestFix() {
+  if (hasFix_ && lastFixOf_ != fixes_) {
+    lastFix_ = fixSource_ ? fixSource_->FixText() : makeLastFix_();
+    lastFixOf_ = fixes_;
+  }
+  return lastFix_;
+}
+
+void EventHub::WakeLive(bool newFix) {
+  bool fixDue = false, fixLooked = false;
+  for (const auto& client : clients_) {
+    if (!client->waiting || client->queue.empty() || !client->queue.front().live) continue;
+    bool wake = points_.size() - client->cursor >= kPointsPerEvent;
+    if (!wake && newFix && client->fixSent != fixes_) {
+      if (!fixLooked) {
+        fixLooked = true;
+        const auto now = std::chrono::steady_clock::now();
+        fixDue = now - lastLiveWake_ >= kLiveFixGap;
+        if (fixDue) lastLiveWake_ = now;
+      }
+      wake = fixDue;
+    }
+    if (!wake) continue;
+    client->waiting = false;
+    client->wake();
+  }
 }
 
 void EventHub::End(std::string endEvent) {
   std::lock_guard lock(mutex_);
-  FlushPoints();
+  if (!live_) FlushPoints();
+  // What makes the texts may go with its run: a page that joins later still gets them.
+  RunEvent();
+  LatestFix();
+  fixSource_ = nullptr;
+  makeLastFix_ = nullptr;
   endEvent_ = std::move(endEvent);
   Broadcast(endEvent_);
 }
@@ -87,15 +172,19 @@ std::shared_ptr<EventClient> EventHub::Join(std::function<void()> wake) {
     client->dropped = true;
     return client;
   }
-  if (makeLastFix_) {
-    lastFix_ = makeLastFix_();
-    makeLastFix_ = nullptr;
-  }
-  if (!runEvent_.empty()) {
-    client->queue.push_back({runEvent_});
+  if (hasRun_) {
+    client->queue.push_back({RunEvent()});
     client->bytes += runEvent_.size();
-    if (broadcast_ > 0) client->queue.push_back({{}, true, broadcast_, run_});
-    for (const std::string* text : {&lastFix_, &endEvent_}) {
+    // Live, the points and the latest fix are taken as the page reads.
+    const std::string none;
+    const std::string* fixText = &none;
+    if (live_) {
+      client->queue.push_back({{}, true, true, 0, run_});
+    } else {
+      if (broadcast_ > 0) client->queue.push_back({{}, true, false, broadcast_, run_});
+      fixText = &LatestFix();
+    }
+    for (const std::string* text : {fixText, static_cast<const std::string*>(&endEvent_)}) {
       if (text->empty()) continue;
       client->queue.push_back({*text});
       client->bytes += text->size();
@@ -135,11 +224,33 @@ NextEvent EventHub::Take(EventClient& client, std::string& text) {
       client.queue.pop_front();
       continue;
     }
-    const size_t from = client.cursor, to = std::min(item.upTo, from + kPointsPerEvent);
+    if (item.live && hasFix_ && client.fixSent != fixes_) {
+      // The marker at the latest fix once the line has caught up with it, or else now and
+      // then while the line catches up.
+      const auto now = std::chrono::steady_clock::now();
+      if (client.cursor == points_.size() || now - client.fixSentAt >= kLiveFixGap) {
+        text = LatestFix();
+        client.fixSent = fixes_;
+        client.fixSentAt = now;
+        break;
+      }
+    }
+    if (item.live && client.cursor == points_.size()) {
+      // Caught up: what follows the run.
+      if (client.queue.size() == 1) {
+        client.waiting = true;
+        return NextEvent::Idle;
+      }
+      client.cursor = 0;
+      client.queue.pop_front();
+      continue;
+    }
+    const size_t upTo = item.live ? points_.size() : item.upTo;
+    const size_t from = client.cursor, to = std::min(upTo, from + kPointsPerEvent);
     const std::vector<MicroDegrees> batch(points_.begin() + static_cast<ptrdiff_t>(from),
                                           points_.begin() + static_cast<ptrdiff_t>(to));
     client.cursor = to;
-    if (to == item.upTo) {
+    if (!item.live && to == item.upTo) {
       client.cursor = 0;
       client.queue.pop_front();
     }

@@ -4,6 +4,11 @@
 // gets the run, the track's points so far, the last fix and the end, if there was one; the points
 // are kept once for all pages, in millionths of a degree (8 bytes a point), and a late page's
 // share of them is written from there in batches, never copied into its queue.
+// A run without a pace is followed live: its pages are never sent each fix, as no browser keeps
+// up with a run that goes as fast as it can; each takes the line from the points held, in
+// batches as it reads, and the fix that is latest at that moment once it has caught up with the
+// line or a frame's time after the last it was sent. So the run never waits
+// for its pages, and a page behind is only later to show the marker, never dropped for it.
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
@@ -34,6 +39,7 @@ struct EventClient {
   struct Item {
     std::string text;
     bool catchUp = false;  // the points of run `run` from the client's cursor up to `upTo`
+    bool live = false;     // a catch-up up to the last point held, then the latest fix
     size_t upTo = 0;
     uint64_t run = 0;
   };
@@ -43,7 +49,19 @@ struct EventClient {
   bool inFlight = false;
   bool waiting = false;  // told there was nothing: `wake` once there is
   bool dropped = false;
+  uint64_t fixSent = 0;  // of a live run, the fix last sent (EventHub's count of fixes)
+  std::chrono::steady_clock::time_point fixSentAt{};
   std::function<void()> wake;
+};
+
+// The latest fix of a run followed live, as its text: asked for only under the hub's lock, and
+// only when a page takes it.
+class FixSource {
+ public:
+  virtual std::string FixText() = 0;
+
+ protected:
+  ~FixSource() = default;
 };
 
 enum class NextEvent { Text, Idle, Gone };
@@ -58,15 +76,32 @@ class EventHub {
   void StopWaitingWhen(std::function<bool()> stop);
 
   // The run's side.
-  void StartRun(std::string runEvent);
+  // `live`: the run has no pace of its own (see above).
+  void StartRun(std::string runEvent, bool live = false);
+  // The same, the run event's text made only when a page is there to take it (or joins later),
+  // under the hub's lock.
+  void StartRun(std::function<std::string()> makeRunEvent, bool live);
   void AddPoint(MicroDegrees point);
+  // The points, then a fix whose text `source` makes; `update` fills `source` under the hub's
+  // lock, where no page asks it for the text meanwhile. `points` is emptied.
+  template <class Update>
+  void Fix(FixSource& source, std::vector<MicroDegrees>& points, Update update) {
+    std::lock_guard lock(mutex_);
+    AddPointsLocked(points);
+    update();
+    FixFrom(source);
+  }
+  void AddPoints(std::vector<MicroDegrees>& points) {
+    std::lock_guard lock(mutex_);
+    AddPointsLocked(points);
+  }
   void Fix(std::string fixEvent);
   // The same, its text made only when a page is there to take it (or joins later).
   void Fix(std::function<std::string()> makeFixEvent);
   void End(std::string endEvent);
   // Waits while a page has more than half its bound queued, until it takes its events or is
-  // dropped; one still that far behind after `limit` is dropped, and the answer is false. A run
-  // without a pace of its own goes at the pace of its pages so: they get every fix.
+  // dropped; one still that far behind after `limit` is dropped, and the answer is false. For a
+  // run that must have its pages take every event; a live run has no need of it.
   bool WaitForRoom(std::chrono::milliseconds limit);
 
   // The server's side. `wake` is called (under the hub's lock: it must only hand the work on)
@@ -85,6 +120,12 @@ class EventHub {
   size_t PointsHeld() const;
 
  private:
+  void AddPointsLocked(std::vector<MicroDegrees>& points);
+  void FixFrom(FixSource& source);
+  const std::string& RunEvent();
+  // The latest fix's text, made now if it was not yet; "" before the run's first.
+  const std::string& LatestFix();
+  void WakeLive(bool newFix);
   void Broadcast(const std::string& text);
   void FlushPoints();
   void Push(EventClient& client, EventClient::Item item);
@@ -103,7 +144,14 @@ class EventHub {
   bool closed_ = false;
   uint64_t run_ = 0;
   std::string runEvent_, lastFix_, endEvent_;
+  std::function<std::string()> makeRunEvent_;  // the run event's text, not made yet
+  bool hasRun_ = false;
   std::function<std::string()> makeLastFix_;  // the last fix's text, not made yet
+  FixSource* fixSource_ = nullptr;            // or this makes it
+  uint64_t fixes_ = 0, lastFixOf_ = 0;        // the fixes told, and the one lastFix_ is of
+  bool hasFix_ = false;                       // of this run
+  bool live_ = false;
+  std::chrono::steady_clock::time_point lastLiveWake_{};
   std::deque<MicroDegrees> points_;
   size_t broadcast_ = 0;  // the points every client was sent or will be
 };

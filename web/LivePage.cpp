@@ -7,24 +7,9 @@
 #include "web/PageServer.h"
 #include "web/RunFollower.h"
 
-namespace {
-
-std::string GaveUpText() {
-  return "a page fell behind the replay, which had waited " +
-         std::to_string(kPageWaitBudget.count() / 1000) +
-         " s in all for its pages; the page was let go, and the replay goes on without waiting";
-}
-
-}  // namespace
-
 struct LivePage::Impl {
   explicit Impl(const LivePageOptions& o)
-      : options(o),
-        follower(hub,
-                 [notice = o.notice] {
-                   if (notice) notice(GaveUpText());
-                 }),
-        server(o.address, o.port, hub) {
+      : options(o), follower(hub), server(o.address, o.port, hub) {
     hub.StopWaitingWhen(o.stopRequested);
   }
   ~Impl() { hub.Close(); }
@@ -47,17 +32,22 @@ std::string LivePage::Url() const {
 
 void LivePage::Follow(RunChoice& choice, const std::string& file, int64_t total,
                       const std::string& pace) {
+  Follow(
+      choice, file, [total] { return total; }, pace);
+}
+
+void LivePage::Follow(RunChoice& choice, const std::string& file, std::function<int64_t()> total,
+                      const std::string& pace) {
   RunFollower& follower = impl_->follower;
   bool added = false;
   for (EpochOutput* output : choice.outputs) added = added || output == &follower;
   if (!added) choice.outputs.push_back(&follower);
   RunInfo run;
   run.file = std::filesystem::path(file).filename().string();
-  run.total = total;
   run.pace = pace;
   run.tiles = impl_->options.tiles;
   run.attribution = impl_->options.tiles.empty() ? "" : impl_->options.attribution;
-  follower.Start(total, pace, choice.receiver, choice.pace == PaceKind::None, RunEventText(run));
+  follower.Start(std::move(total), choice.receiver, choice.pace == PaceKind::None, std::move(run));
 }
 
 void LivePage::Ended(RunEnd end) {

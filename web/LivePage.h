@@ -4,9 +4,8 @@
 // /events) the run, the track's points as they are read, each fix sent and the end.
 // The run's thread only takes a mutex and puts text in bounded queues, one per page; a page
 // that stops reading is dropped and never holds a paced run or the other pages. A run without a
-// pace (PaceKind::None) goes at the pace of its pages instead, so that they get every fix: it
-// waits for one more than half its bound behind, at most 10 s in all over the run; then the
-// pages behind are dropped, it says so once, and it waits no more.
+// pace (PaceKind::None) is followed live: each page reads the line in batches as fast as it
+// takes them, and the fix latest at that moment, never every fix; the run waits for none.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -28,8 +27,6 @@ struct LivePageOptions {
   // Asked while the run or the way out waits for the pages: once true (Ctrl-C), none waits.
   // It only reads a flag: it is asked under a lock.
   std::function<bool()> stopRequested;
-  // Told, from the run's thread, what the host says of the pages: that the run stopped waiting.
-  std::function<void(const std::string&)> notice;
 };
 
 class LivePage {
@@ -50,6 +47,11 @@ class LivePage {
   // `total`: the track's points, 0 if not known; `pace`: the pace as the panel shows it.
   // The choice's run must end (and Ended be called) before the LivePage goes.
   void Follow(RunChoice& choice, const std::string& file, int64_t total, const std::string& pace);
+  // The same, with the points counted meanwhile: `total` is asked once, when a page first needs
+  // it or at the run's end, from either the run's thread or the server's; it may wait for the
+  // count.
+  void Follow(RunChoice& choice, const std::string& file, std::function<int64_t()> total,
+              const std::string& pace);
   // The run ended: pages show "finished" or "cancelled" (a run never begun: nothing). A
   // superseded run is passed over: the newer run that took over tells its own end.
   void Ended(RunEnd end);

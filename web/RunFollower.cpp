@@ -1,44 +1,58 @@
 #include "web/RunFollower.h"
 
 #include <algorithm>
-#include <optional>
+#include <utility>
 
 #include "web/EventTexts.h"
 #include "web/PageFix.h"
 
-namespace {
-
-// What the fix event needs of an epoch, kept until a page asks for the event's text: with no
-// page there, the text is made only if one joins before the next fix.
-struct FixSnapshot {
-  std::optional<ReceiverFix> fix;  // none: a log's point sent as recorded
-  Sky sky;
-  std::optional<SourcePoint> read;
-  std::vector<std::string> sentences;
-};
-
-}  // namespace
-
 void RunFollower::Start(int64_t total, std::string pace, const ReceiverChoice& receiver,
                         bool unpaced, std::string runEvent) {
   runEvent_ = std::move(runEvent);
+  run_.reset();
   told_ = false;
   unpaced_ = unpaced;
-  waitLeft_ = budget_;
+  countTotal_ = nullptr;
   total_ = total;
   pace_ = std::move(pace);
   receiver_ = receiver;
+  points_.clear();
+}
+
+void RunFollower::Start(std::function<int64_t()> total, const ReceiverChoice& receiver,
+                        bool unpaced, RunInfo run) {
+  Start(0, run.pace, receiver, unpaced, {});
+  countTotal_ = std::move(total);
+  run_ = std::move(run);
+}
+
+int64_t RunFollower::Total() {
+  if (countTotal_) {
+    total_ = countTotal_();
+    countTotal_ = nullptr;
+  }
+  return total_;
 }
 
 void RunFollower::Tell() {
   if (told_) return;
   told_ = true;
-  hub_.StartRun(std::move(runEvent_));
+  if (!run_) {
+    hub_.StartRun(std::move(runEvent_), unpaced_);
+    return;
+  }
+  hub_.StartRun(
+      [this] {
+        run_->total = Total();
+        return RunEventText(*run_);
+      },
+      unpaced_);
 }
 
 void RunFollower::End(bool finished, std::string endEvent) {
   if (!told_ && !finished) return;
   Tell();
+  hub_.AddPoints(points_);
   hub_.End(std::move(endEvent));
 }
 
@@ -49,46 +63,58 @@ void RunFollower::Done(const Epoch& epoch) {
   // A cycle dropped as a receiver drops one sent nothing: no fix; nor did a point left out as
   // too long for a sentence, or a log's epoch without a point.
   if (epoch.dropped || !epoch.read) return;
-  FixSnapshot snapshot;
-  epoch.ForEach(SentenceForm::Standard, CyclePart::BeforePause,
-                [&](const std::string& text, SentenceKind) { snapshot.sentences.push_back(text); });
-  epoch.ForEach(SentenceForm::Standard, CyclePart::AfterPause,
-                [&](const std::string& text, SentenceKind) { snapshot.sentences.push_back(text); });
-  if (snapshot.sentences.empty()) return;
-  if (const ReceiverFix* fix = epoch.Fix()) {
-    snapshot.fix = *fix;
-    snapshot.fix->position = {};  // the text it points into is the cycle's
-    if (fix->sky) snapshot.sky = *fix->sky;
-  } else {
-    snapshot.read = *epoch.read;
-  }
-  hub_.Fix([n = epoch.pointInPass, total = total_, pace = pace_, receiver = receiver_,
-            snapshot = std::move(snapshot)]() mutable {
-    PageFix page;
-    if (snapshot.fix) {
-      if (snapshot.fix->sky) snapshot.fix->sky = &snapshot.sky;
-      page = PageFixOf(*snapshot.fix, receiver);
+  textCount_ = 0;
+  const auto keep = [this](const std::string& text, SentenceKind) {
+    if (textCount_ == texts_.size()) texts_.emplace_back();
+    texts_[textCount_++].assign(text);
+  };
+  epoch.ForEach(SentenceForm::Standard, CyclePart::BeforePause, keep);
+  epoch.ForEach(SentenceForm::Standard, CyclePart::AfterPause, keep);
+  if (textCount_ == 0) return;
+  hub_.Fix(*this, points_, [&] {
+    // The latest's texts change places with the ones just filled: no copy, and both keep
+    // their storage for the next epochs.
+    std::swap(latest_.sentences, texts_);
+    latest_.sentenceCount = textCount_;
+    latest_.n = epoch.pointInPass;
+    const ReceiverFix* fix = epoch.Fix();
+    latest_.hasFix = fix != nullptr;
+    latest_.hasSky = fix && fix->sky;
+    if (fix) {
+      latest_.fix = *fix;
+      latest_.fix.position = {};  // the text it points into is the cycle's
+      if (const Sky* sky = fix->sky) {
+        // Those in view only: the whole constellation's room is most of a fix to copy.
+        std::copy_n(sky->inView.begin(), sky->inViewCount, latest_.sky.inView.begin());
+        latest_.sky.inViewCount = sky->inViewCount;
+        latest_.sky.usedCount = sky->usedCount;
+        latest_.sky.dopKnown = sky->dopKnown;
+        latest_.sky.pdop = sky->pdop;
+        latest_.sky.hdop = sky->hdop;
+        latest_.sky.vdop = sky->vdop;
+      }
     } else {
-      page = PageFixOf(*snapshot.read);
+      latest_.read = *epoch.read;
     }
-    return FixEventText(n, total, pace, page, snapshot.sentences);
   });
-  if (unpaced_) WaitForPages();
 }
 
-void RunFollower::WaitForPages() {
-  const auto start = std::chrono::steady_clock::now();
-  const bool roomy =
-      hub_.WaitForRoom(std::chrono::duration_cast<std::chrono::milliseconds>(waitLeft_));
-  waitLeft_ = std::max(waitLeft_.zero(), waitLeft_ - (std::chrono::steady_clock::now() - start));
-  if (roomy) return;
-  // The budget is spent and the pages behind are dropped: from here on the pages keep up or
-  // are dropped as in a paced run.
-  unpaced_ = false;
-  if (gaveUp_) gaveUp_();
+std::string RunFollower::FixText() {
+  PageFix page;
+  if (latest_.hasFix) {
+    latest_.fix.sky = latest_.hasSky ? &latest_.sky : nullptr;
+    page = PageFixOf(latest_.fix, receiver_);
+  } else {
+    page = PageFixOf(latest_.read);
+  }
+  const std::vector<std::string> sentences(
+      latest_.sentences.begin(),
+      latest_.sentences.begin() + static_cast<ptrdiff_t>(latest_.sentenceCount));
+  return FixEventText(latest_.n, Total(), pace_, page, sentences);
 }
 
 void RunFollower::PointRead(int, const TrackPoint& point) {
   Tell();
-  hub_.AddPoint(ToMicroDegrees(point.latitude, point.longitude));
+  points_.push_back(ToMicroDegrees(point.latitude, point.longitude));
+  if (points_.size() >= kPointsPerEvent) hub_.AddPoints(points_);
 }

@@ -1,35 +1,37 @@
 #pragma once
 // What a page needs of one run, in the run's own thread, as an output of the run: the track's
 // points as they are read, and each epoch sent (its fix and its standard-form sentences), made
-// into events for the hub.
-#include <chrono>
+// into events for the hub. The run never waits for its pages: a paced one drops a page that
+// falls behind, one without a pace is followed live (see EventHub). The fix's text is made only
+// when a page takes it; until then the follower keeps what it needs of the latest epoch, in
+// storage it reuses, so that a run with no page open costs little more than a copy a fix.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "nmea/ReceiverChoice.h"
 #include "run/Epoch.h"
+#include "sky/Sky.h"
 #include "web/EventHub.h"
+#include "web/EventTexts.h"
 
-// How long in all an unpaced run waits for its pages.
-inline constexpr std::chrono::milliseconds kPageWaitBudget{10000};
-
-class RunFollower : public EpochOutput {
+class RunFollower : public EpochOutput, private FixSource {
  public:
-  // `gaveUp` is called once in a run, when the run has waited `budget` in all for pages that
-  // fell behind: they are dropped, and the run waits for none again.
-  explicit RunFollower(EventHub& hub, std::function<void()> gaveUp = {},
-                       std::chrono::milliseconds budget = kPageWaitBudget)
-      : hub_(hub), gaveUp_(std::move(gaveUp)), budget_(budget) {}
+  explicit RunFollower(EventHub& hub) : hub_(hub) {}
 
   // A new run: its points of the track (0: not known), its pace's words, the receiver's
-  // sentences it sends, and its run event, told to the pages once the run reads or sends
-  // anything (a run refused before it began, as the window refuses a Start with no map, is
-  // never told). An unpaced run waits for the pages that fall behind (see
-  // EventHub::WaitForRoom), at most the budget in all.
+  // sentences it sends, whether it has no pace of its own, and its run event, told to the pages
+  // once the run reads or sends anything (a run refused before it began, as the window refuses
+  // a Start with no map, is never told).
   void Start(int64_t total, std::string pace, const ReceiverChoice& receiver, bool unpaced,
              std::string runEvent);
+  // The same, with the track's points counted meanwhile: `total` is asked once, under the
+  // hub's lock when a page first needs the run or a fix (it may wait there for the count), or
+  // at the end.
+  void Start(std::function<int64_t()> total, const ReceiverChoice& receiver, bool unpaced,
+             RunInfo run);
   // The run ended; `finished`: it went to its end, even if it sent nothing. A run that was never
   // told and did not finish leaves the pages as they were.
   void End(bool finished, std::string endEvent);
@@ -42,17 +44,33 @@ class RunFollower : public EpochOutput {
   void PointRead(int vessel, const TrackPoint& point) override;
 
  private:
+  // What the fix event needs of the latest epoch; written only under the hub's lock.
+  struct Latest {
+    int64_t n = 0;
+    bool hasFix = false;  // false: a log's point sent as recorded
+    ReceiverFix fix;
+    bool hasSky = false;
+    Sky sky;
+    SourcePoint read;
+    std::vector<std::string> sentences;
+    size_t sentenceCount = 0;
+  };
+
   EventHub& hub_;
-  const std::function<void()> gaveUp_;
-  const std::chrono::milliseconds budget_;
-  std::chrono::steady_clock::duration waitLeft_{};
+  std::function<int64_t()> countTotal_;  // until asked
   int64_t total_ = 0;
+  std::optional<RunInfo> run_;  // the run event's, made when a page needs it
   std::string pace_;
   ReceiverChoice receiver_;
   bool unpaced_ = false;
   std::string runEvent_;  // not yet told
   bool told_ = false;
+  std::vector<MicroDegrees> points_;  // read, not yet handed to the hub
+  std::vector<std::string> texts_;    // the epoch's sentences, before they are the latest
+  size_t textCount_ = 0;
+  Latest latest_;
 
   void Tell();
-  void WaitForPages();
+  int64_t Total();
+  std::string FixText() override;
 };

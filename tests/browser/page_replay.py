@@ -8,6 +8,8 @@
 - a second page opened mid-replay catches up: the line from the track's first point, the marker
   where the first page has it;
 - both pages say "finished" at the end, with every point in the line and the last fix shown;
+- unpaced (natively, the track through a FIFO that is written once the page is open): the
+  page ends with the last fix shown and the whole line;
 - no error in either page's console, and nothing requested from a host but the program;
 - across the date line: one line on, not back across the world, with the marker at its end, in
   sight in a narrow window too;
@@ -23,6 +25,7 @@ import os
 import socket
 import struct
 import sys
+import tempfile
 import threading
 import traceback
 import zlib
@@ -201,6 +204,54 @@ def test_replay():
         only_program(browser, url)
 
 
+UNPACED_POINTS = 20000
+
+
+def write_track(path):
+    try:
+        with open(path, "w", encoding="ascii", newline="\r\n") as track:
+            track.write("Trailcast test track\nDatum: WGS 84\nAltitude: feet\nName: Long walk\n"
+                        "Recorded every second\nlatitude,longitude,flag,altitude,day number,,\n")
+            for i in range(UNPACED_POINTS):
+                track.write(f"{59.3 + i * 1e-5:.7f},{18.0 + i * 2e-5:.7f},0,30.0,"
+                            f"{46221.375 + i / 86400:.10f},,\n")
+    except BrokenPipeError:
+        pass  # the replay was ended before it read it all
+
+
+def test_unpaced():
+    """Unpaced: the page ends with the last fix and the whole line."""
+    if RUNNER:
+        return  # the track comes through a FIFO
+    with tempfile.TemporaryDirectory() as folder:
+        fifo = os.path.join(folder, "long-walk.plt")
+        os.mkfifo(fifo)
+        with Replay(COMMAND, fifo, "--tiles", "none", "--sentences", "standard") as replay, \
+                Browser() as browser:
+            url = replay.url()
+            browser.open(url)
+            browser.wait(lambda b: b.read_logs() is not None and
+                         any(r.endswith("/events") for r in b.requests), "the page's event stream")
+            writer = threading.Thread(target=write_track, args=(fifo,), daemon=True)
+            writer.start()
+            code = replay.wait(600)
+            writer.join(60)
+            check(code == 0, f"unpaced: the program ended with {code}: {replay.stderr}")
+            fixes = replay.fixes()
+            check(len(fixes) == UNPACED_POINTS, f"unpaced: {len(fixes)} fixes sent")
+            browser.wait(lambda b: b.text("state") == "finished", "unpaced: the page to say finished")
+            end = browser.js(SNAPSHOT)
+            check(end["n"] == len(fixes), f"unpaced: the page ends at fix {end['n']} of {len(fixes)}")
+            check(near(end["lat"], end["lon"], fixes[-1]), "unpaced: the marker is not at the last fix")
+            check(end["line"] == UNPACED_POINTS,
+                  f"unpaced: the line has {end['line']} points of {UNPACED_POINTS}")
+            check(all(near(p[0], p[1], f) for p, f in zip(end["points"], fixes)),
+                  "unpaced: the line is not the fixes' points")
+            check(end["count"] == str(len(fixes)), f"unpaced: the count is {end['count']!r}")
+            errors = console_errors(browser.read_logs())
+            check(not errors, f"unpaced: the console: {errors}")
+
+
 def test_date_line():
     """Across the date line: the line goes on to the next copy of the world, the marker too (in a
     narrow window, where the panel lies along the bottom)."""
@@ -359,7 +410,7 @@ return {offline: t.offline,
 
 
 def main():
-    for test in (test_replay, test_date_line, test_sky, test_tiles):
+    for test in (test_replay, test_unpaced, test_date_line, test_sky, test_tiles):
         print(f"-- {test.__doc__.splitlines()[0]}", flush=True)
         try:
             test()

@@ -8,8 +8,10 @@
 #include "web/EventTexts.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
-#include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -54,21 +56,38 @@ TEST(RunFollower, TellsARunOnlyOnceItBegins) {
   }
 }
 
-TEST(RunFollower, AnUnpacedRunWaitsForASlowPageItsBudgetInAllThenLetsItGo) {
+// A page that takes an event now and then, as a busy browser does, neither holds an unpaced
+// run nor is dropped: once the run ends it has the whole line, the last fix and the end, and
+// far fewer events than fixes.
+TEST(RunFollower, AnUnpacedRunIsFollowedLiveAtThePagesOwnPace) {
+  constexpr int kFixes = 3000;
   EventHub hub(4096);
-  auto slow = hub.Join([] {});
-  int gaveUp = 0;
-  RunFollower follower(
-      hub, [&] { ++gaveUp; }, std::chrono::milliseconds(200));
-  follower.Start(0, "as fast as possible", ReceiverChoice{}, true,
-                 RunEventText({"walk.txt", 0, "as fast as possible", "", ""}));
-  // The page takes an event now and then: every wait of the run ends soon, but they add up to
-  // seconds, as a slow browser's add up to half an hour on a long track.
-  std::atomic<bool> done = false;
+  std::mutex wakeMutex;
+  std::condition_variable woken;
+  bool awake = false;
+  auto slow = hub.Join([&] {
+    std::lock_guard lock(wakeMutex);
+    awake = true;
+    woken.notify_one();
+  });
+  RunFollower follower(hub);
+  follower.Start(kFixes, "as fast as possible", ReceiverChoice{}, true,
+                 RunEventText({"walk.txt", kFixes, "as fast as possible", "", ""}));
+  std::vector<std::string> events;
   std::thread page([&] {
     std::string text;
-    while (!done && hub.Take(*slow, text) != NextEvent::Gone) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    for (;;) {
+      const NextEvent next = hub.Take(*slow, text);
+      if (next == NextEvent::Gone) break;
+      if (next == NextEvent::Idle) {
+        std::unique_lock lock(wakeMutex);
+        woken.wait(lock, [&] { return awake; });
+        awake = false;
+        continue;
+      }
+      events.push_back(text);
+      if (text.starts_with("event: end")) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));  // a browser drawing
     }
   });
   const FixedOffsetZone utc(0);
@@ -80,19 +99,36 @@ TEST(RunFollower, AnUnpacedRunWaitsForASlowPageItsBudgetInAllThenLetsItGo) {
   forms.utcClock = &utcClock;
   PointCycles cycles(forms);
   SourcePoint point;
-  point.point = {47.27, 11.4, 1500, EncodeDate(2024, 6, 15) + 0.5};
-  for (int n = 1; n <= 1000; ++n) {
+  for (int n = 1; n <= kFixes; ++n) {
+    point.point = {47 + n * 1e-5, 11.4, 1500, EncodeDate(2024, 6, 15) + 0.5 + n / 86400.0};
+    TrackPoint read;
+    read.latitude = point.point.latitude;
+    read.longitude = point.point.longitude;
+    follower.PointRead(0, read);
     cycles.Take(point);
     const Epoch epoch{0, &point, &cycles.Build(), n};
     follower.Send(epoch, CyclePart::BeforePause);
     follower.Send(epoch, CyclePart::AfterPause);
     follower.Done(epoch);
   }
-  done = true;
+  follower.End(true, EndEventText(true));
   page.join();
-  EXPECT_EQ(gaveUp, 1) << "said once";
-  std::string text;
-  EXPECT_EQ(hub.Take(*slow, text), NextEvent::Gone) << "the slow page was let go";
+
+  size_t points = 0;
+  std::string lastFix;
+  for (const std::string& event : events) {
+    if (event.starts_with("event: track")) {
+      const auto data = nlohmann::json::parse(event.substr(event.find("data: ") + 6));
+      points += data["points"].size();
+    }
+    if (event.starts_with("event: fix")) lastFix = event;
+  }
+  EXPECT_EQ(points, size_t{kFixes}) << "the whole line";
+  ASSERT_FALSE(lastFix.empty());
+  const auto fix = nlohmann::json::parse(lastFix.substr(lastFix.find("data: ") + 6));
+  EXPECT_EQ(fix["n"], kFixes) << lastFix;
+  EXPECT_TRUE(events.back().starts_with("event: end"));
+  EXPECT_LT(events.size(), size_t{kFixes} / 4) << "a page behind is sent the latest fix only";
 }
 
 }  // namespace
