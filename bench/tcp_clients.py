@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Many TCP clients at a recorded pace: `PROGRAM --speed 20 --tcp 0 TRACK` on a 1 Hz track of
 POINTS points (a point every 50 ms), with CLIENTS loopback clients connected before the first
-point (the track comes through a FIFO). This process reads every client on one epoll loop and
-stamps each line's arrival on its monotonic clock when the wait that reported it returns.
+point (the track comes through a FIFO). This process reads every client on one epoll loop; a
+line's arrival is the kernel's receive time stamp of its bytes (SO_TIMESTAMPNS), so the time this
+reader takes to get round a thousand sockets is not counted against the program.
 
 A cycle comes in two parts: its GGA, then after the pace's pause the rest. The schedule of each
 part is placed by its earliest arrival at any client (nothing goes out before it is due); a
@@ -10,7 +11,7 @@ line's lateness is its arrival after that. Also reported: the program's processo
 system, from /proc) between the first and the last line, as a share of one core, and whether
 every client received the same bytes.
 
-Usage: tcp_clients.py PROGRAM [CLIENTS] [POINTS] [RUNS]   (aims: mean at most 2 ms, at most 10 %
+Usage: [SENTENCES=full] tcp_clients.py PROGRAM [CLIENTS] [POINTS] [RUNS]   (aims: mean at most 2 ms, at most 10 %
 of a core with 1,000 clients)
 """
 import os
@@ -18,6 +19,7 @@ import re
 import select
 import socket
 import statistics
+import struct
 import subprocess
 import sys
 import tempfile
@@ -25,6 +27,7 @@ import threading
 import time
 
 SPEED = 20.0
+SO_TIMESTAMPNS = getattr(socket, "SO_TIMESTAMPNS", 35)  # Linux's value
 
 
 def write_track(path, points):
@@ -38,13 +41,14 @@ def cpu_ticks(pid):
     try:
         with open(f"/proc/{pid}/stat") as f:
             fields = f.read().rsplit(")", 1)[1].split()
-        return int(fields[11]) + int(fields[12])  # utime, stime
+        return int(fields[11]), int(fields[12])  # user, system
     except OSError:
         return None
 
 
 def one_run(program, track, fifo, clients_wanted):
-    proc = subprocess.Popen([program, "--speed", str(SPEED), "--tcp", "0", fifo],
+    form = ["--sentences", os.environ["SENTENCES"]] if os.environ.get("SENTENCES") else []
+    proc = subprocess.Popen([program, "--speed", str(SPEED), *form, "--tcp", "0", fifo],
                             stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
     first = proc.stderr.readline().decode()
     match = re.search(r"listening on 127\.0\.0\.1:(\d+)", first)
@@ -69,6 +73,7 @@ def one_run(program, track, fifo, clients_wanted):
     clients = {}
     for _ in range(clients_wanted):
         client = socket.create_connection(("127.0.0.1", port))
+        client.setsockopt(socket.SOL_SOCKET, SO_TIMESTAMPNS, 1)
         client.setblocking(False)
         poll.register(client.fileno(), select.EPOLLIN)
         clients[client.fileno()] = [client, b"", [], []]  # socket, partial line, lines, times
@@ -89,7 +94,12 @@ def one_run(program, track, fifo, clients_wanted):
         now = time.monotonic()
         for fd, _ in events:
             entry = clients[fd]
-            data = entry[0].recv(65536)
+            data, ancillary, _, _ = entry[0].recvmsg(65536, 64)
+            stamp = now
+            for level, kind, value in ancillary:
+                if level == socket.SOL_SOCKET and kind == SO_TIMESTAMPNS and len(value) >= 16:
+                    seconds, nanoseconds = struct.unpack("qq", value[:16])
+                    stamp = seconds + nanoseconds * 1e-9
             if not data:
                 poll.unregister(fd)
                 open_count -= 1
@@ -99,7 +109,7 @@ def one_run(program, track, fifo, clients_wanted):
             parts = (entry[1] + data).split(b"\n")
             entry[1] = parts.pop()
             entry[2].extend(parts)
-            entry[3].extend([now] * len(parts))
+            entry[3].extend([stamp] * len(parts))
         if events and open_count:
             ticks = cpu_ticks(proc.pid)
             if ticks is not None:
@@ -144,12 +154,15 @@ def main():
             streams = {b"\n".join(c[2]) for c in clients.values()}
             counts = sorted(len(c[2]) for c in clients.values())
             hz = os.sysconf("SC_CLK_TCK")
-            share = (t1 - t0) / hz / (w1 - w0) * 100 if t0 is not None and w1 > w0 else float("nan")
+            wall = w1 - w0 if t0 is not None and w1 > w0 else float("nan")
+            user, system = ((t1[i] - t0[i]) / hz / wall * 100 for i in (0, 1))
             late.sort()
             print(f"tcp clients: run {run}, {clients_wanted} clients, {points} points at "
+                  f"{os.environ.get('SENTENCES') or 'the default form'}, "
                   f"x{SPEED:g}: lateness mean {statistics.mean(late):.2f} ms, median "
                   f"{statistics.median(late):.2f} ms, p99 {late[int(len(late) * 0.99)]:.2f} ms, "
-                  f"worst {late[-1]:.2f} ms; {share:.1f} % of one core; lines a client "
+                  f"worst {late[-1]:.2f} ms; {user + system:.1f} % of one core ({user:.1f} user, "
+                  f"{system:.1f} system); lines a client "
                   f"{counts[0]}..{counts[-1]}, {len(streams)} distinct stream(s); "
                   f"load {os.getloadavg()[0]:.1f}")
             left = [n for n in notices if "behind" in n or "not reading" in n or "dropped" in n]
