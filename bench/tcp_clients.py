@@ -13,6 +13,10 @@ every client received the same bytes.
 
 Usage: [SENTENCES=full] tcp_clients.py PROGRAM [CLIENTS] [POINTS] [RUNS]   (aims: mean at most 2 ms, at most 10 %
 of a core with 1,000 clients)
+       tcp_clients.py --floor [CLIENTS]: what the system alone costs for the same writes: a
+       process of its own sends a 75-byte line to each of CLIENTS loopback sockets 40 times a
+       second (two parts a point at x20) for 10 s, read by the same loop; its user and system
+       time as shares of one core.
 """
 import os
 import re
@@ -23,6 +27,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import multiprocessing
 import threading
 import time
 
@@ -138,7 +143,58 @@ def lateness(clients):
     return [(at - anchors[part] - point * step) * 1000 for point, part, at in keyed]
 
 
+def floor_sender(clients_wanted, port_queue, result_queue):
+    listener = socket.create_server(("127.0.0.1", 0), backlog=clients_wanted)
+    port_queue.put(listener.getsockname()[1])
+    connections = []
+    for _ in range(clients_wanted):
+        connection, _ = listener.accept()
+        connection.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
+        connections.append(connection)
+    line = b"$GPGGA," + b"x" * 66 + b"\r\n"
+    rate, seconds = 2 * SPEED, 10
+    before, start = os.times(), time.monotonic()
+    for k in range(int(rate * seconds)):
+        for connection in connections:
+            connection.send(line)
+        time.sleep(max(0.0, start + (k + 1) / rate - time.monotonic()))
+    after, wall = os.times(), time.monotonic() - start
+    result_queue.put(((after.user - before.user) / wall * 100,
+                      (after.system - before.system) / wall * 100))
+    for connection in connections:
+        connection.close()
+
+
+def floor(clients_wanted):
+    port_queue, result_queue = multiprocessing.Queue(), multiprocessing.Queue()
+    sender = multiprocessing.Process(target=floor_sender,
+                                     args=(clients_wanted, port_queue, result_queue))
+    sender.start()
+    port = port_queue.get()
+    poll = select.epoll()
+    sockets = {}
+    for _ in range(clients_wanted):
+        client = socket.create_connection(("127.0.0.1", port))
+        client.setblocking(False)
+        poll.register(client.fileno(), select.EPOLLIN)
+        sockets[client.fileno()] = client
+    open_count = clients_wanted
+    while open_count:
+        for fd, _ in poll.poll():
+            if not sockets[fd].recv(65536):
+                poll.unregister(fd)
+                open_count -= 1
+    user, system = result_queue.get()
+    sender.join()
+    print(f"tcp clients, floor: {clients_wanted} loopback sends of 75 bytes {2 * SPEED:g} times a "
+          f"second: {user + system:.1f} % of one core ({user:.1f} user, {system:.1f} system); "
+          f"load {os.getloadavg()[0]:.1f}")
+
+
 def main():
+    if sys.argv[1] == "--floor":
+        floor(int(sys.argv[2]) if len(sys.argv) > 2 else 1000)
+        return
     program = sys.argv[1]
     clients_wanted = int(sys.argv[2]) if len(sys.argv) > 2 else 1000
     points = int(sys.argv[3]) if len(sys.argv) > 3 else 300

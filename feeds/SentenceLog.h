@@ -2,7 +2,9 @@
 // The TCP server's sentences on their way to its clients, kept once for all of them. Each
 // client writes from its own place in the log, and what every client has written leaves it: a
 // hundred clients that lag cost a hundred places, not a hundred copies of their backlog. With
-// one reader it is the queue of one stream (SentenceWriter).
+// one reader it is the queue of one stream (SentenceWriter). An entry of the TCP server's log is
+// what was handed over at once (a part of a cycle, several sentences): a client that keeps up
+// writes each entry with one call.
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
