@@ -1,7 +1,7 @@
 #pragma once
-// Live feeds (TCP, UDP, serial, pseudo-terminal) as an output of the replay: every sentence of its
-// form, ending in CR LF, to each feed. Both hosts use it: the command line for the feeds it names,
-// the window for its TCP server. It does not own the feeds.
+// Live feeds (TCP, UDP, serial, pseudo-terminal) as an output of the replay: every sentence of
+// its form, ending in CR LF, to each feed. Both hosts use it: the command line for the feeds it
+// names, the window for its TCP server. It does not own the feeds.
 #include <cstddef>
 #include <string>
 #include <string_view>
