@@ -14,6 +14,8 @@ build/linux/bin/bench_feeds "${FEEDS_SENTENCES:-50}"
 [ -f build/bench/track-1000000.plt ] || python3 bench/make_track.py build/bench/track-1000000.plt
 python3 bench/feeds_memory.py build/linux/bin/trailcast-cli build/bench/track-1000000.plt
 python3 bench/page_cost.py build/linux/bin/trailcast-cli build/bench/track-1000000.plt
+python3 bench/tcp_clients.py build/linux/bin/trailcast-cli 1000 300 3
+SENTENCES=full python3 bench/tcp_clients.py build/linux/bin/trailcast-cli 1000 300 3
 [ -f build/bench/track-1000000.gpx ] || python3 bench/make_gpx.py build/bench/track-1000000.gpx
 build/linux/bin/bench_gpx_read build/bench/track-1000000.gpx
 # The whole replay of each format, unpaced, to /dev/null (the log and CSV written just above).

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,12 @@ class Feed {
   // Between the caller and the feed's thread at most kHandOverBytes wait: beyond them, whole
   // sentences are dropped and counted.
   virtual void Send(std::string_view sentence) = 0;
+  // The sentences handed over at one moment (a part of a cycle), each as Send takes it, in
+  // order: the same bytes and the same bound as that many Send calls, but a feed may carry them
+  // to its consumer together.
+  virtual void SendBatch(std::span<const std::string_view> sentences) {
+    for (const std::string_view sentence : sentences) Send(sentence);
+  }
   // Writes out what is still queued, within about two seconds, then releases everything and
   // reports the count of dropped sentences, if any. Called again, or by the destructor, it does
   // nothing more.

@@ -14,9 +14,20 @@ void FeedBase::Send(std::string_view sentence) {
   }
 }
 
-void FeedBase::DeliverWaiting() {
-  for (const SharedSentence& sentence : handOver_.TakeAll()) Deliver(sentence);
+void FeedBase::SendBatch(std::span<const std::string_view> sentences) {
+  if (!joinsBatches_) {
+    Feed::SendBatch(sentences);
+    return;
+  }
+  sent_ += sentences.size();
+  std::size_t refused = 0;
+  if (handOver_.PushJoined(sentences, refused) == HandOver::Pushed::First) {
+    asio::post(io_.Context(), [this] { DeliverWaiting(); });
+  }
+  dropped_ += refused;
 }
+
+void FeedBase::DeliverWaiting() { DeliverTaken(handOver_.TakeAll()); }
 
 void FeedBase::Close() {
   if (closed_) return;

@@ -2,7 +2,9 @@
 // The TCP server's sentences on their way to its clients, kept once for all of them. Each
 // client writes from its own place in the log, and what every client has written leaves it: a
 // hundred clients that lag cost a hundred places, not a hundred copies of their backlog. With
-// one reader it is the queue of one stream (SentenceWriter).
+// one reader it is the queue of one stream (SentenceWriter). An entry of the TCP server's log is
+// what was handed over at once (a part of a cycle, several sentences): a client that keeps up
+// writes each entry with one call.
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
@@ -45,6 +47,8 @@ class SentenceLog {
     for (auto it = first; it != last; ++it) batch += *it->sentence;
     return static_cast<std::size_t>(last - first);
   }
+  // Entry i itself, when it is the only one a writer still needs: written as it is, uncopied.
+  const std::string& At(Index i) const { return *entries_[i - first_].sentence; }
   // Forgets the sentences before i: every client has written them.
   void DropBefore(Index i) {
     if (i <= first_) return;
@@ -73,8 +77,8 @@ class LogWriter {
   using ErrorHandler = std::function<void(const asio::error_code&)>;
   using Handler = std::function<void()>;
 
-  // `onProgress` follows every write (its place moved on), `onIdle` (when given) a write that
-  // caught up.
+  // `onProgress` (when given) follows every write (its place moved on), `onIdle` (when given) a
+  // write that caught up.
   LogWriter(Stream& stream, const SentenceLog& log, std::size_t limit, ErrorHandler onError,
             Handler onProgress, Handler onIdle)
       : stream_(stream),
@@ -85,14 +89,14 @@ class LogWriter {
         onIdle_(std::move(onIdle)),
         next_(log.End()) {}
 
-  // After the log grew by one: false when that takes this writer over its limit (it is then
+  // After the log grew: false when that takes this writer over its limit (it is then
   // let go) or its stream has failed.
   bool Appended() {
     if (failed_) return false;
     if (log_.BytesFrom(next_) > limit_) return false;
     if (!writing_) {
       lastProgress_ = Clock::now();
-      WriteFront();
+      if (!WroteAtOnce()) WriteFront();
     }
     return true;
   }
@@ -109,11 +113,36 @@ class LogWriter {
   Clock::time_point LastProgress() const { return lastProgress_; }
 
  private:
+  // A stream its owner made non-blocking (a TCP client) is first written at once from the log
+  // itself when only the newest entry waits, as it does for a client that keeps up: no copy,
+  // no handler to run later, which is most of a write's cost with a thousand clients. Whatever
+  // does not go at once goes the usual way.
+  bool WroteAtOnce() {
+    if constexpr (requires { stream_.non_blocking(); }) {
+      if (next_ + 1 != log_.End() || !stream_.non_blocking()) return false;
+      const std::string& entry = log_.At(next_);
+      asio::error_code error;
+      const std::size_t written = stream_.write_some(asio::buffer(entry), error);
+      if (error || written < entry.size()) {
+        WriteFront(error ? 0 : written);
+        return true;
+      }
+      ++next_;
+      if (onProgress_) onProgress_();
+      if (onIdle_) onIdle_();
+      return true;
+    } else {
+      return false;
+    }
+  }
+
   // What waits goes out together, copied into one buffer: one system call for a backlog instead
-  // of one per sentence, which matters most where each call is costly (Wine).
-  void WriteFront() {
+  // of one per sentence, which matters most where each call is costly (Wine). `skip` bytes of
+  // the first entry are out already.
+  void WriteFront(std::size_t skip = 0) {
     auto batch = std::make_shared<std::string>();
     const std::size_t count = log_.CopyFrom(next_, kMaxBatchBytes, *batch);
+    batch->erase(0, skip);
     writing_ = true;
     // The batch is kept alive by the handler: the stream may be closed while a write pends.
     asio::async_write(stream_, asio::buffer(*batch),
@@ -134,7 +163,7 @@ class LogWriter {
     }
     lastProgress_ = Clock::now();
     next_ += count;
-    onProgress_();
+    if (onProgress_) onProgress_();
     if (next_ < log_.End()) {
       WriteFront();
     } else if (onIdle_) {

@@ -33,6 +33,7 @@ class TcpFeed final : public FeedBase {
       : FeedBase(FeedKind::Tcp, std::move(report)),
         acceptor_(io_.Context()),
         timer_(io_.Context()) {
+    JoinBatches();
     const tcp::endpoint endpoint = ResolveListenAddress(io_.Context(), where);
     const std::string wanted = EndpointText(endpoint);
     const asio::error_code error = Listen(acceptor_, endpoint);
@@ -102,11 +103,13 @@ class TcpFeed final : public FeedBase {
   void Admit(tcp::socket socket) {
     asio::error_code ignored;
     socket.set_option(tcp::no_delay(true), ignored);
+    // Its writer then tries each write at once (LogWriter).
+    socket.non_blocking(true, ignored);
     KeepSendBufferSmall(socket);
     const auto remote = socket.remote_endpoint(ignored);
-    auto client = std::make_shared<Client>(
-        std::move(socket), ignored ? std::string("?") : EndpointText(remote), log_,
-        [this] { Trim(); }, [this] { CheckDrained(); });
+    auto client = std::make_shared<Client>(std::move(socket),
+                                           ignored ? std::string("?") : EndpointText(remote), log_,
+                                           nullptr, [this] { CheckDrained(); });
     std::weak_ptr<Client> weak = client;
     client->onFailure = [this, weak] {
       if (auto c = weak.lock()) Disconnect(c, ClientLeft::Why::HungUp);
@@ -132,9 +135,12 @@ class TcpFeed final : public FeedBase {
                                    });
   }
 
-  void Deliver(const SharedSentence& sentence) override {
-    if (clients_.empty()) return;
-    log_.Append(sentence);
+  void Deliver(const SharedSentence& sentence) override { DeliverTaken({sentence}); }
+
+  // Into the log, all of it, before any client writes: each then writes what it lacks at once.
+  void DeliverTaken(const std::vector<SharedSentence>& taken) override {
+    if (clients_.empty() || taken.empty()) return;
+    for (const SharedSentence& sentence : taken) log_.Append(sentence);
     // Copy: Disconnect changes the list.
     const auto clients = clients_;
     for (const auto& client : clients) {
@@ -145,7 +151,9 @@ class TcpFeed final : public FeedBase {
     Trim();
   }
 
-  // The log keeps what the client furthest behind has still to write.
+  // The log keeps what the client furthest behind has still to write. It grows only in Deliver,
+  // so trimming there and when a client leaves bounds it; trimming after every client's write
+  // would look at every client each time, the cost of a thousand clients squared.
   void Trim() {
     SentenceLog::Index oldest = log_.End();
     for (const auto& client : clients_) oldest = std::min(oldest, client->writer.Place());

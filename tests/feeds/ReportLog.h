@@ -6,6 +6,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <variant>
 #include <vector>
@@ -104,4 +105,20 @@ inline std::string NumberedStream(int first, int last) {
   std::string all;
   for (int n = first; n <= last; ++n) all += NumberedSentence(n);
   return all;
+}
+
+// Sentences first to last handed over `batch` at a time, as the replay hands a cycle's part;
+// a batch of 1 is Send itself.
+inline void SendNumbered(Feed& feed, int first, int last, int batch = 1) {
+  for (int n = first; n <= last; n += batch) {
+    const int end = std::min(n + batch - 1, last);
+    if (batch == 1) {
+      feed.Send(NumberedSentence(n));
+      continue;
+    }
+    std::vector<std::string> texts;
+    for (int i = n; i <= end; ++i) texts.push_back(NumberedSentence(i));
+    const std::vector<std::string_view> lines(texts.begin(), texts.end());
+    feed.SendBatch(lines);
+  }
 }

@@ -46,25 +46,83 @@ std::string ReadToEnd(tcp::socket& socket, std::atomic<std::size_t>* progress = 
   }
 }
 
+// The feed's thread held up by its own report until the sentences, `batch` at a time, are all
+// handed over; then released.
+void FeedHeldUpThenReleased(int batch) {
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool held = false, release = false;
+  ReportLog log;
+  const FeedReport logged = log.Report();
+  auto feed = OpenTcpFeed({"127.0.0.1", 0}, [&](const FeedNotice& notice) {
+    logged(notice);
+    if (!std::holds_alternative<ClientConnected>(notice.what)) return;
+    std::unique_lock lock(mutex);
+    held = true;
+    changed.notify_all();
+    changed.wait(lock, [&] { return release; });
+  });
+  const std::string text = feed->Endpoint();
+  asio::io_context context;
+  tcp::socket client(context);
+  client.connect({asio::ip::make_address("127.0.0.1"),
+                  static_cast<unsigned short>(std::stoi(text.substr(text.rfind(':') + 1)))});
+  {
+    std::unique_lock lock(mutex);
+    ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(30), [&] { return held; }));
+  }
+  constexpr int kCount = 100000;  // 7.5 MB, far beyond the bound
+  SendNumbered(*feed, 1, kCount, batch);
+  std::string received;
+  std::thread reader([&] { received = ReadToEnd(client); });
+  {
+    std::lock_guard lock(mutex);
+    release = true;
+    changed.notify_all();
+  }
+  feed->Close();
+  reader.join();
+
+  const std::size_t size = NumberedSentence(1).size();
+  const int kept = static_cast<int>(received.size() / size);
+  EXPECT_EQ(kept, static_cast<int>(kHandOverBytes / size));
+  EXPECT_TRUE(received == NumberedStream(1, kept)) << received.size() << " bytes";
+  EXPECT_EQ(feed->Dropped(), static_cast<std::uint64_t>(kCount - kept));
+  const std::vector<FeedNotice> notices = log.Notices();
+  ASSERT_EQ(log.Count(Said<SentencesDropped>()), 1u) << log.All();
+  const auto said = std::find_if(notices.begin(), notices.end(), Said<SentencesDropped>());
+  const auto& dropped = std::get<SentencesDropped>(said->what);
+  EXPECT_EQ(said->feed, FeedKind::Tcp);
+  EXPECT_FALSE(said->IsError());
+  EXPECT_EQ(dropped.dropped, static_cast<std::uint64_t>(kCount - kept));
+  EXPECT_EQ(dropped.sent, static_cast<std::uint64_t>(kCount));
+  EXPECT_EQ(dropped.endpoint, text);
+  EXPECT_FALSE(feed->Failed());
+}
+
 }  // namespace
 
-// Many clients at once, each connected before the stream starts: each receives it byte for byte.
+// Many clients at once, each connected before the stream starts: each receives it byte for byte,
+// whether the sentences come one at a time or several together (a part of a cycle).
 TEST(TcpFeed, EveryClientReceivesTheWholeStream) {
-  Server server;
-  asio::io_context context;
-  std::vector<tcp::socket> clients;
-  for (int i = 0; i < 100; ++i) {
-    clients.emplace_back(context);
-    clients.back().connect(server.Where());
-  }
-  ASSERT_TRUE(server.log.WaitFor(Said<ClientConnected>(), 100)) << server.log.All();
-  server.SendRange(1, 200);
-  server.feed->Close();
-  const std::string expected = NumberedStream(1, 200);
-  for (std::size_t i = 0; i < clients.size(); ++i) {
-    SCOPED_TRACE("client " + std::to_string(i));
-    const std::string received = ReadToEnd(clients[i]);
-    EXPECT_TRUE(received == expected) << received.size() << " bytes of " << expected.size();
+  for (const int batch : {1, 7}) {
+    SCOPED_TRACE("batches of " + std::to_string(batch));
+    Server server;
+    asio::io_context context;
+    std::vector<tcp::socket> clients;
+    for (int i = 0; i < 100; ++i) {
+      clients.emplace_back(context);
+      clients.back().connect(server.Where());
+    }
+    ASSERT_TRUE(server.log.WaitFor(Said<ClientConnected>(), 100)) << server.log.All();
+    SendNumbered(*server.feed, 1, 200, batch);
+    server.feed->Close();
+    const std::string expected = NumberedStream(1, 200);
+    for (std::size_t i = 0; i < clients.size(); ++i) {
+      SCOPED_TRACE("client " + std::to_string(i));
+      const std::string received = ReadToEnd(clients[i]);
+      EXPECT_TRUE(received == expected) << received.size() << " bytes of " << expected.size();
+    }
   }
 }
 
@@ -155,6 +213,36 @@ TEST(TcpFeed, FaultyClientsDoNotHoldUpTheOthers) {
   EXPECT_EQ(server.log.Count(Left(ClientLeft::Why::HungUp)), 1u) << server.log.All();
 }
 
+// A client whose socket takes little at a time, read in small pieces while sentences come
+// several at a time: its writes go out in parts, and it still gets every byte in order.
+TEST(TcpFeed, ASmallBufferedClientGetsEveryByte) {
+  Server server;
+  asio::io_context context;
+  tcp::socket client(context);
+  client.open(tcp::v4());
+  client.set_option(asio::socket_base::receive_buffer_size(4096));
+  client.connect(server.Where());
+  ASSERT_TRUE(server.log.WaitFor(Said<ClientConnected>()));
+  std::string received;
+  std::thread reader([&] {
+    std::array<char, 100> piece;
+    asio::error_code error;
+    for (;;) {
+      const std::size_t n = client.read_some(asio::buffer(piece), error);
+      if (error) return;
+      received.append(piece.data(), n);
+    }
+  });
+  constexpr int kCount = 5000;  // 375 kB: within its bound, however slowly it reads
+  // The first batch is more than the sockets hold: only part of it goes at once.
+  SendNumbered(*server.feed, 1, kCount, 3000);
+  server.feed->Close();
+  reader.join();
+  const std::string expected = NumberedStream(1, kCount);
+  EXPECT_TRUE(received == expected) << received.size() << " bytes of " << expected.size();
+  EXPECT_EQ(server.log.Count(Said<ClientLeft>()), 0u) << server.log.All();
+}
+
 // A client that shuts down its sending side (`nc -q`, `socat -t`) is still there to read: it
 // gets the whole stream.
 TEST(TcpFeed, AHalfClosedClientKeepsReceiving) {
@@ -176,55 +264,11 @@ TEST(TcpFeed, AHalfClosedClientKeepsReceiving) {
 
 // The feed's thread held up (here by its own report, which it waits for): the sentences sent
 // meanwhile wait up to the hand-over's bound, the rest are dropped whole, counted and reported
-// once; what waited goes out in order once the thread moves again.
+// once; what waited goes out in order once the thread moves again. Sentences handed over
+// several at a time are kept and dropped as they would be one by one.
 TEST(TcpFeed, WhatTheFeedCannotTakeIsDroppedAndCounted) {
-  std::mutex mutex;
-  std::condition_variable changed;
-  bool held = false, release = false;
-  ReportLog log;
-  const FeedReport logged = log.Report();
-  auto feed = OpenTcpFeed({"127.0.0.1", 0}, [&](const FeedNotice& notice) {
-    logged(notice);
-    if (!std::holds_alternative<ClientConnected>(notice.what)) return;
-    std::unique_lock lock(mutex);
-    held = true;
-    changed.notify_all();
-    changed.wait(lock, [&] { return release; });
-  });
-  const std::string text = feed->Endpoint();
-  asio::io_context context;
-  tcp::socket client(context);
-  client.connect({asio::ip::make_address("127.0.0.1"),
-                  static_cast<unsigned short>(std::stoi(text.substr(text.rfind(':') + 1)))});
-  {
-    std::unique_lock lock(mutex);
-    ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(30), [&] { return held; }));
+  for (const int batch : {1, 7}) {
+    SCOPED_TRACE("batches of " + std::to_string(batch));
+    FeedHeldUpThenReleased(batch);
   }
-  constexpr int kCount = 100000;  // 7.5 MB, far beyond the bound
-  for (int n = 1; n <= kCount; ++n) feed->Send(NumberedSentence(n));
-  std::string received;
-  std::thread reader([&] { received = ReadToEnd(client); });
-  {
-    std::lock_guard lock(mutex);
-    release = true;
-    changed.notify_all();
-  }
-  feed->Close();
-  reader.join();
-
-  const std::size_t size = NumberedSentence(1).size();
-  const int kept = static_cast<int>(received.size() / size);
-  EXPECT_EQ(kept, static_cast<int>(kHandOverBytes / size));
-  EXPECT_TRUE(received == NumberedStream(1, kept)) << received.size() << " bytes";
-  EXPECT_EQ(feed->Dropped(), static_cast<std::uint64_t>(kCount - kept));
-  const std::vector<FeedNotice> notices = log.Notices();
-  ASSERT_EQ(log.Count(Said<SentencesDropped>()), 1u) << log.All();
-  const auto said = std::find_if(notices.begin(), notices.end(), Said<SentencesDropped>());
-  const auto& dropped = std::get<SentencesDropped>(said->what);
-  EXPECT_EQ(said->feed, FeedKind::Tcp);
-  EXPECT_FALSE(said->IsError());
-  EXPECT_EQ(dropped.dropped, static_cast<std::uint64_t>(kCount - kept));
-  EXPECT_EQ(dropped.sent, static_cast<std::uint64_t>(kCount));
-  EXPECT_EQ(dropped.endpoint, text);
-  EXPECT_FALSE(feed->Failed());
 }

@@ -6,16 +6,22 @@
 
 using asio::ip::udp;
 
-// One datagram per sentence, whole and in order, over IPv4 and IPv6 loopback.
+// One datagram per sentence, whole and in order, over IPv4 and IPv6 loopback, also when the
+// sentences are handed over several at a time.
 TEST(UdpFeed, DatagramsArriveWholeAndInOrder) {
-  for (const char* host : {"127.0.0.1", "::1"}) {
-    SCOPED_TRACE(host);
+  struct Case {
+    const char* host;
+    int batch;
+  };
+  for (const Case c : {Case{"127.0.0.1", 1}, Case{"::1", 1}, Case{"127.0.0.1", 7}}) {
+    SCOPED_TRACE(std::string(c.host) + ", batches of " + std::to_string(c.batch));
+    const char* host = c.host;
     asio::io_context context;
     udp::socket receiver(context, udp::endpoint(asio::ip::make_address(host), 0));
     receiver.set_option(asio::socket_base::receive_buffer_size(1 << 20));
     auto feed = OpenUdpFeed({host, receiver.local_endpoint().port()}, {});
     constexpr int kCount = 200;
-    for (int n = 1; n <= kCount; ++n) feed->Send(NumberedSentence(n));
+    SendNumbered(*feed, 1, kCount, c.batch);
     feed->Close();
     EXPECT_EQ(feed->Dropped(), 0u);
     std::array<char, 2048> buffer;
