@@ -80,6 +80,11 @@ def run(command, times_file):
     return seconds, kib
 
 
+def load():
+    with open("/proc/loadavg") as f:
+        return " ".join(f.read().split()[:3])
+
+
 def median_of(results):
     return statistics.median(s for s, _ in results), max(k for _, k in results)
 
@@ -91,6 +96,7 @@ def main():
     files = {ext: os.path.join(FOLDER, f"versus-{POINTS}.{ext}")
              for ext in ("plt", "gpx", "kml", "csv", "nmea", "geojson")}
     babel_here = shutil.which("gpsbabel") is not None
+    load_before = load()
     ours = {}
     babel = {}
     with tempfile.TemporaryDirectory() as scratch:
@@ -110,8 +116,7 @@ def main():
 
     print(f"Every format beside GPSBabel: {POINTS:,} points, unpaced, to /dev/null, "
           f"median of {RUNS} runs each{', on CPU ' + PIN[2] if PIN else ''}; "
-          f"load average {' '.join(open('/proc/loadavg').read().split()[:3])} on "
-          f"{os.cpu_count()} cores")
+          f"load average {load_before} before, {load()} after, on {os.cpu_count()} cores")
     print("ratio: GPSBabel's time over ours (GPSBabel writing RMC and GGA)")
     header = ("job", "ours", "peak", "GPSBabel", "its peak", "ratio", "goal", "note")
     lines = []
@@ -126,7 +131,7 @@ def main():
             cells = ("", "", f"{seconds / plain:.2f}x")
         else:
             cells = ("", "", "")
-        if ext == "geojson":
+        if ext == "geojson" and "standard" in options:
             note = f"{note}; {seconds / plain:.2f}x the track format's time"
         lines.append((job, f"{seconds:.2f} s{rate}", f"{kib / 1024:.1f} MiB", *cells, goal, note))
     for job, goal, note in NOT_HERE:
