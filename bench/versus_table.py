@@ -2,9 +2,10 @@
 """The replay of every format beside GPSBabel, as one table: the same synthetic track of
 VERSUS_POINTS points (default 1,000,000; bench/make_formats.py, kept in build/bench/) in each
 format, replayed unpaced to /dev/null, and GPSBabel turning the same points in the same format
-into NMEA sentences (`gpsbabel -i FORMAT -f FILE -o nmea -F -`, RMC and GGA as the standard form
-sends them). One program at a time, on one core (CPU, default 0, when taskset is there: this
-machine's cores differ in speed), the two programs in turn, RUNS times each (default 3); medians.
+into NMEA sentences (`gpsbabel -i FORMAT -f FILE -o nmea,gpvtg=0,gpgsa=0 -F -`: RMC and GGA, as
+the standard form sends them). One program at a time, on one core (CPU, default 0, when taskset
+is there: this machine's cores differ in speed), the two programs in turn, RUNS times each
+(default 3); medians.
 Absolute times move by half between runs on a shared machine, so the figure to read is the
 ratio, GPSBabel's time over ours, taken in the same minutes. Peak memory is the maximum resident
 set size (/usr/bin/time %M), ours and GPSBabel's.
@@ -39,6 +40,10 @@ BABEL = {
     "nmea": ["-i", "nmea", "-f", "{nmea}"],
     "geojson": ["-i", "geojson", "-f", "{geojson}", "-x", "transform,trk=rte,del"],
 }
+
+# The nmea writer adds VTG and GSA where the points carry speed or the fix's satellites (as
+# those of a log do): left out, so that it writes RMC and GGA for every input.
+TO_NMEA = ["-o", "nmea,gpvtg=0,gpgsa=0", "-F", "-"]
 
 # (job, our file and options, GPSBabel's counterpart, note, goal)
 ROWS = [
@@ -107,8 +112,7 @@ def main():
                 results.append(run([program, *OURS, *ZONE.get(ext, []), *options, files[ext]], times_file))
                 # GPSBabel's runs alternate with ours, once per file.
                 if versus and babel_here and versus not in babel:
-                    command = ["gpsbabel", *(a.format(**files) for a in BABEL[versus]), "-o",
-                               "nmea", "-F", "-"]
+                    command = ["gpsbabel", *(a.format(**files) for a in BABEL[versus]), *TO_NMEA]
                     babel.setdefault(versus + "-runs", []).append(run(command, times_file))
             if versus and versus + "-runs" in babel:
                 babel[versus] = median_of(babel.pop(versus + "-runs"))
