@@ -95,7 +95,8 @@ def median_of(results):
 
 
 def main():
-    program = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build/linux/bin/trailcast-cli")
+    program = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build", "linux", "bin",
+                                                                 "trailcast-cli")
     subprocess.run([sys.executable, os.path.join(HERE, "make_formats.py"), FOLDER, str(POINTS)],
                    check=True)
     files = {ext: os.path.join(FOLDER, f"versus-{POINTS}.{ext}")
@@ -109,7 +110,8 @@ def main():
         for index, (job, ext, options, versus, _, _) in enumerate(ROWS):
             results = []
             for _ in range(RUNS):
-                results.append(run([program, *OURS, *ZONE.get(ext, []), *options, files[ext]], times_file))
+                command = [program, *OURS, *ZONE.get(ext, []), *options, files[ext]]
+                results.append(run(command, times_file))
                 # GPSBabel's runs alternate with ours, once per file.
                 if versus and babel_here and versus not in babel:
                     command = ["gpsbabel", *(a.format(**files) for a in BABEL[versus]), *TO_NMEA]
