@@ -23,6 +23,7 @@ for file in track-1000000.gpx log-1000000.nmea track-1000000.csv; do
   [ -f "build/bench/$file" ] && TRACK="build/bench/$file" bash bench/cli_throughput.sh
 done
 bash bench/versus_gpsbabel.sh
+python3 bench/versus_table.py || echo "bench/versus_table.py ended with status $?"
 bash bench/readers_memory.sh
 python3 bench/recorded_pace.py build/linux/bin/trailcast-cli
 python3 bench/first_fix.py build/linux/bin/trailcast-cli
