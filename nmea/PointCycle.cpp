@@ -161,15 +161,21 @@ bool PointCycles::BuildFix(const Motion& motion) {
     fix.speed = motion.speed;
     fix.course = motion.course;
   }
-  if (forms_.receiver.NeedsSky()) {
-    // The satellites stand where they do whether or not the receiver sees them.
-    const double altitude = point.altitude == kMissingField ? 0 : point.altitude * kMetresPerFoot;
-    sky_ = fix.utc.known ? SkyAt(point.latitude, point.longitude, altitude, DayNumberOf(fix.utc),
-                                 forms_.receiver.maskDegrees, skyDetail_)
-                         : Sky{};
+  // The satellites stand where they do whether or not the receiver sees them.
+  fix.skyLatitude = point.latitude;
+  fix.skyLongitude = point.longitude;
+  fix.skyAltitudeMetres = point.altitude == kMissingField ? 0 : point.altitude * kMetresPerFoot;
+  if (forms_.standard && forms_.receiver.NeedsSky()) {
+    sky_ = SkyOfFix(fix, forms_.receiver.maskDegrees, skyDetail_ == SkyDetail::Angles);
     fix.sky = &sky_;
   }
   return true;
+}
+
+Sky SkyOfFix(const ReceiverFix& fix, double maskDegrees, bool angles) {
+  if (!fix.utc.known) return Sky{};
+  return SkyAt(fix.skyLatitude, fix.skyLongitude, fix.skyAltitudeMetres, DayNumberOf(fix.utc),
+               maskDegrees, angles ? SkyDetail::Angles : SkyDetail::UsedOnly);
 }
 
 bool PointCycles::BuildStandard() {

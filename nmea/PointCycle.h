@@ -40,9 +40,14 @@ struct CycleForms {
   // unless chosen otherwise.
   ReceiverChoice receiver;
   // The fix as the receiver reports it, for an output that takes the fix rather than a text;
-  // always built with the standard form.
+  // always built with the standard form. Built alone, it carries no sky: SkyOfFix gives it.
   bool fix = false;
 };
+
+// The sky of `fix` as the standard form's sentences have it, for a fix built without one: the
+// same satellites, angles and dilutions to the last bit. `angles`: with each satellite's
+// elevation, azimuth and signal (a GSV), not only the set used and the dilutions.
+Sky SkyOfFix(const ReceiverFix& fix, double maskDegrees, bool angles);
 
 // One sentence of a cycle, in the form(s) it is sent in (kind Other: a recorded sentence that is
 // neither, sent through).

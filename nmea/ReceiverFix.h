@@ -29,6 +29,9 @@ struct ReceiverFix {
   bool valid = true;
   // The satellites in view and the dilutions of precision; needed by GGA, GSA and GSV only.
   const Sky* sky = nullptr;
+  // Where the sky is seen from (the point's place, whether or not it has a fix): with the fix
+  // built alone, the sky is left for its taker to work out when it needs it (SkyOfFix).
+  double skyLatitude = 0, skyLongitude = 0, skyAltitudeMetres = 0;
 };
 
 // `value` (0 or more) in at least `digits` decimal digits, padded with zeros.

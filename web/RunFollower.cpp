@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "nmea/PointCycle.h"
+#include "nmea/StandardSentences.h"
 #include "web/EventTexts.h"
 #include "web/PageFix.h"
 
@@ -70,7 +72,8 @@ void RunFollower::Done(const Epoch& epoch) {
   };
   epoch.ForEach(SentenceForm::Standard, CyclePart::BeforePause, keep);
   epoch.ForEach(SentenceForm::Standard, CyclePart::AfterPause, keep);
-  if (textCount_ == 0) return;
+  // Without the standard form, the fix alone; with it, a point it left out has neither.
+  if (textCount_ == 0 && !epoch.Fix()) return;
   hub_.Fix(*this, points_, [&] {
     // The latest's texts change places with the ones just filled: no copy, and both keep
     // their storage for the next epochs.
@@ -101,15 +104,38 @@ void RunFollower::Done(const Epoch& epoch) {
 
 std::string RunFollower::FixText() {
   PageFix page;
-  if (latest_.hasFix) {
+  std::vector<std::string> sentences(
+      latest_.sentences.begin(),
+      latest_.sentences.begin() + static_cast<ptrdiff_t>(latest_.sentenceCount));
+  if (latest_.hasFix && latest_.sentenceCount == 0) {
+    // The run built the fix alone: its sky and sentences as the standard form has them.
+    ReceiverFix fix = latest_.fix;
+    std::string position;
+    if (fix.located) {
+      TrackPoint place;
+      place.latitude = fix.latitude;
+      place.longitude = fix.longitude;
+      WriteStandardPositionFields(position, place);
+      fix.position = position;
+    }
+    Sky sky;
+    if (receiver_.NeedsSky()) {
+      sky = SkyOfFix(fix, receiver_.maskDegrees, receiver_.Has(ReceiverSentence::Gsv));
+      fix.sky = &sky;
+    }
+    for (const ReceiverSentence sentence : receiver_.sentences) {
+      const ReceiverSentenceRow& row = RowOf(sentence);
+      for (int n = 1, count = row.count(fix); n <= count; ++n) {
+        row.write(sentences.emplace_back(), fix, n);
+      }
+    }
+    page = PageFixOf(fix, receiver_);
+  } else if (latest_.hasFix) {
     latest_.fix.sky = latest_.hasSky ? &latest_.sky : nullptr;
     page = PageFixOf(latest_.fix, receiver_);
   } else {
     page = PageFixOf(latest_.read);
   }
-  const std::vector<std::string> sentences(
-      latest_.sentences.begin(),
-      latest_.sentences.begin() + static_cast<ptrdiff_t>(latest_.sentenceCount));
   return FixEventText(latest_.n, Total(), pace_, page, sentences);
 }
 

@@ -36,7 +36,8 @@ class RunFollower : public EpochOutput, private FixSource {
   // told and did not finish leaves the pages as they were.
   void End(bool finished, std::string endEvent);
 
-  bool Wants(SentenceForm form) const override { return form == SentenceForm::Standard; }
+  // The fix alone: its sky and sentences are worked out when a page takes it, unless another
+  // output has the standard form built anyway.
   bool WantsFix() const override { return true; }
   bool WantsTrack() const override { return true; }
   void Send(const Epoch& epoch, CyclePart part) override;
@@ -53,7 +54,7 @@ class RunFollower : public EpochOutput, private FixSource {
     Sky sky;
     SourcePoint read;
     std::vector<std::string> sentences;
-    size_t sentenceCount = 0;
+    size_t sentenceCount = 0;  // 0: to be written from the fix when a page takes it
   };
 
   EventHub& hub_;

@@ -131,4 +131,49 @@ TEST(RunFollower, AnUnpacedRunIsFollowedLiveAtThePagesOwnPace) {
   EXPECT_LT(events.size(), size_t{kFixes} / 4) << "a page behind is sent the latest fix only";
 }
 
+// A run that builds the fix alone (no output takes the standard form) gives the page the same
+// fix event as one that builds the standard form: its sky and sentences are worked out when a
+// page takes the fix, by the same writers. Full cycles, a lost fix, the GN talker, a high mask.
+TEST(RunFollower, TheFixAloneMakesTheSameEventAsTheStandardForm) {
+  const FixedOffsetZone utc(0);
+  FixedUtcClock utcClock{UtcDateTime{2026, 12, 14, 12, 0, 0, 0}};
+  ReceiverChoice gn;
+  gn.talker = "GN";
+  gn.maskDegrees = 30;
+  for (const ReceiverChoice& receiver : {ReceiverChoice{}, FullReceiverChoice(), gn}) {
+    std::vector<std::string> events[2];
+    for (int lazy = 0; lazy < 2; ++lazy) {
+      EventHub hub;
+      auto page = hub.Join([] {});
+      RunFollower follower(hub);
+      follower.Start(40, "1x", receiver, false, RunEventText({"walk.txt", 40, "1x", "", ""}));
+      CycleForms forms;
+      forms.map = true;
+      forms.standard = lazy == 0;
+      forms.fix = true;
+      forms.zone = &utc;
+      forms.utcClock = &utcClock;
+      forms.receiver = receiver;
+      PointCycles cycles(forms);
+      SourcePoint point;
+      for (int n = 1; n <= 40; ++n) {
+        point.point = {-0.0002 + n * 1.37e-5, 179.9999 + n * 2.1e-6, 100.0 * n,
+                       EncodeDate(2024, 6, 15) + 0.5 + n * 0.37 / 86400.0};
+        point.fixLost = n > 10 && n < 15;
+        cycles.Take(point);
+        const Epoch epoch{0, &point, &cycles.Build(), n};
+        follower.Send(epoch, CyclePart::BeforePause);
+        follower.Send(epoch, CyclePart::AfterPause);
+        follower.Done(epoch);
+        std::string text;
+        while (hub.Take(*page, text) == NextEvent::Text) {
+          if (text.starts_with("event: fix")) events[lazy].push_back(text);
+        }
+      }
+    }
+    ASSERT_EQ(events[0].size(), 40u);
+    EXPECT_EQ(events[1], events[0]);
+  }
+}
+
 }  // namespace
