@@ -1,5 +1,7 @@
 #include "nmea/PointCycle.h"
 
+#include <cmath>
+
 #include "nmea/PositionSentences.h"
 #include "nmea/StandardSentences.h"
 #include "nmea/UtcTime.h"
@@ -125,10 +127,12 @@ bool PointCycles::BuildFix(const Motion& motion) {
   const TrackPoint& point = taken_->point;
   Vessel& vessel = *vessel_;
   if (!taken_->fixLost) {
-    try {
-      WriteStandardPositionFields(vessel.fixPosition, point);
-    } catch (const EInvalidOp&) {
-      // A coordinate of 2^63 degrees or more: far beyond any sentence's length.
+    // A coordinate of 2^63 degrees or more (or none) is far beyond any sentence's length. The
+    // position's text is written only for the standard form: a taker of the fix alone writes
+    // it, if it needs it, from the degrees.
+    const bool carried = std::fabs(point.latitude) < 0x1p63 && std::fabs(point.longitude) < 0x1p63;
+    if (carried && forms_.standard) WriteStandardPositionFields(vessel.fixPosition, point);
+    if (!carried) {
       vessel.hadFix = false;
       if (forms_.tooLong && forms_.standard) ++*forms_.tooLong;
       return false;

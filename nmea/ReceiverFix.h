@@ -15,7 +15,8 @@ inline constexpr std::string_view kNoPositionFields = ",,,,";
 struct ReceiverFix {
   std::string_view talker = "GP";  // two letters: "GP" or "GN"
   UtcTime utc;
-  // WriteStandardPositionFields' text, or kNoPositionFields.
+  // WriteStandardPositionFields' text, or kNoPositionFields; with the fix built alone (no
+  // standard form), not written: `located` and the degrees say it.
   std::string_view position = kNoPositionFields;
   // The same position in degrees, for outputs that take the fix as numbers; `located` false
   // with kNoPositionFields.
