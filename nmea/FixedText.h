@@ -8,3 +8,7 @@
 // the scientific form ("1E9", "1.23456789E9"); infinities and not-a-number are written "INF",
 // "-INF" and "NAN".
 void AppendFixedText(std::string& text, double value, int precision, int decimals);
+
+// The same text, always worked out from the value's 18-digit decimal form: the writer every
+// field's text must agree with, which AppendFixedText takes a shorter way to for most values.
+void AppendGeneralFixedText(std::string& text, double value, int precision, int decimals);
