@@ -5,6 +5,7 @@
 
 #include "nmea/FieldTexts.h"
 #include "nmea/PositionSentences.h"
+#include "nmea/SentenceBuffer.h"
 #include "nmea/StandardSentences.h"
 
 namespace {
@@ -25,36 +26,41 @@ void Start(std::string& sentence, const ReceiverFix& fix, std::string_view name)
 
 int UsedCount(const ReceiverFix& fix) { return fix.valid && fix.sky ? fix.sky->usedCount : 0; }
 
+// As AppendDopText writes it.
+void PutDop(SentenceBuffer& text, double dop) {
+  const int hundredths = DopHundredths(dop);
+  text.PutSmall(hundredths / 100);
+  text.Put('.');
+  text.PutDigits(hundredths % 100, 2);
+}
+
 }  // namespace
 
 void WriteGsaSentence(std::string& sentence, const ReceiverFix& fix) {
-  Start(sentence, fix, "GSA");
+  SentenceBuffer text(fix.talker, "GSA");
   const int used = UsedCount(fix);
-  sentence += used >= 4 ? "A,3," : used == 3 ? "A,2," : "A,1,";
-  // The twelve PRN fields, "pp," each or "," when empty, appended at once.
-  char fields[3 * kMaxUsedSatellites];
-  int length = 0, written = 0;
+  text.Put(used >= 4 ? "A,3," : used == 3 ? "A,2," : "A,1,");
+  // The twelve PRN fields, "pp," each or "," when empty.
+  int written = 0;
   for (int i = 0; used > 0 && i < fix.sky->inViewCount && written < kMaxUsedSatellites; ++i) {
     const SatelliteInView& satellite = fix.sky->inView[i];
     if (!satellite.used) continue;
-    fields[length++] = static_cast<char>('0' + satellite.prn / 10 % 10);
-    fields[length++] = static_cast<char>('0' + satellite.prn % 10);
-    fields[length++] = ',';
+    text.PutDigits(satellite.prn % 100, 2);
+    text.Put(',');
     ++written;
   }
-  for (; written < kMaxUsedSatellites; ++written) fields[length++] = ',';
-  sentence.append(fields, length);
+  for (; written < kMaxUsedSatellites; ++written) text.Put(',');
   const bool known = used > 0 && fix.sky->dopKnown;
-  AppendDopText(sentence, known ? fix.sky->pdop : kUnknownDop);
-  sentence += ',';
-  AppendDopText(sentence, known ? fix.sky->hdop : kUnknownDop);
-  sentence += ',';
-  AppendDopText(sentence, known ? fix.sky->vdop : kUnknownDop);
+  PutDop(text, known ? fix.sky->pdop : kUnknownDop);
+  text.Put(',');
+  PutDop(text, known ? fix.sky->hdop : kUnknownDop);
+  text.Put(',');
+  PutDop(text, known ? fix.sky->vdop : kUnknownDop);
   if (fix.talker == "GN") {
-    sentence += ',';
-    AppendPaddedNumber(sentence, kGpsSystemId, 1);
+    text.Put(',');
+    text.PutSmall(kGpsSystemId);
   }
-  AppendNmeaChecksum(sentence);
+  text.FinishInto(sentence);
 }
 
 int GsvSentenceCount(const ReceiverFix& fix) {
@@ -64,29 +70,26 @@ int GsvSentenceCount(const ReceiverFix& fix) {
 
 void WriteGsvSentence(std::string& sentence, const ReceiverFix& fix, int number) {
   const int inView = fix.sky ? fix.sky->inViewCount : 0;
-  Start(sentence, fix, "GSV");
-  AppendPaddedNumber(sentence, GsvSentenceCount(fix), 1);
-  sentence += ',';
-  AppendPaddedNumber(sentence, number, 1);
-  sentence += ',';
-  AppendPaddedNumber(sentence, inView, 2);
+  SentenceBuffer text(fix.talker, "GSV");
+  text.PutSmall(GsvSentenceCount(fix));
+  text.Put(',');
+  text.PutSmall(number);
+  text.Put(',');
+  text.PutDigits(inView, 2);
   const int end = std::min(inView, number * kSatellitesPerGsv);
   for (int i = (number - 1) * kSatellitesPerGsv; i < end; ++i) {
+    // ",pp,ee,aaa,ss": each number in its field's width.
     const SatelliteInView& satellite = fix.sky->inView[i];
-    // ",pp,ee,aaa,ss": each number in its field's width, the block appended at once.
-    char block[] = ",00,00,000,00";
-    const auto put = [&block](int at, int value, int digits) {
-      for (int d = digits - 1; d >= 0; --d, value /= 10) {
-        block[at + d] = static_cast<char>('0' + value % 10);
-      }
-    };
-    put(1, satellite.prn % 100, 2);
-    put(4, std::clamp(Rounded(satellite.elevation), 0, 90), 2);
-    put(7, Rounded(satellite.azimuth) % kFullCircle, 3);
-    put(11, std::clamp(satellite.snr, 0, 99), 2);
-    sentence.append(block, fix.valid ? sizeof block - 1 : sizeof block - 3);
+    text.Put(',');
+    text.PutDigits(satellite.prn % 100, 2);
+    text.Put(',');
+    text.PutDigits(std::clamp(Rounded(satellite.elevation), 0, 90), 2);
+    text.Put(',');
+    text.PutDigits(Rounded(satellite.azimuth) % kFullCircle, 3);
+    text.Put(',');
+    if (fix.valid) text.PutDigits(std::clamp(satellite.snr, 0, 99), 2);
   }
-  AppendNmeaChecksum(sentence);
+  text.FinishInto(sentence);
 }
 
 void WriteVtgSentence(std::string& sentence, const ReceiverFix& fix) {
