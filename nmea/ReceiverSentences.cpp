@@ -76,19 +76,26 @@ void WriteGsvSentence(std::string& sentence, const ReceiverFix& fix, int number)
   text.PutSmall(number);
   text.Put(',');
   text.PutDigits(inView, 2);
+  // ",pp,ee,aaa,ss" a satellite, each number in its field's width, written at places fixed in
+  // a block of its own so that the digits need no running end. Without a fix no signal is
+  // tracked: each block ends at the comma before it, the next one written over the rest.
+  constexpr int kBlock = 13;
+  const int stride = fix.valid ? kBlock : kBlock - 2;
+  char blocks[kSatellitesPerGsv * kBlock];
+  char* block = blocks;
+  const auto put = [](char* at, int value, int digits) {
+    for (int d = digits - 1; d >= 0; --d, value /= 10) at[d] = static_cast<char>('0' + value % 10);
+  };
   const int end = std::min(inView, number * kSatellitesPerGsv);
-  for (int i = (number - 1) * kSatellitesPerGsv; i < end; ++i) {
-    // ",pp,ee,aaa,ss": each number in its field's width.
+  for (int i = (number - 1) * kSatellitesPerGsv; i < end; ++i, block += stride) {
     const SatelliteInView& satellite = fix.sky->inView[i];
-    text.Put(',');
-    text.PutDigits(satellite.prn % 100, 2);
-    text.Put(',');
-    text.PutDigits(std::clamp(Rounded(satellite.elevation), 0, 90), 2);
-    text.Put(',');
-    text.PutDigits(Rounded(satellite.azimuth) % kFullCircle, 3);
-    text.Put(',');
-    if (fix.valid) text.PutDigits(std::clamp(satellite.snr, 0, 99), 2);
+    std::copy_n(",00,00,000,00", kBlock, block);
+    put(block + 1, satellite.prn % 100, 2);
+    put(block + 4, std::clamp(Rounded(satellite.elevation), 0, 90), 2);
+    put(block + 7, Rounded(satellite.azimuth) % kFullCircle, 3);
+    put(block + 11, std::clamp(satellite.snr, 0, 99), 2);
   }
+  text.Put(blocks, static_cast<size_t>(block - blocks));
   text.FinishInto(sentence);
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "nmea/NmeaScan.h"
+
 class SentenceBuffer {
  public:
   // Starts "$" + talker + name + "," (two letters of the talker, three of the name at most).
@@ -18,6 +20,7 @@ class SentenceBuffer {
 
   void Put(char c) { *end_++ = c; }
   void Put(std::string_view text) { end_ = std::copy(text.begin(), text.end(), end_); }
+  void Put(const char* text, size_t length) { end_ = std::copy_n(text, length, end_); }
   // `value` (0 or more) in exactly `digits` digits, the higher ones dropped.
   void PutDigits(int value, int digits) {
     for (int d = digits - 1; d >= 0; --d, value /= 10)
@@ -30,8 +33,7 @@ class SentenceBuffer {
   // "*HH" after the body, and the whole sentence into `sentence`, replacing what it held.
   void FinishInto(std::string& sentence) {
     constexpr char kHexDigits[] = "0123456789ABCDEF";
-    unsigned sum = 0;
-    for (const char* c = text_ + 1; c < end_; ++c) sum ^= static_cast<unsigned char>(*c);
+    const unsigned sum = NmeaChecksumOf(std::string_view(text_ + 1, end_));
     *end_++ = '*';
     *end_++ = kHexDigits[sum >> 4 & 15];
     *end_++ = kHexDigits[sum & 15];
