@@ -104,48 +104,52 @@ void AppendScientific(std::string& text, bool negative, const Rounded& r) {
   text.append(buffer, out);
 }
 
-// The text through a double product, for the common fields: a value whose last decimal place
-// holds fewer than 10^9 units and whose digits fit in the precision. The product lies within
-// 2 x 10^-7 of the value's 18-digit form times 10^decimals, so the nearest whole number of it is
-// the 18-digit form's rounding wherever the product's fraction is not within 10^-6 of a half;
-// false there, and beyond the range, for the general writer to settle.
-bool AppendScaledFixed(std::string& text, double value, int precision, int decimals) {
+}  // namespace
+
+char* WriteCommonFixedText(char* out, double value, int precision, int decimals) {
+  // The product lies within 2 x 10^-7 of the value's 18-digit form times 10^decimals, so the
+  // nearest whole number of it is the 18-digit form's rounding wherever the product's fraction
+  // is not within 10^-6 of a half.
   constexpr double kScales[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
   constexpr double kMostUnits = 1e9;
   constexpr double kTieMargin = 1e-6;
-  if (decimals < 0 || decimals > 9) return false;
+  if (decimals < 0 || decimals > 9) return nullptr;
   const double magnitude = std::fabs(value);
   const double scaled = magnitude * kScales[decimals];
   // A value at 10^p units or beyond could carry into one digit more than the precision holds.
   const int p = std::clamp(precision, 2, kMaxDigits);
-  if (!(scaled < kMostUnits) || !(scaled < static_cast<double>(PowerOfTen(p)) - 1)) return false;
+  if (!(scaled < kMostUnits) || !(scaled < static_cast<double>(PowerOfTen(p)) - 1)) {
+    return nullptr;
+  }
   const double whole = std::floor(scaled);
   const double fraction = scaled - whole;
-  if (std::fabs(fraction - 0.5) <= kTieMargin) return false;
+  if (std::fabs(fraction - 0.5) <= kTieMargin) return nullptr;
   uint64_t units = static_cast<uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
-  const bool zero = units == 0;
-  // Sign, ten digits, the point and nine decimals at most.
-  char buffer[24];
-  char* const end = buffer + sizeof buffer;
-  char* start = end;
-  for (int i = 0; i < decimals; ++i, units /= 10) *--start = static_cast<char>('0' + units % 10);
-  if (decimals > 0) *--start = kPoint;
+  // Zero never carries a sign, however small the negative value it was rounded from.
+  if (value < 0 && units != 0) *out++ = '-';
+  // The digits before the point, at least one, then the decimals.
+  int length = decimals + 1;
+  for (uint64_t rest = units / PowerOfTen(decimals); rest >= 10; rest /= 10) ++length;
+  char* const end = out + length + (decimals > 0 ? 1 : 0);
+  char* at = end;
+  for (int i = 0; i < decimals; ++i, units /= 10) *--at = static_cast<char>('0' + units % 10);
+  if (decimals > 0) *--at = kPoint;
   do {
-    *--start = static_cast<char>('0' + units % 10);
+    *--at = static_cast<char>('0' + units % 10);
     units /= 10;
   } while (units > 0);
-  // Zero never carries a sign, however small the negative value it was rounded from.
-  if (value < 0 && !zero) *--start = '-';
-  text.append(start, end);
-  return true;
+  return end;
 }
 
-}  // namespace
-
 void AppendFixedText(std::string& text, double value, int precision, int decimals) {
-  if (!AppendScaledFixed(text, value, precision, decimals)) {
-    AppendGeneralFixedText(text, value, precision, decimals);
+  // Sign, nine digits, the point and nine decimals at most.
+  char buffer[24];
+  char* const end = WriteCommonFixedText(buffer, value, precision, decimals);
+  if (end) {
+    text.append(buffer, static_cast<size_t>(end - buffer));
+    return;
   }
+  AppendGeneralFixedText(text, value, precision, decimals);
 }
 
 void AppendGeneralFixedText(std::string& text, double value, int precision, int decimals) {

@@ -6,11 +6,11 @@
 #include "nmea/FieldTexts.h"
 #include "nmea/PositionSentences.h"
 #include "nmea/SentenceBuffer.h"
+#include "nmea/SentenceFields.h"
 #include "nmea/StandardSentences.h"
 
 namespace {
 
-constexpr size_t kSentenceCapacity = 96;
 constexpr double kKilometresPerHourPerKnot = 1.852;
 constexpr int kFullCircle = 360;
 constexpr int kGpsSystemId = 1;
@@ -18,26 +18,12 @@ constexpr int kGpsSystemId = 1;
 // The nearest whole number of an angle of 0 or more (a half up).
 int Rounded(double value) { return static_cast<int>(value + 0.5); }
 
-void Start(std::string& sentence, const ReceiverFix& fix, std::string_view name) {
-  sentence.clear();
-  sentence.reserve(kSentenceCapacity);
-  AppendAddress(sentence, fix.talker, name);
-}
-
 int UsedCount(const ReceiverFix& fix) { return fix.valid && fix.sky ? fix.sky->usedCount : 0; }
-
-// As AppendDopText writes it.
-void PutDop(SentenceBuffer& text, double dop) {
-  const int hundredths = DopHundredths(dop);
-  text.PutSmall(hundredths / 100);
-  text.Put('.');
-  text.PutDigits(hundredths % 100, 2);
-}
 
 }  // namespace
 
 void WriteGsaSentence(std::string& sentence, const ReceiverFix& fix) {
-  SentenceBuffer text(fix.talker, "GSA");
+  SentenceBuffer text(sentence, fix.talker, "GSA");
   const int used = UsedCount(fix);
   text.Put(used >= 4 ? "A,3," : used == 3 ? "A,2," : "A,1,");
   // The twelve PRN fields, "pp," each or "," when empty.
@@ -60,7 +46,7 @@ void WriteGsaSentence(std::string& sentence, const ReceiverFix& fix) {
     text.Put(',');
     text.PutSmall(kGpsSystemId);
   }
-  text.FinishInto(sentence);
+  text.Finish();
 }
 
 int GsvSentenceCount(const ReceiverFix& fix) {
@@ -70,7 +56,7 @@ int GsvSentenceCount(const ReceiverFix& fix) {
 
 void WriteGsvSentence(std::string& sentence, const ReceiverFix& fix, int number) {
   const int inView = fix.sky ? fix.sky->inViewCount : 0;
-  SentenceBuffer text(fix.talker, "GSV");
+  SentenceBuffer text(sentence, fix.talker, "GSV");
   text.PutSmall(GsvSentenceCount(fix));
   text.Put(',');
   text.PutSmall(number);
@@ -95,48 +81,48 @@ void WriteGsvSentence(std::string& sentence, const ReceiverFix& fix, int number)
     put(block + 7, Rounded(satellite.azimuth) % kFullCircle, 3);
     put(block + 11, std::clamp(satellite.snr, 0, 99), 2);
   }
-  text.Put(blocks, static_cast<size_t>(block - blocks));
-  text.FinishInto(sentence);
+  text.Put(std::string_view(blocks, static_cast<size_t>(block - blocks)));
+  text.Finish();
 }
 
 void WriteVtgSentence(std::string& sentence, const ReceiverFix& fix) {
-  Start(sentence, fix, "VTG");
+  SentenceBuffer text(sentence, fix.talker, "VTG");
   if (!fix.valid) {
-    sentence += ",T,,M,,N,,K,N";
-    AppendNmeaChecksum(sentence);
+    text.Put(",T,,M,,N,,K,N");
+    text.Finish();
     return;
   }
-  AppendStandardCourseText(sentence, fix.course);
-  sentence += ",T,,M,";
-  AppendSpeedText(sentence, fix.speed);
-  sentence += ",N,";
-  AppendSpeedText(sentence, fix.speed * kKilometresPerHourPerKnot);
-  sentence += ",K,A";
-  AppendNmeaChecksum(sentence);
+  PutStandardCourse(text, fix.course);
+  text.Put(",T,,M,");
+  PutSpeed(text, fix.speed);
+  text.Put(",N,");
+  PutSpeed(text, fix.speed * kKilometresPerHourPerKnot);
+  text.Put(",K,A");
+  text.Finish();
 }
 
 void WriteGllSentence(std::string& sentence, const ReceiverFix& fix) {
-  Start(sentence, fix, "GLL");
-  sentence += fix.position;
-  AppendUtcTimeText(sentence, fix.utc);
-  sentence += fix.valid ? ",A,A" : ",V,N";
-  AppendNmeaChecksum(sentence);
+  SentenceBuffer text(sentence, fix.talker, "GLL", fix.position.size());
+  text.Put(fix.position);
+  text.PutUtcTime(fix.utc);
+  text.Put(fix.valid ? ",A,A" : ",V,N");
+  text.Finish();
 }
 
 void WriteZdaSentence(std::string& sentence, const ReceiverFix& fix) {
-  Start(sentence, fix, "ZDA");
+  SentenceBuffer text(sentence, fix.talker, "ZDA");
   if (!fix.utc.known) {
-    sentence += ",,,,,";
-    AppendNmeaChecksum(sentence);
+    text.Put(",,,,,");
+    text.Finish();
     return;
   }
-  AppendUtcTimeText(sentence, fix.utc);
-  sentence += ',';
-  AppendPaddedNumber(sentence, fix.utc.day, 2);
-  sentence += ',';
-  AppendPaddedNumber(sentence, fix.utc.month, 2);
-  sentence += ',';
-  AppendPaddedNumber(sentence, fix.utc.year, 4);
-  sentence += ",00,00";
-  AppendNmeaChecksum(sentence);
+  text.PutUtcTime(fix.utc);
+  text.Put(',');
+  text.PutDigits(fix.utc.day, 2);
+  text.Put(',');
+  text.PutDigits(fix.utc.month, 2);
+  text.Put(',');
+  text.PutDigits(fix.utc.year, 4);
+  text.Put(",00,00");
+  text.Finish();
 }
