@@ -1,10 +1,13 @@
-// The per-point step: one track line read as a point, its cycle of two sentences built.
+// The per-point step: one track line read as a point, its cycle built: the moving map's two
+// sentences, or a receiver's whole cycle with its sky.
 #include <benchmark/benchmark.h>
 
 #include <string>
 #include <vector>
 
 #include "nmea/PointCycle.h"
+#include "platform/Clock.h"
+#include "platform/TimeZone.h"
 #include "trackfile/TrackPointLine.h"
 
 namespace {
@@ -16,7 +19,9 @@ size_t Step(const std::string& line, LocalClock& clock, PointCycles& cycles) {
   cycles.Take(point);
   const Cycle& cycle = cycles.Build();
   size_t bytes = 0;
-  for (int i = 0; i < cycle.count; ++i) bytes += cycle.sentences[i].texts->map.size();
+  for (int i = 0; i < cycle.count; ++i) {
+    bytes += cycle.sentences[i].texts->map.size() + cycle.sentences[i].texts->standard.size();
+  }
   return bytes;
 }
 
@@ -59,6 +64,29 @@ void BM_PointStepDateTimeFields(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_PointStepDateTimeFields);
+
+// `--sentences full`: GGA, GSA, the GSV sentences, RMC, VTG, GLL and ZDA for every point.
+void BM_PointStepFullCycle(benchmark::State& state) {
+  const std::vector<std::string> lines = Lines();
+  FixedLocalClock clock(LocalDateTime{2026, 12, 14, 12, 0, 0, 0});
+  FixedUtcClock utcClock(UtcDateTime{2026, 12, 14, 12, 0, 0, 0});
+  const FixedOffsetZone zone(3600);
+  CycleForms forms;
+  forms.map = false;
+  forms.standard = true;
+  forms.zone = &zone;
+  forms.utcClock = &utcClock;
+  forms.receiver = FullReceiverChoice();
+  PointCycles cycles(forms);
+  size_t bytes = 0;
+  size_t i = 0;
+  for (auto _ : state) {
+    bytes += Step(lines[i++ & 1023], clock, cycles);
+  }
+  benchmark::DoNotOptimize(bytes);
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PointStepFullCycle);
 
 }  // namespace
 

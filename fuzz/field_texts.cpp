@@ -114,6 +114,11 @@ void CheckFixedText(double value, int precision, int decimals) {
     FUZZ_CHECK(IsSpecialText(text, value), what + " " + Printable(text));
     return;
   }
+  // The short way to the common fields must agree with the general writer byte for byte.
+  const std::string general = Appended(
+      [&](std::string& buffer) { AppendGeneralFixedText(buffer, value, precision, decimals); },
+      what);
+  FUZZ_CHECK(text == general, what + " " + Printable(text) + " " + Printable(general));
   CheckFixedForm(text, value, precision, decimals, what);
   CheckReadsBack(text, value, precision, decimals, what);
 }

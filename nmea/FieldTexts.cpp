@@ -9,11 +9,15 @@ constexpr double kMetresPerFoot = 0.3048;
 
 }  // namespace
 
-void AppendSpeedText(std::string& text, double speed) { AppendFixedText(text, speed, 9, 4); }
+void AppendSpeedText(std::string& text, double speed) {
+  AppendFixedText(text, speed, kSpeedPrecision, kSpeedDecimals);
+}
 
-void AppendCourseText(std::string& text, double course) { AppendFixedText(text, course, 3, 1); }
+void AppendCourseText(std::string& text, double course) {
+  AppendFixedText(text, course, kCoursePrecision, kCourseDecimals);
+}
 
 void AppendAltitudeText(std::string& text, double altitude) {
   if (altitude == kMissingField) return;
-  AppendFixedText(text, altitude * kMetresPerFoot, 20, 1);
+  AppendFixedText(text, altitude * kMetresPerFoot, kAltitudePrecision, kAltitudeDecimals);
 }

@@ -3,6 +3,11 @@
 // a sentence being built.
 #include <string>
 
+// The significant digits and decimals of each text, as AppendFixedText takes them.
+inline constexpr int kSpeedPrecision = 9, kSpeedDecimals = 4;
+inline constexpr int kCoursePrecision = 3, kCourseDecimals = 1;
+inline constexpr int kAltitudePrecision = 20, kAltitudeDecimals = 1;
+
 // Knots, signed: four decimals, at most 9 significant digits.
 void AppendSpeedText(std::string& text, double speed);
 

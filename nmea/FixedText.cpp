@@ -106,7 +106,54 @@ void AppendScientific(std::string& text, bool negative, const Rounded& r) {
 
 }  // namespace
 
+char* WriteCommonFixedText(char* out, double value, int precision, int decimals) {
+  // The product lies within 2 x 10^-7 of the value's 18-digit form times 10^decimals, so the
+  // nearest whole number of it is the 18-digit form's rounding wherever the product's fraction
+  // is not within 10^-6 of a half.
+  constexpr double kScales[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+  constexpr uint32_t kPowers[] = {1,      10,      100,      1000,      10000,
+                                  100000, 1000000, 10000000, 100000000, 1000000000};
+  constexpr double kTieMargin = 1e-6;
+  if (decimals < 0 || decimals > 9) return nullptr;
+  const double magnitude = std::fabs(value);
+  const double scaled = magnitude * kScales[decimals];
+  // Fewer than 10^9 units; and below 10^p - 1 of them, as a value at 10^p units or beyond
+  // could carry into one digit more than the precision holds.
+  const int p = std::clamp(precision, 2, kMaxDigits);
+  const double most = p > 9 ? kScales[9] : kScales[p] - 1;
+  if (!(scaled < most)) return nullptr;
+  const auto whole = static_cast<uint32_t>(scaled);
+  const double fraction = scaled - whole;
+  if (std::fabs(fraction - 0.5) <= kTieMargin) return nullptr;
+  uint32_t units = whole + (fraction > 0.5 ? 1 : 0);
+  // Zero never carries a sign, however small the negative value it was rounded from.
+  if (value < 0 && units != 0) *out++ = '-';
+  // The digits before the point, at least one, then the decimals.
+  int length = decimals + 1;
+  for (uint32_t rest = units / kPowers[decimals]; rest >= 10; rest /= 10) ++length;
+  char* const end = out + length + (decimals > 0 ? 1 : 0);
+  char* at = end;
+  for (int i = 0; i < decimals; ++i, units /= 10) *--at = static_cast<char>('0' + units % 10);
+  if (decimals > 0) *--at = kPoint;
+  do {
+    *--at = static_cast<char>('0' + units % 10);
+    units /= 10;
+  } while (units > 0);
+  return end;
+}
+
 void AppendFixedText(std::string& text, double value, int precision, int decimals) {
+  // Sign, nine digits, the point and nine decimals at most.
+  char buffer[24];
+  char* const end = WriteCommonFixedText(buffer, value, precision, decimals);
+  if (end) {
+    text.append(buffer, static_cast<size_t>(end - buffer));
+    return;
+  }
+  AppendGeneralFixedText(text, value, precision, decimals);
+}
+
+void AppendGeneralFixedText(std::string& text, double value, int precision, int decimals) {
   if (std::isnan(value)) {
     text += "NAN";
     return;

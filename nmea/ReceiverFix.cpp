@@ -31,13 +31,18 @@ void AppendPaddedNumber(std::string& text, int value, int digits) {
   text.append(start, end);
 }
 
-void AppendDopText(std::string& text, double dop) {
+int DopHundredths(double dop) {
   long hundredths = std::isfinite(dop) ? std::lround(std::fmin(dop, 100.0) * 100) : 0;
   if (!std::isfinite(dop) || hundredths > kMostDopHundredths) hundredths = kMostDopHundredths;
   if (hundredths < 0) hundredths = 0;
-  AppendPaddedNumber(text, static_cast<int>(hundredths / 100), 1);
+  return static_cast<int>(hundredths);
+}
+
+void AppendDopText(std::string& text, double dop) {
+  const int hundredths = DopHundredths(dop);
+  AppendPaddedNumber(text, hundredths / 100, 1);
   text += '.';
-  AppendPaddedNumber(text, static_cast<int>(hundredths % 100), 2);
+  AppendPaddedNumber(text, hundredths % 100, 2);
 }
 
 void AppendAddress(std::string& text, std::string_view talker, std::string_view name) {

@@ -44,5 +44,8 @@ inline constexpr double kUnknownDop = 99.99;
 // A dilution of precision with two decimals ("0.92"); 99.99 at most, as receivers cap it.
 void AppendDopText(std::string& text, double dop);
 
+// The dilution in hundredths as AppendDopText writes it: 0 to 9999.
+int DopHundredths(double dop);
+
 // "$" + talker + the three letters of the sentence's name + ",".
 void AppendAddress(std::string& text, std::string_view talker, std::string_view name);

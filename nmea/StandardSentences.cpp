@@ -5,6 +5,7 @@
 #include "nmea/CoordinateText.h"
 #include "nmea/FieldTexts.h"
 #include "nmea/PositionSentences.h"
+#include "nmea/SentenceFields.h"
 
 namespace {
 
@@ -36,39 +37,35 @@ void AppendStandardCourseText(std::string& text, double course) {
 }
 
 void WriteStandardRmcSentence(std::string& sentence, const ReceiverFix& fix) {
-  sentence.clear();
-  sentence.reserve(kSentenceCapacity);
-  AppendAddress(sentence, fix.talker, "RMC");
-  AppendUtcTimeText(sentence, fix.utc);
-  sentence += fix.valid ? ",A," : ",V,";
-  sentence += fix.position;
+  SentenceBuffer text(sentence, fix.talker, "RMC", fix.position.size());
+  text.PutUtcTime(fix.utc);
+  text.Put(fix.valid ? ",A," : ",V,");
+  text.Put(fix.position);
   if (fix.valid) {
-    AppendSpeedText(sentence, fix.speed);
-    sentence += ',';
-    AppendStandardCourseText(sentence, fix.course);
+    PutSpeed(text, fix.speed);
+    text.Put(',');
+    PutStandardCourse(text, fix.course);
   } else {
-    sentence += ',';
+    text.Put(',');
   }
-  sentence += ',';
-  AppendUtcDateText(sentence, fix.utc);
-  sentence += fix.valid ? ",,,A" : ",,,N";
-  AppendNmeaChecksum(sentence);
+  text.Put(',');
+  text.PutUtcDate(fix.utc);
+  text.Put(fix.valid ? ",,,A" : ",,,N");
+  text.Finish();
 }
 
 void WriteStandardGgaSentence(std::string& sentence, const ReceiverFix& fix) {
-  sentence.clear();
-  sentence.reserve(kSentenceCapacity);
-  AppendAddress(sentence, fix.talker, "GGA");
-  AppendUtcTimeText(sentence, fix.utc);
-  sentence += ',';
-  sentence += fix.position;
+  SentenceBuffer text(sentence, fix.talker, "GGA", fix.position.size());
+  text.PutUtcTime(fix.utc);
+  text.Put(',');
+  text.Put(fix.position);
   const bool dop = fix.valid && fix.sky && fix.sky->dopKnown;
-  sentence += fix.valid ? "1," : "0,";
-  AppendPaddedNumber(sentence, fix.valid && fix.sky ? fix.sky->usedCount : 0, 2);
-  sentence += ',';
-  AppendDopText(sentence, dop ? fix.sky->hdop : kUnknownDop);
-  sentence += ',';
-  AppendAltitudeText(sentence, fix.altitude);
-  sentence += fix.altitude == kMissingField ? ",,,,," : ",M,,,,";
-  AppendNmeaChecksum(sentence);
+  text.Put(fix.valid ? "1," : "0,");
+  text.PutDigits(fix.valid && fix.sky ? fix.sky->usedCount : 0, 2);
+  text.Put(',');
+  PutDop(text, dop ? fix.sky->hdop : kUnknownDop);
+  text.Put(',');
+  PutAltitude(text, fix.altitude);
+  text.Put(fix.altitude == kMissingField ? ",,,,," : ",M,,,,");
+  text.Finish();
 }

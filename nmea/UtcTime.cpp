@@ -91,21 +91,27 @@ UtcTime UtcFromClock(UtcClock& clock) {
           now.hour, now.minute, now.second, now.millisecond / 10};
 }
 
-void AppendUtcTimeText(std::string& text, const UtcTime& utc) {
-  if (!utc.known) return;
-  // Built apart and appended once: character by character costs a capacity check each.
-  char buffer[9];
-  char* out = TwoDigits(buffer, utc.hour);
+char* WriteUtcTimeText(char* out, const UtcTime& utc) {
+  if (!utc.known) return out;
+  out = TwoDigits(out, utc.hour);
   out = TwoDigits(out, utc.minute);
   out = TwoDigits(out, utc.second);
   *out++ = '.';
-  TwoDigits(out, utc.hundredths);
-  text.append(buffer, sizeof buffer);
+  return TwoDigits(out, utc.hundredths);
+}
+
+char* WriteUtcDateText(char* out, const UtcTime& utc) {
+  if (!utc.known) return out;
+  return TwoDigits(TwoDigits(TwoDigits(out, utc.day), utc.month), utc.year % 100);
+}
+
+void AppendUtcTimeText(std::string& text, const UtcTime& utc) {
+  // Built apart and appended once: character by character costs a capacity check each.
+  char buffer[9];
+  text.append(buffer, WriteUtcTimeText(buffer, utc));
 }
 
 void AppendUtcDateText(std::string& text, const UtcTime& utc) {
-  if (!utc.known) return;
   char buffer[6];
-  TwoDigits(TwoDigits(TwoDigits(buffer, utc.day), utc.month), utc.year % 100);
-  text.append(buffer, sizeof buffer);
+  text.append(buffer, WriteUtcDateText(buffer, utc));
 }

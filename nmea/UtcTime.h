@@ -29,3 +29,6 @@ UtcTime UtcFromClock(UtcClock& clock);
 // "hhmmss.ss" and "ddmmyy"; nothing when the time is not known.
 void AppendUtcTimeText(std::string& text, const UtcTime& utc);
 void AppendUtcDateText(std::string& text, const UtcTime& utc);
+// The same texts written at `out` (9 and 6 characters, or none): their end.
+char* WriteUtcTimeText(char* out, const UtcTime& utc);
+char* WriteUtcDateText(char* out, const UtcTime& utc);

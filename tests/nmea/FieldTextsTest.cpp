@@ -2,6 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "nmea/PositionSentences.h"
+#include "nmea/ReceiverFix.h"
+#include "nmea/SentenceFields.h"
+#include "nmea/StandardSentences.h"
 #include "track/TrackPoint.h"
 
 TEST(FieldTexts, SpeedCourseAndAltitude) {
@@ -36,5 +46,52 @@ TEST(FieldTexts, SpeedCourseAndAltitude) {
     std::string sentence = "$GPRMC,0,";
     c.append(sentence, c.value);
     EXPECT_EQ(sentence, std::string("$GPRMC,0,") + c.text);
+  }
+}
+
+// The receiver's sentences write their numbers into a buffer; each must be the text its append
+// gives, the checksum over it too, for every value a fix can hold.
+TEST(FieldTexts, BufferedFieldsMatchTheirAppends) {
+  const double inf = std::numeric_limits<double>::infinity();
+  std::vector<double> values = {
+      0,           -0.0,          359.95,
+      359.94,      359.96,        99.95,
+      9.99995,     0.005,         99.99,
+      99.995,      100,           1e9,
+      -1e9,        1e300,         -12.5,
+      1e-300,      inf,           -inf,
+      kUnknownDop, kMissingField, std::numeric_limits<double>::quiet_NaN()};
+  std::mt19937_64 random(28);
+  std::uniform_real_distribution<double> any(-2000, 20000);
+  for (int i = 0; i < 20000; ++i) {
+    const double value = any(random);
+    values.push_back(value);
+    values.push_back(std::round(value * 100) / 100 + 0.005);  // a dilution's tie
+    values.push_back(std::ldexp(value, static_cast<int>(random() % 60) - 30));
+  }
+  struct Field {
+    const char* name;
+    void (*put)(SentenceBuffer&, double);
+    void (*append)(std::string&, double);
+  };
+  const Field fields[] = {{"speed", PutSpeed, AppendSpeedText},
+                          {"course", PutStandardCourse, AppendStandardCourseText},
+                          {"altitude", PutAltitude, AppendAltitudeText},
+                          {"dop", PutDop, AppendDopText}};
+  for (const Field& field : fields) {
+    for (const double value : values) {
+      std::string buffered = "left over";
+      SentenceBuffer text(buffered, "GP", "XXX");
+      field.put(text, value);
+      text.Finish();
+      std::string appended = "$GPXXX,";
+      field.append(appended, value);
+      AppendNmeaChecksum(appended);
+      if (buffered != appended) {
+        ADD_FAILURE() << field.name << " " << std::hexfloat << value << ": " << buffered
+                      << " against " << appended;
+        break;
+      }
+    }
   }
 }

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
+#include <random>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -60,5 +64,71 @@ TEST(FixedText, WritesEveryFormExactly) {
     std::string sentence = "$GPRMC,0,";
     AppendFixedText(sentence, c.value, c.precision, c.decimals);
     EXPECT_EQ(sentence, std::string("$GPRMC,0,") + c.text);
+  }
+}
+
+// The short way must give the general writer's text for every value, above all beside the
+// places where rounding turns: the halves of each field's last place, on either side of them by
+// a few units in the last place, and the carries into one digit more.
+TEST(FixedText, AgreesWithTheGeneralWriter) {
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Form {
+    int precision, decimals;
+  };
+  const Form forms[] = {{9, 4}, {3, 1}, {20, 1}, {7, 4}, {2, 0}, {18, 9}, {1, 2}};
+  std::vector<double> values = {0,
+                                -0.0,
+                                9.99995,
+                                -9.99995,
+                                99.95,
+                                999.95,
+                                359.95,
+                                0.00005,
+                                -0.00005,
+                                1e-300,
+                                4e-5,
+                                1e9,
+                                999999999.5,
+                                1e17,
+                                1e300,
+                                -1e300,
+                                inf,
+                                -inf,
+                                std::numeric_limits<double>::quiet_NaN(),
+                                std::numeric_limits<double>::denorm_min()};
+  for (int scale = 0; scale <= 9; ++scale) {
+    for (double half : {0.5, 1.5, 2.5, 12.5, 99.5, 999.5, 9999.5, 123456.5, 99999999.5}) {
+      values.push_back(half / std::pow(10.0, scale));
+    }
+  }
+  std::mt19937_64 random(28);
+  std::uniform_real_distribution<double> speed(0, 200), course(0, 360), height(-500, 9000);
+  for (int i = 0; i < 20000; ++i) {
+    values.push_back(speed(random));
+    values.push_back(course(random));
+    values.push_back(height(random));
+    values.push_back(std::ldexp(speed(random), static_cast<int>(random() % 80) - 40));
+  }
+  for (const double value : std::vector<double>(values)) {
+    double below = value, above = value;
+    for (int step = 0; step < 3; ++step) {
+      below = std::nextafter(below, -inf);
+      above = std::nextafter(above, inf);
+      values.push_back(below);
+      values.push_back(above);
+    }
+  }
+  for (const double v : std::vector<double>(values)) values.push_back(-v);
+  for (const Form& form : forms) {
+    for (const double value : values) {
+      std::string fast = "$", general = "$";
+      AppendFixedText(fast, value, form.precision, form.decimals);
+      AppendGeneralFixedText(general, value, form.precision, form.decimals);
+      if (fast != general) {
+        ADD_FAILURE() << std::hexfloat << value << " " << form.precision << " " << form.decimals
+                      << ": " << fast << " against " << general;
+        return;
+      }
+    }
   }
 }
