@@ -194,10 +194,7 @@ bool PointCycles::BuildStandard() {
     receiverKinds_[receiverCount_] = kind;
     return receiver_[receiverCount_++].standard;
   };
-  for (const ReceiverSentence sentence : forms_.receiver.sentences) {
-    const ReceiverSentenceRow& row = RowOf(sentence);
-    for (int n = 1, count = row.count(fix); n <= count; ++n) row.write(next(row.kind), fix, n);
-  }
+  WriteReceiverCycle(forms_.receiver, fix, next);
   for (int i = 0; i < receiverCount_; ++i)
     fits = fits && receiver_[i].standard.size() <= kMaxSentenceLength;
   if (fits) {

@@ -56,6 +56,17 @@ struct ReceiverChoice {
 // GGA, GSA, GSV, RMC, VTG, GLL, ZDA.
 ReceiverChoice FullReceiverChoice();
 
+// Writes the chosen sentences of `fix` in the receiver's order, each into the string
+// `next(kind)` answers: the one writing of a cycle, for the run and for an output that has the
+// fix alone.
+template <typename Next>
+void WriteReceiverCycle(const ReceiverChoice& choice, const ReceiverFix& fix, Next&& next) {
+  for (const ReceiverSentence sentence : choice.sentences) {
+    const ReceiverSentenceRow& row = RowOf(sentence);
+    for (int n = 1, count = row.count(fix); n <= count; ++n) row.write(next(row.kind), fix, n);
+  }
+}
+
 // "GGA" ... "ZDA", upper case; nothing for another name.
 std::optional<ReceiverSentence> ReceiverSentenceNamed(std::string_view name);
 

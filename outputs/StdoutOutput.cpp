@@ -20,10 +20,9 @@ StdoutOutput::~StdoutOutput() {
 }
 
 void StdoutOutput::Send(const Epoch& epoch, CyclePart part) {
-  epoch.ForEach(form_, part, [this](const std::string& text, SentenceKind) {
-    held_ += text;
-    held_ += lineEnd_;
-    if (paced_ || held_.size() >= kHandOverSize) HandOver();
+  // Called by its own name: no virtual call a sentence.
+  epoch.ForEach(form_, part, [this](const std::string& text, SentenceKind kind) {
+    StdoutOutput::Sentence(text, kind);
   });
 }
 

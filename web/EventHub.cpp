@@ -135,34 +135,6 @@ void EventHub::StopWaitingWhen(std::function<bool()> stop) {
   stop_ = std::move(stop);
 }
 
-template <class Done>
-bool EventHub::WaitUntil(std::unique_lock<std::mutex>& lock,
-                         std::chrono::steady_clock::time_point deadline, Done done) {
-  if (!stop_) return changed_.wait_until(lock, deadline, done);
-  // A signal cannot wake a condition variable: the wait looks for it now and then.
-  while (!done()) {
-    if (stop_() || std::chrono::steady_clock::now() >= deadline) return done();
-    changed_.wait_until(lock, std::min(deadline, std::chrono::steady_clock::now() + kStopLook));
-  }
-  return true;
-}
-
-bool EventHub::WaitForRoom(std::chrono::milliseconds limit) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  std::unique_lock lock(mutex_);
-  const auto behind = [this](const std::shared_ptr<EventClient>& client) {
-    return !client->dropped && client->bytes > backlog_ / 2;
-  };
-  const auto roomy = [&] {
-    return closed_ || std::none_of(clients_.begin(), clients_.end(), behind);
-  };
-  if (WaitUntil(lock, deadline, roomy) || (stop_ && stop_())) return true;
-  for (const auto& client : clients_) {
-    if (behind(client)) Drop(*client);
-  }
-  return false;
-}
-
 std::shared_ptr<EventClient> EventHub::Join(std::function<void()> wake) {
   auto client = std::make_shared<EventClient>();
   client->wake = std::move(wake);

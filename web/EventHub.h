@@ -99,10 +99,6 @@ class EventHub {
   // The same, its text made only when a page is there to take it (or joins later).
   void Fix(std::function<std::string()> makeFixEvent);
   void End(std::string endEvent);
-  // Waits while a page has more than half its bound queued, until it takes its events or is
-  // dropped; one still that far behind after `limit` is dropped, and the answer is false. For a
-  // run that must have its pages take every event; a live run has no need of it.
-  bool WaitForRoom(std::chrono::milliseconds limit);
 
   // The server's side. `wake` is called (under the hub's lock: it must only hand the work on)
   // when a client told Idle has something again, or is to go. None when the most pages follow
@@ -131,10 +127,6 @@ class EventHub {
   void Push(EventClient& client, EventClient::Item item);
   void Drop(EventClient& client);
   bool Written(const EventClient& client) const;
-  // Waits on `changed_` until `done`, `deadline` or a stop; answers `done()`.
-  template <class Done>
-  bool WaitUntil(std::unique_lock<std::mutex>& lock, std::chrono::steady_clock::time_point deadline,
-                 Done done);
 
   const size_t backlog_, maxPages_;
   std::function<bool()> stop_;

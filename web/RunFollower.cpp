@@ -123,12 +123,9 @@ std::string RunFollower::FixText() {
       sky = SkyOfFix(fix, receiver_.maskDegrees, receiver_.Has(ReceiverSentence::Gsv));
       fix.sky = &sky;
     }
-    for (const ReceiverSentence sentence : receiver_.sentences) {
-      const ReceiverSentenceRow& row = RowOf(sentence);
-      for (int n = 1, count = row.count(fix); n <= count; ++n) {
-        row.write(sentences.emplace_back(), fix, n);
-      }
-    }
+    WriteReceiverCycle(receiver_, fix, [&sentences](SentenceKind) -> std::string& {
+      return sentences.emplace_back();
+    });
     page = PageFixOf(fix, receiver_);
   } else if (latest_.hasFix) {
     latest_.fix.sky = latest_.hasSky ? &latest_.sky : nullptr;

@@ -6,7 +6,6 @@
 
 #include <atomic>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -141,47 +140,14 @@ TEST(EventHub, DrainWaitsForTheLastWriteAndCloseEndsEveryPage) {
   EXPECT_EQ(hub.Take(*hub.Join([] {}), text), NextEvent::Gone) << "none joins after";
 }
 
-}  // namespace
-
-namespace {
-
-TEST(EventHub, AnUnpacedRunWaitsForAPageThatReadsAndDropsOneThatDoesNot) {
-  EventHub hub(4096);
-  auto reading = hub.Join([] {});
-  auto stalled = hub.Join([] {});
-  hub.StartRun(RunEventText({"walk.txt", 0, "as fast as possible", "", ""}));
-  const std::string fix = EventText("fix", std::string(1000, 'x'));
-  std::atomic<bool> stop = false;
-  std::thread page([&] {
-    std::string text;
-    while (!stop) {
-      if (hub.Take(*reading, text) != NextEvent::Text) std::this_thread::yield();
-    }
-  });
-  for (int n = 0; n < 100; ++n) {
-    hub.Fix(fix);
-    // The stalled page is waited for once, at most the limit, then dropped; the reading one
-    // takes its events meanwhile and is never dropped.
-    hub.WaitForRoom(std::chrono::milliseconds(200));
-  }
-  stop = true;
-  page.join();
-  std::string text;
-  EXPECT_EQ(hub.Take(*stalled, text), NextEvent::Gone);
-  EXPECT_FALSE(reading->dropped) << "100 KB through a 4 KB bound without a drop";
-}
-
-TEST(EventHub, AStopEndsTheWaitsForThePagesAtOnceAndDropsNone) {
+TEST(EventHub, AStopEndsTheWayOutsWaitForThePagesAndDropsNone) {
   EventHub hub(4096);
   auto stalled = hub.Join([] {});
   hub.StartRun(RunEventText({"walk.txt", 0, "as fast as possible", "", ""}));
   hub.Fix(EventText("fix", std::string(3000, 'x')));
   std::atomic<bool> stop = false;
   hub.StopWaitingWhen([&] { return stop.load(); });
-  // Ctrl-C comes while the run waits for the page that does not read.
-  std::thread signal([&] { stop = true; });
-  EXPECT_TRUE(hub.WaitForRoom(std::chrono::hours(1)));
-  signal.join();
+  stop = true;  // Ctrl-C, before the way out waits for the page that does not read
   EXPECT_FALSE(stalled->dropped) << "the run ends: the page is not let go for it";
   EXPECT_FALSE(hub.Drain(std::chrono::hours(1))) << "the way out waits a moment, not the hour";
 }
