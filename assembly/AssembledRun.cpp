@@ -47,7 +47,7 @@ AssembledRun::AssembledRun(const RunChoice& choice, const RunHost& host)
   for (EpochOutput* output : choice.outputs) outputs_.Add(*output);
   forms_.map = outputs_.Wants(SentenceForm::Map);
   forms_.standard = outputs_.Wants(SentenceForm::Standard);
-  forms_.fix = outputs_.WantsFix();
+  forms_.fix = outputs_.WantsFix() || choice.traffic;
   forms_.zone = choice.zone;
   forms_.utcClock = choice.utcClock;
   forms_.tooLong = choice.tooLong;
@@ -115,6 +115,7 @@ RunSummary AssembledRun::Replay() {
   }
   RunParts parts{host_.control, timer_, *pacing_, outputs_, plan_, forms_};
   parts.steering = choice_.steering;
+  parts.traffic = choice_.traffic;
   if (dropouts_) {
     const double share = choice_.faults.dropout;
     parts.dropsCycle = [this, share] { return dropouts_->Uniform() < share; };

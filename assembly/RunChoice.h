@@ -16,6 +16,7 @@
 #include "run/Pacing.h"
 #include "run/ReplayEngine.h"
 #include "run/RunSteering.h"
+#include "run/Traffic.h"
 #include "track/OutageSource.h"
 #include "track/TrackMark.h"
 #include "track/TrackPoint.h"
@@ -65,6 +66,9 @@ struct RunChoice {
   // Where every epoch goes; each takes the forms it declares, the fix if it wants it, the
   // track's points as read if it draws them.
   std::vector<EpochOutput*> outputs;
+  // The other vessels around the one replayed, told after each of its epochs (their fixes are
+  // then built); none: the replayed one alone.
+  EpochTraffic* traffic = nullptr;
 
   // For the standard form: the zone the track's local times were recorded in, and the UTC clock
   // for the stamps the clock stands in for.

@@ -24,14 +24,14 @@ class FeedOutput : public SentenceOutput {
     text_.clear();
     ends_.clear();
     SentenceOutput::Send(epoch, part);
-    if (ends_.empty()) return;
-    lines_.clear();
-    std::size_t begin = 0;
-    for (const std::size_t end : ends_) {
-      lines_.emplace_back(text_.data() + begin, end - begin);
-      begin = end;
-    }
-    for (Feed* feed : feeds_) feed->SendBatch(lines_);
+    SendCollected();
+  }
+  // Another vessel's report likewise, its sentences to each feed at once.
+  void Traffic(const Epoch& epoch) override {
+    text_.clear();
+    ends_.clear();
+    SentenceOutput::Traffic(epoch);
+    SendCollected();
   }
 
  protected:
@@ -42,8 +42,20 @@ class FeedOutput : public SentenceOutput {
   }
   // A replay started while there was no feed builds nothing for them.
   bool Open() const override { return !feeds_.empty(); }
+  bool CarriesTraffic() const override { return true; }
 
  private:
+  void SendCollected() {
+    if (ends_.empty()) return;
+    lines_.clear();
+    std::size_t begin = 0;
+    for (const std::size_t end : ends_) {
+      lines_.emplace_back(text_.data() + begin, end - begin);
+      begin = end;
+    }
+    for (Feed* feed : feeds_) feed->SendBatch(lines_);
+  }
+
   std::vector<Feed*> feeds_;
   std::string text_;  // the part's sentences, one after the other
   std::vector<std::size_t> ends_;

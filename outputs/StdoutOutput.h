@@ -31,6 +31,7 @@ class StdoutOutput : public SentenceOutput {
 
  protected:
   void Sentence(const std::string& text, SentenceKind kind) override;
+  bool CarriesTraffic() const override { return true; }
 
  private:
   // Hands the held sentences to stdio; raises like Sentence when stdio has failed.

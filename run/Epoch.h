@@ -13,7 +13,7 @@
 enum class CyclePart { BeforePause, AfterPause };
 
 struct Epoch {
-  // Which of the run's vessels it is: 0, the one replayed, is the only one yet.
+  // Which of the run's vessels it is: 0 the one replayed, 1 and on the others (run/Traffic.h).
   int vessel = 0;
   // The point as the run's source gave it (moved and faulted as asked); none for a log's epoch
   // without a fix, sent through as recorded.
@@ -64,6 +64,10 @@ class EpochOutput {
   // A point of the track as its file gives it, before anything moves it; each point once, in
   // the file's order, however often the track is read.
   virtual void PointRead(int /*vessel*/, const TrackPoint& /*point*/) {}
+  // Another vessel's report (vessel 1 and on), its sentences in every form: only the outputs
+  // that carry other vessels take it (the feeds, standard output, the page), never the moving
+  // map, whose interface is a receiver's.
+  virtual void Traffic(const Epoch& /*epoch*/) {}
 };
 
 // Hands everything to each of its outputs, in the order they were added.
@@ -96,6 +100,9 @@ class OutputList : public EpochOutput {
   }
   void PointRead(int vessel, const TrackPoint& point) override {
     for (EpochOutput* output : outputs_) output->PointRead(vessel, point);
+  }
+  void Traffic(const Epoch& epoch) override {
+    for (EpochOutput* output : outputs_) output->Traffic(epoch);
   }
 
  private:

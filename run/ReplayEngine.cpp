@@ -153,9 +153,11 @@ class Replayer {
           }
           break;  // stopped while it waited: the point is not sent
         }
-        sentAt =
-            Send({read.vessel, &read, &cycles.Build(reading.source.get()), reading.points + 1});
+        const Epoch epoch{read.vessel, &read, &cycles.Build(reading.source.get()),
+                          reading.points + 1};
+        sentAt = Send(epoch);
         if (p_.timer.Superseded()) break;
+        if (p_.traffic) p_.traffic->After(epoch, p_.output);
         position = read.point.time;
         ++reading.points;
         ++reading.sent;
@@ -219,6 +221,7 @@ class Replayer {
     waited = true;
     p_.pacing.Restart();
     p_.output.Jumped();
+    if (p_.traffic) p_.traffic->Jumped();
     return true;
   }
 

@@ -12,6 +12,7 @@
 #include "run/ReplayHost.h"
 #include "run/RunSteering.h"
 #include "run/RunTimer.h"
+#include "run/Traffic.h"
 #include "track/PointSource.h"
 
 // Where a point lies against a replay's window of time.
@@ -38,6 +39,8 @@ struct RunParts {
   // Asked once for each cycle: true leaves it unsent, its waits kept as if it had gone out (a
   // receiver's dropped cycles). None: every cycle is sent.
   std::function<bool()> dropsCycle = {};
+  // The other vessels, told after each epoch; none: the replayed vessel alone.
+  EpochTraffic* traffic = nullptr;
 };
 
 // How a run ends: every pass done, stopped by the user, or left to a newer run that started
