@@ -4,8 +4,10 @@
 #include <charconv>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <string_view>
 
+#include "cli/AisWords.h"
 #include "cli/HelpLayout.h"
 #include "formats/InputFormats.h"
 #include "platform/Exceptions.h"
@@ -259,9 +261,15 @@ class Declarations {
   std::string group_;
 };
 
+// The other vessels' options as given, read in their order once the parse is done.
+struct AisTexts {
+  std::vector<std::string> files, values;
+  std::optional<std::string> own;
+};
+
 // Every option, in the help's order, which is also the order their values are read in: the first
 // bad one is named. --help and --version win over a bad value.
-void Declare(CLI::App& app, CliOptions& options, std::vector<std::string>& files) {
+void Declare(CLI::App& app, CliOptions& options, std::vector<std::string>& files, AisTexts& ais) {
   app.description("Replays a recorded track (" + FormatWordsInHelp() +
                   ") as\n"
                   "NMEA 0183 sentences, GPRMC and GPGGA or a receiver's whole cycle, in the "
@@ -466,6 +474,28 @@ void Declare(CLI::App& app, CliOptions& options, std::vector<std::string>& files
             options.tiles = text;
           });
 
+  add.Group("Other vessels, as AIS targets (the options after an --ais FILE are that vessel's)");
+  // Each vessel's options are taken in the command line's order after the parse (AisWords).
+  add.Feed("--ais", "FILE", "a track in any format as another vessel; repeatable", ais.files);
+  add.Feed("--ais-mmsi", "N", "its MMSI, 9 digits (default 200000001 on)", ais.values);
+  add.Feed("--ais-name", "TEXT", "its name, 20 characters (default: the file's name)", ais.values);
+  add.Feed("--ais-class", "A|B", "its transponder's class (default A)", ais.values);
+  add.Feed("--ais-type", "N", "its ship type, 0 to 99 (default 90, other)", ais.values);
+  add.Feed("--ais-track", "N", "GPX, KML: its track of that number", ais.values);
+  add.Feed("--ais-speed", "KN", "drive its untimed track at KN knots", ais.values);
+  add.Value<AisTime>(
+      "--ais-time", "start|recorded",
+      "start: every vessel's first point at the replay's first\n"
+      "(default); recorded: by their UTC times",
+      "start or recorded",
+      [](const std::string& t) {
+        return t == "start"      ? std::optional(AisTime::Start)
+               : t == "recorded" ? std::optional(AisTime::Recorded)
+                                 : std::nullopt;
+      },
+      [&](AisTime t) { options.traffic.time = t; }, "TEXT");
+  add.Text("--ais-own", "MMSI", "own ship's transponder too, as !AIVDO", ais.own);
+
   add.Group("Other");
   add.Flag("--quiet", options.quiet, "no progress line, no connection notices");
   // Any number is taken, so that a second one is named after the parse.
@@ -496,6 +526,20 @@ void CheckFaults(const CliOptions& options) {
     Bad(std::string(noise ? "--noise" : "--outage") +
         ": --pass-through sends a log as it was recorded; its positions cannot be changed");
   }
+}
+
+// The other vessels' options with their values, in the command line's order: each --ais opens
+// a vessel, the options after it are its own.
+std::vector<std::pair<std::string, std::string>> AisWordsInOrder(const CLI::App& app) {
+  std::vector<std::pair<std::string, std::string>> words;
+  std::map<const CLI::Option*, size_t> taken;
+  for (const CLI::Option* option : app.parse_order()) {
+    const std::string name = option->get_name();
+    if (name.rfind("--ais", 0) != 0 || name == "--ais-time" || name == "--ais-own") continue;
+    const size_t at = taken[option]++;
+    if (at < option->results().size()) words.emplace_back(name, option->results()[at]);
+  }
+  return words;
 }
 
 // Whether `arg` is an option ("--name", "-h"); a lone "-" and a negative number are not.
@@ -555,7 +599,8 @@ std::string HelpText() {
   CLI::App app("", "trailcast-cli");
   CliOptions options;
   std::vector<std::string> files;
-  Declare(app, options, files);
+  AisTexts ais;
+  Declare(app, options, files, ais);
   return app.help();
 }
 
@@ -563,7 +608,8 @@ CliOptions ParseOptions(int argc, char** argv) {
   CliOptions options;
   std::vector<std::string> files;
   CLI::App app("", "trailcast-cli");
-  Declare(app, options, files);
+  AisTexts ais;
+  Declare(app, options, files, ais);
 
   const std::vector<std::string> args = Arguments(argc, argv);
   std::vector<const char*> pointers{argv[0]};
@@ -578,6 +624,13 @@ CliOptions ParseOptions(int argc, char** argv) {
     Bad(e.what());
   }
 
+  try {
+    const AisTime time = options.traffic.time;
+    options.traffic = TrafficOfWords(AisWordsInOrder(app), ais.own ? &*ais.own : nullptr);
+    options.traffic.time = time;
+  } catch (const Exception& e) {
+    Bad(e.Message());
+  }
   if (options.startTime && !options.groundSpeedKnots) {
     Bad("--start-time times a path driven at --ground-speed; name a speed as well");
   }

@@ -12,6 +12,7 @@
 #include "nmea/SentenceTexts.h"
 #include "platform/Clock.h"
 #include "track/TrackPoint.h"
+#include "traffic/TargetChoice.h"
 
 struct CliOptions {
   std::string trackFile;
@@ -55,6 +56,9 @@ struct CliOptions {
   // (a URL template; "none": no tiles); none: no page.
   std::optional<std::string> http;
   std::optional<std::string> tiles;
+
+  // Other vessels' tracks, sent as AIS targets; none by default.
+  TrafficChoice traffic;
 
   // Whether any output besides standard output was named.
   bool OtherOutputs() const {
