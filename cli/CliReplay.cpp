@@ -13,6 +13,9 @@
 #include "platform/Interrupt.h"
 #include "platform/PreciseTime.h"
 #include "run/Pacing.h"
+#include "track/DayNumber.h"
+#include "traffic/TargetSource.h"
+#include "traffic/Traffic.h"
 
 #ifdef _WIN32
 #include <io.h>
@@ -154,6 +157,19 @@ const char* ReplayToOutputs(const CliOptions& options, RunChoice choice, LocalCl
         choice, options.trackFile, [counting] { return counting.get(); }, PaceWords(options));
   }
   if (WantsProgress(options)) choice.outputs.push_back(&late);
+  // The other vessels: each file read to its first timed point before anything is sent.
+  std::optional<Traffic> traffic;
+  if (!options.traffic.targets.empty() || options.traffic.ownMmsi) {
+    const DayNumberTime start = options.startTime.value_or(DayNumber(SystemUtcClock().Now()));
+    traffic.emplace(
+        options.traffic,
+        [&clock, start](const TargetChoice& target) {
+          return OpenTargetPoints(target, clock, start, InterruptRequested);
+        },
+        choice.zone);
+    traffic->Check();
+    choice.traffic = &*traffic;
+  }
   PageEnd pageEnd(page);
   AssembledRun run(choice, cli.host);
 

@@ -6,9 +6,7 @@
 #include <string>
 #include <vector>
 
-// A transponder's class: A sends position reports by its speed and its static and voyage data;
-// B, the smaller one, less often.
-enum class AisClass { A, B };
+#include "ais/ReportSchedule.h"
 
 // Where the vessels' own times sit against the replayed track's.
 enum class AisTime {
