@@ -370,6 +370,16 @@ TEST(AisEncapsulation, ChannelsAlternateAndSequentialIdsCycle) {
   }
   EXPECT_EQ(channels, "ABBAABBAABBAABBAABBAABB");
   EXPECT_EQ(ids, "-0011223344556677889900");
+
+  // Message 24's two parts on one channel, the next message on the other.
+  sentences.clear();
+  encapsulation.AppendTogether(BitsOf(StaticDataA{}), BitsOf(StaticDataB{}), AisStation::Others,
+                               sentences);
+  encapsulation.Append(one, AisStation::Others, sentences);
+  ASSERT_EQ(sentences.size(), 3u);
+  EXPECT_EQ(sentences[0].substr(0, 14), "!AIVDM,1,1,,A,");
+  EXPECT_EQ(sentences[1].substr(0, 14), "!AIVDM,1,1,,A,");
+  EXPECT_EQ(sentences[2].substr(0, 14), "!AIVDM,1,1,,B,");
 }
 
 }  // namespace
