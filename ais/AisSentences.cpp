@@ -32,12 +32,25 @@ void AppendAisSentences(const ArmouredPayload& payload, AisStation station, char
   }
 }
 
+void AisEncapsulation::AppendOn(char channel, const AisBits& bits, AisStation station,
+                                std::vector<std::string>& sentences) {
+  const ArmouredPayload payload = Armour(bits);
+  AppendAisSentences(payload, station, channel, nextSequentialId_, sentences);
+  if (payload.text.size() > kMaxAisPayloadPerSentence)
+    nextSequentialId_ = (nextSequentialId_ + 1) % 10;
+}
+
 void AisEncapsulation::Append(const AisBits& bits, AisStation station,
                               std::vector<std::string>& sentences) {
-  const ArmouredPayload payload = Armour(bits);
   const char channel = channelB_ ? 'B' : 'A';
   channelB_ = !channelB_;
-  const bool several = payload.text.size() > kMaxAisPayloadPerSentence;
-  AppendAisSentences(payload, station, channel, nextSequentialId_, sentences);
-  if (several) nextSequentialId_ = (nextSequentialId_ + 1) % 10;
+  AppendOn(channel, bits, station, sentences);
+}
+
+void AisEncapsulation::AppendTogether(const AisBits& first, const AisBits& second,
+                                      AisStation station, std::vector<std::string>& sentences) {
+  const char channel = channelB_ ? 'B' : 'A';
+  channelB_ = !channelB_;
+  AppendOn(channel, first, station, sentences);
+  AppendOn(channel, second, station, sentences);
 }

@@ -24,11 +24,19 @@ void AppendAisSentences(const ArmouredPayload& payload, AisStation station, char
 // bytes): the channel alternates A, B, A, ... from message to message, as a transponder spreads
 // its reports over both channels, and the messages of more than one sentence take the sequential
 // ids 0 to 9 in turn, so that a receiver can tell apart two such messages whose sentences cross.
+//
+// A message 24's parts A and B go together on one channel (AppendTogether): receivers that keep
+// what they have heard by channel, as gpsd does, join the parts of one channel only.
 class AisEncapsulation {
  public:
   void Append(const AisBits& bits, AisStation station, std::vector<std::string>& sentences);
+  void AppendTogether(const AisBits& first, const AisBits& second, AisStation station,
+                      std::vector<std::string>& sentences);
 
  private:
+  void AppendOn(char channel, const AisBits& bits, AisStation station,
+                std::vector<std::string>& sentences);
+
   bool channelB_ = false;
   int nextSequentialId_ = 0;
 };

@@ -10,9 +10,28 @@ void AisBits::PutSigned(int64_t value, int width) {
   PutUnsigned(static_cast<uint64_t>(value), width);
 }
 
+namespace {
+
+// The characters of a UTF-8 text one by one: a character beyond ASCII (its lead byte and the
+// continuation bytes after it) is one character, given as its lead byte.
+template <typename Each>
+void ForEachCharacter(std::string_view text, Each each) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte >= 0x80 && byte < 0xC0 && i > 0 && static_cast<unsigned char>(text[i - 1]) >= 0x80)
+      continue;
+    each(text[i]);
+  }
+}
+
+}  // namespace
+
 void AisBits::PutText(std::string_view text, int characters) {
-  for (int i = 0; i < characters; ++i)
-    PutUnsigned(i < static_cast<int>(text.size()) ? SixBitCode(text[i]) : 0, 6);
+  int written = 0;
+  ForEachCharacter(text, [&](char c) {
+    if (written < characters) PutUnsigned(SixBitCode(c), 6), ++written;
+  });
+  for (; written < characters; ++written) PutUnsigned(0, 6);
 }
 
 unsigned SixBitCode(char c) {
@@ -24,12 +43,15 @@ unsigned SixBitCode(char c) {
 
 SixBitFit SixBitFitOf(std::string_view text, int characters) {
   SixBitFit fit;
-  fit.cut = static_cast<int>(text.size()) > characters;
-  for (size_t i = 0; i < text.size() && static_cast<int>(i) < characters; ++i) {
-    const char c = text[i];
+  int count = 0;
+  ForEachCharacter(text, [&](char c) {
+    if (++count > characters) {
+      fit.cut = true;
+      return;
+    }
     if (c == '@') fit.endsEarly = true;
     if (c != '?' && SixBitCode(c) == SixBitCode('?')) fit.replaced = true;
-  }
+  });
   return fit;
 }
 

@@ -15,8 +15,9 @@ class AisBits {
   // `value` in two's complement over `width` bits (2 to 38).
   void PutSigned(int64_t value, int width);
   void PutFlag(bool value) { PutUnsigned(value ? 1 : 0, 1); }
-  // `text` in `characters` six-bit characters (SixBitCode): cut beyond them, padded with '@'
-  // (zero), the padding a decoder ends the text at.
+  // `text` (UTF-8) in `characters` six-bit characters (SixBitCode): cut beyond them, padded with
+  // '@' (zero), the padding a decoder ends the text at. A character beyond ASCII is one '?'. A
+  // vessel's name of more than 20 characters is cut so; SixBitFitOf tells the caller to warn.
   void PutText(std::string_view text, int characters);
 
   size_t Size() const { return bits_.size(); }
@@ -31,7 +32,8 @@ class AisBits {
 // character is sent as '?'. '@' is in the alphabet, but decoders end a text at it.
 unsigned SixBitCode(char c);
 
-// How a text comes through AIS's alphabet in `characters` characters, for a caller to warn of.
+// How a text (UTF-8) comes through AIS's alphabet in `characters` characters, for a caller to
+// warn of.
 struct SixBitFit {
   bool cut = false;        // longer than its field: the characters beyond are not sent
   bool replaced = false;   // holds characters outside the alphabet, sent as '?'

@@ -75,7 +75,11 @@ TEST(SixBitText, TheAlphabetUpperCaseQuestionMarksAndPadding) {
       {"MT.MITCHELL", 20, "MT.MITCHELL@@@@@@@@@"},
       {"Sea Wolf 2", 12, "SEA WOLF 2@@"},
       {"[\\]^_ !\"#$%&'()*+,-./:;<=>?", 27, "[\\]^_ !\"#$%&'()*+,-./:;<=>?"},
-      {"a{b}c|d~e`f\x7f\xc3\xa9", 13, "A?B?C?D?E?F???"},
+      {"a{b}c|d~e`f\x7f", 12, "A?B?C?D?E?F?"},
+      {"M\xc3\xb6we \xe2\x82\xac"
+       "5",
+       8, "M?WE ?5@"},  // one '?' for each UTF-8 character
+      {"\xc3\xa9\xc3\xa9\xc3\xa9", 2, "??"},
       {"AB@CD", 5, "AB@CD"},
       {"TWENTY ONE CHARACTERS", 20, "TWENTY ONE CHARACTER"},
       {"", 3, "@@@"},
@@ -101,6 +105,7 @@ TEST(SixBitText, TellsWhatDoesNotComeThrough) {
       {"SEA@WOLF", false, false, true},
       {"TWENTY CHARACTERS OK", false, false, false},
       {"TWENTY ONE CHARACTERS", true, false, false},
+      {"M\xc3\xb6we 20 characters.", false, true, false},  // 20 characters of 21 bytes
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -365,6 +370,16 @@ TEST(AisEncapsulation, ChannelsAlternateAndSequentialIdsCycle) {
   }
   EXPECT_EQ(channels, "ABBAABBAABBAABBAABBAABB");
   EXPECT_EQ(ids, "-0011223344556677889900");
+
+  // Message 24's two parts on one channel, the next message on the other.
+  sentences.clear();
+  encapsulation.AppendTogether(BitsOf(StaticDataA{}), BitsOf(StaticDataB{}), AisStation::Others,
+                               sentences);
+  encapsulation.Append(one, AisStation::Others, sentences);
+  ASSERT_EQ(sentences.size(), 3u);
+  EXPECT_EQ(sentences[0].substr(0, 14), "!AIVDM,1,1,,A,");
+  EXPECT_EQ(sentences[1].substr(0, 14), "!AIVDM,1,1,,A,");
+  EXPECT_EQ(sentences[2].substr(0, 14), "!AIVDM,1,1,,B,");
 }
 
 }  // namespace

@@ -110,13 +110,22 @@ int main() {
   try {
     AisEncapsulation encapsulation;
     Block block;
+    // A message 24's part A, until its part B comes: the two go out together.
+    std::optional<Block> partA;
     std::string line;
     const auto flush = [&] {
       if (block.empty()) return;
       std::vector<std::string> sentences;
       const AisStation station =
           Text(block, "station") == "own" ? AisStation::Own : AisStation::Others;
-      encapsulation.Append(BitsOfBlock(block), station, sentences);
+      if (partA && Text(block, "type") == "24B" && Text(block, "mmsi") == Text(*partA, "mmsi")) {
+        encapsulation.AppendTogether(BitsOfBlock(*partA), BitsOfBlock(block), station, sentences);
+        partA.reset();
+      } else if (Text(block, "type") == "24A") {
+        partA = block;
+      } else {
+        encapsulation.Append(BitsOfBlock(block), station, sentences);
+      }
       for (const std::string& sentence : sentences) std::cout << sentence << "\r\n";
       block.clear();
     };
