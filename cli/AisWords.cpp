@@ -97,6 +97,9 @@ TrafficChoice TrafficOfWords(const std::vector<std::pair<std::string, std::strin
                    sent + "\"",
                file);
       }
+      if (value.find('@') != std::string::npos) {
+        Refuse(option, "\"" + value + "\"", "receivers end a name at its '@'", file);
+      }
       target.name = sent;
       nameNamed.back() = true;
     } else if (option == "--ais-class") {

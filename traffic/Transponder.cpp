@@ -96,19 +96,18 @@ void Transponder::Encode(const TransponderReport& report, double utcDay, int sta
       break;
     }
     case AisReport::StaticPartA: {
-      StaticDataA m;
-      m.mmsi = id.mmsi;
-      m.name = id.name;
-      bits = BitsOf(m);
-      break;
+      // Both parts at once, on one channel: receivers join the parts heard on one channel.
+      StaticDataA a;
+      a.mmsi = id.mmsi;
+      a.name = id.name;
+      StaticDataB b;
+      b.mmsi = id.mmsi;
+      b.shipType = static_cast<uint8_t>(id.shipType);
+      encapsulation.AppendTogether(BitsOf(a), BitsOf(b), id.station, sentences);
+      return;
     }
-    case AisReport::StaticPartB: {
-      StaticDataB m;
-      m.mmsi = id.mmsi;
-      m.shipType = static_cast<uint8_t>(id.shipType);
-      bits = BitsOf(m);
-      break;
-    }
+    case AisReport::StaticPartB:
+      return;  // sent with part A
   }
   encapsulation.Append(bits, id.station, sentences);
 }
