@@ -62,10 +62,12 @@ void Traffic::StartOver(DayNumberTime moment) {
 
 void Traffic::After(const Epoch& own, EpochOutput& output) {
   const ReceiverFix* fix = own.Fix();
-  if (!own.read || !fix || !fix->utc.known) return;
-  // The replay's moment as the track has it, and how far the sentences' clock is moved on.
+  if (!own.read || (fix && !fix->utc.known)) return;
+  // The replay's moment as the track has it, and how far the sentences' clock is moved on (a
+  // log sent as recorded has no fix of its own built, and its times are not moved).
   const DayNumberTime moment = PointUtc(*own.read, zone_);
-  const double shiftDays = UtcDayOf(fix->utc) - moment;
+  if (own.read->point.time == kMissingField) return;
+  const double shiftDays = fix ? UtcDayOf(fix->utc) - moment : 0;
   if (!start_ || (last_ && moment < *last_)) {
     StartOver(moment);
   } else if (jumped_) {
@@ -102,8 +104,12 @@ void Traffic::After(const Epoch& own, EpochOutput& output) {
   if (own_) {
     scratch_.clear();
     std::optional<TargetState> state;
-    if (fix->located && fix->valid) {
+    if (fix && fix->located && fix->valid) {
       state = TargetState{fix->latitude, fix->longitude, fix->speed, fix->course};
+    } else if (!fix && !own.read->fixLost) {
+      const SourcePoint& read = *own.read;
+      state = TargetState{read.point.latitude, read.point.longitude,
+                          read.speedKnots.value_or(0), read.courseDegrees.value_or(0)};
     }
     own_->Until((moment - *start_) * kSecondsPerDay, [&](double) { return state; }, scratch_);
     for (const TransponderReport& report : scratch_) {
