@@ -15,6 +15,7 @@ build/linux/bin/bench_feeds "${FEEDS_SENTENCES:-50}"
 python3 bench/feeds_memory.py build/linux/bin/trailcast-cli build/bench/track-1000000.plt
 python3 bench/page_cost.py build/linux/bin/trailcast-cli build/bench/track-1000000.plt
 python3 bench/tcp_clients.py build/linux/bin/trailcast-cli 1000 300 3
+python3 bench/ais_targets.py build/linux/bin/trailcast-cli
 SENTENCES=full python3 bench/tcp_clients.py build/linux/bin/trailcast-cli 1000 300 3
 [ -f build/bench/track-1000000.gpx ] || python3 bench/make_gpx.py build/bench/track-1000000.gpx
 build/linux/bin/bench_gpx_read build/bench/track-1000000.gpx
