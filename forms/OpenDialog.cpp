@@ -28,7 +28,23 @@ DWORD SystemFlags(TOpenOptions options) {
   if (options & ofEnableSizing) flags |= OFN_ENABLESIZING;
   if (options & ofPathMustExist) flags |= OFN_PATHMUSTEXIST;
   if (options & ofFileMustExist) flags |= OFN_FILEMUSTEXIST;
+  if (options & ofAllowMultiSelect) flags |= OFN_ALLOWMULTISELECT;
   return flags;
+}
+
+// The system's answer to a dialog of several files: one file alone is its full path; several are
+// the folder and then each name, NUL after NUL.
+std::vector<std::string> ChosenFiles(const std::vector<char>& answer) {
+  std::vector<std::string> parts;
+  for (const char* part = answer.data(); *part; part += parts.back().size() + 1) {
+    parts.emplace_back(part);
+  }
+  if (parts.size() <= 1) return parts;
+  std::string folder = parts.front();
+  if (!folder.empty() && folder.back() != '\\') folder += '\\';
+  std::vector<std::string> files;
+  for (size_t i = 1; i < parts.size(); ++i) files.push_back(folder + parts[i]);
+  return files;
 }
 
 }  // namespace
@@ -40,8 +56,10 @@ FileDialogHandler SetFileDialogHandler(FileDialogHandler handler) {
 }
 
 bool TOpenDialog::Execute() {
-  // Room for a long path; the dialog refuses (and answers false) when a name does not fit.
-  std::vector<char> file(std::max<size_t>(FileName.size() + 1, 4096), '\0');
+  // Room for a long path, or for many names; the dialog refuses (and answers false) when they do
+  // not fit.
+  const size_t room = Options & ofAllowMultiSelect ? 65536 : 4096;
+  std::vector<char> file(std::max<size_t>(FileName.size() + 2, room), '\0');
   std::copy(FileName.begin(), FileName.end(), file.begin());
   const std::string filter = SystemFilter(Filter);
 
@@ -57,6 +75,10 @@ bool TOpenDialog::Execute() {
 
   const bool confirmed =
       CurrentHandler() ? CurrentHandler()(request) : GetOpenFileNameA(&request) != FALSE;
-  if (confirmed) FileName = file.data();
+  if (confirmed) {
+    Files =
+        Options & ofAllowMultiSelect ? ChosenFiles(file) : std::vector<std::string>{file.data()};
+    FileName = Files.empty() ? std::string() : Files.front();
+  }
   return confirmed;
 }

@@ -12,6 +12,11 @@ std::string TcpItemText(uint16_t port) { return "Serve NMEA on TCP port " + std:
 
 std::string RouteItemText(int knots) { return "Drive routes at " + std::to_string(knots) + " kn"; }
 
+// "Other vessels' tracks (2)...": how many are chosen, none without a number.
+std::string AisItemText(size_t files) {
+  return "Other vessels' tracks" + (files ? " (" + std::to_string(files) + ")" : "") + "...";
+}
+
 UINT CheckedIf(bool on) { return MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED); }
 
 }  // namespace
@@ -41,6 +46,8 @@ void AddReplayMenu(HWND window) {
   AppendMenuA(menu, MF_STRING, kMenuSmoothMotion, "Smooth motion (a fix every second)");
   AppendMenuA(menu, MF_STRING, kMenuFullSentences, "Full receiver sentences");
   AppendMenuA(menu, MF_STRING, kMenuBrowserPage, "Show the replay in the browser");
+  AppendMenuA(menu, MF_STRING, kMenuAisTracks, AisItemText(0).c_str());
+  AppendMenuA(menu, MF_STRING | MF_GRAYED, kMenuNoAisTracks, "No other vessels");
 }
 
 void ShowReplayMenu(HWND window, const ReplayOptions& options) {
@@ -58,6 +65,10 @@ void ShowReplayMenu(HWND window, const ReplayOptions& options) {
   CheckMenuItem(menu, kMenuSmoothMotion, CheckedIf(options.smoothMotion));
   CheckMenuItem(menu, kMenuFullSentences, CheckedIf(options.fullSentences));
   CheckMenuItem(menu, kMenuBrowserPage, CheckedIf(options.browserPage));
+  ModifyMenuA(menu, kMenuAisTracks, MF_BYCOMMAND | MF_STRING, kMenuAisTracks,
+              AisItemText(options.aisTracks.size()).c_str());
+  EnableMenuItem(menu, kMenuNoAisTracks,
+                 MF_BYCOMMAND | (options.aisTracks.empty() ? MF_GRAYED : MF_ENABLED));
 }
 
 std::optional<ReplayOptions> AfterMenuCommand(const ReplayOptions& options, WPARAM command) {
@@ -80,6 +91,8 @@ std::optional<ReplayOptions> AfterMenuCommand(const ReplayOptions& options, WPAR
   } else if (id == kMenuFullSentences) {
     after.fullSentences = !options.fullSentences;
     after.standardSentences = options.standardSentences || after.fullSentences;
+  } else if (id == kMenuNoAisTracks) {
+    after.aisTracks.clear();
   } else {
     return std::nullopt;
   }
@@ -92,4 +105,8 @@ bool IsTcpServerCommand(WPARAM command) {
 
 bool IsBrowserPageCommand(WPARAM command) {
   return (static_cast<UINT>(command) & kCommandMask) == kMenuBrowserPage;
+}
+
+bool IsAisTracksCommand(WPARAM command) {
+  return (static_cast<UINT>(command) & kCommandMask) == kMenuAisTracks;
 }

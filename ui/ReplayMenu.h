@@ -18,6 +18,8 @@ enum ReplayMenuId : UINT {
   kMenuSmoothMotion = 0x0240,
   kMenuFullSentences = 0x0250,
   kMenuBrowserPage = 0x0260,
+  kMenuAisTracks = 0x0270,    // opens the dialog of the other vessels' track files
+  kMenuNoAisTracks = 0x0280,  // clears them; greyed while there are none
 };
 
 // The menu id of a speed: kMenuFixedDelay for kFixedDelay.
@@ -26,16 +28,20 @@ UINT SpeedMenuId(int speed);
 // Appends the separator and the items to `window`'s system menu.
 void AddReplayMenu(HWND window);
 
-// Puts the check marks (and the TCP port into its item's text) as `options` say.
+// Puts the check marks (and the TCP port, the number of other vessels into their items' texts)
+// as `options` say.
 void ShowReplayMenu(HWND window, const ReplayOptions& options);
 
 // The options after choosing the item `command` (a WM_SYSCOMMAND's wParam), except the TCP
-// server, whose switching can fail; nothing when `command` is not one of the pace, sentence or
-// loop items.
+// server, whose switching can fail, and the other vessels' dialog; nothing when `command` is not
+// one of the pace, sentence, loop or "No other vessels" items.
 std::optional<ReplayOptions> AfterMenuCommand(const ReplayOptions& options, WPARAM command);
 
 // Whether `command` is the TCP server's item.
 bool IsTcpServerCommand(WPARAM command);
+
+// Whether `command` is the item that opens the dialog of the other vessels' track files.
+bool IsAisTracksCommand(WPARAM command);
 
 // Whether `command` is the item of the live map page in the browser (its switching can fail too).
 bool IsBrowserPageCommand(WPARAM command);

@@ -5,8 +5,8 @@
 
 namespace {
 
-constexpr const char* kKeys[] = {"Speed", "Sentences",   "TcpServer", "TcpPort", "TcpAddress",
-                                 "Loop",  "GroundSpeed", "Rate",      "HttpPort"};
+constexpr const char* kKeys[] = {"Speed", "Sentences",   "TcpServer", "TcpPort",  "TcpAddress",
+                                 "Loop",  "GroundSpeed", "Rate",      "HttpPort", "AisTracks"};
 // Faster than any ship or car; a hand-edited speed beyond it is taken as this.
 constexpr int kMostRouteSpeed = 1000;
 
@@ -18,6 +18,27 @@ std::optional<int> Digits(const std::optional<std::string>& text) {
   auto [stop, error] = std::from_chars(text->data(), end, value);
   if (error != std::errc() || stop != end || (*text)[0] == '-') return std::nullopt;
   return value;
+}
+
+// The paths of a joined list; empty pieces (a hand-edited "||" or a trailing '|') are none.
+std::vector<std::string> SplitPaths(const std::string& joined) {
+  std::vector<std::string> paths;
+  for (size_t at = 0; at <= joined.size();) {
+    size_t end = joined.find(kAisTrackSeparator, at);
+    if (end == std::string::npos) end = joined.size();
+    if (end > at) paths.push_back(joined.substr(at, end - at));
+    at = end + 1;
+  }
+  return paths;
+}
+
+std::string JoinPaths(const std::vector<std::string>& paths) {
+  std::string joined;
+  for (const std::string& path : paths) {
+    if (!joined.empty()) joined += kAisTrackSeparator;
+    joined += path;
+  }
+  return joined;
 }
 
 }  // namespace
@@ -56,6 +77,9 @@ ReplayOptions ReadReplayOptions(const ReplayKeyReader& read) {
     options.browserPage = true;
     options.httpPort = static_cast<uint16_t>(*http);
   }
+  if (const std::optional<std::string> tracks = read("AisTracks")) {
+    options.aisTracks = SplitPaths(*tracks);
+  }
   return options;
 }
 
@@ -79,5 +103,8 @@ void WriteReplayOptions(const ReplayOptions& options, const ReplayKeyWriter& wri
   if (options.smoothMotion || stored("Rate")) write("Rate", options.smoothMotion ? "1" : "0");
   if (options.browserPage || options.httpPort != 0 || stored("HttpPort")) {
     write("HttpPort", options.browserPage ? std::to_string(options.httpPort) : "0");
+  }
+  if (!options.aisTracks.empty() || stored("AisTracks")) {
+    write("AisTracks", JoinPaths(options.aisTracks));
   }
 }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 inline constexpr int kFixedDelay = 0;
 // The speeds the menu offers: factors of the recorded pace.
@@ -15,6 +16,8 @@ inline constexpr uint16_t kDefaultTcpPort = 10110;
 inline constexpr char kDefaultTcpAddress[] = "127.0.0.1";
 // The speed routes are driven at unless the settings file names another.
 inline constexpr int kDefaultRouteSpeed = 10;
+// Joins the other vessels' paths in the settings file: no Windows path holds it.
+inline constexpr char kAisTrackSeparator = '|';
 
 struct ReplayOptions {
   int speed = kFixedDelay;  // a factor of kRecordedSpeeds, or kFixedDelay
@@ -34,6 +37,9 @@ struct ReplayOptions {
   // when the page is first switched on (0 until then) and kept while it is off.
   bool browserPage = false;
   uint16_t httpPort = 0;
+  // Other vessels' track files, each sent as an AIS target beside the replayed track; none: no
+  // targets.
+  std::vector<std::string> aisTracks;
 
   bool operator==(const ReplayOptions&) const = default;
 };
@@ -52,6 +58,7 @@ bool AnyReplayKeyStored(const ReplayKeyReader& read);
 // Writes every key: Speed, Sentences (Map, Standard, or Full once the full cycle is chosen),
 // TcpServer (1 or 0), TcpPort (kept while the server is off), TcpAddress, Loop; GroundSpeed (0:
 // off) and Rate (1: smooth motion, 0: off) only once they are used or stored, so that a file from
-// before them keeps its contents; HttpPort likewise (the page's port, 0: off).
+// before them keeps its contents; HttpPort likewise (the page's port, 0: off), and AisTracks (the
+// other vessels' paths joined by kAisTrackSeparator, empty: none).
 void WriteReplayOptions(const ReplayOptions& options, const ReplayKeyWriter& write,
                         const ReplayKeyReader& stored);

@@ -13,6 +13,7 @@
 #include "ui/GivenFiles.h"
 #include "ui/ReplayMenu.h"
 #include "ui/Settings.h"
+#include "ui/WindowTraffic.h"
 
 TForm1* Form1 = nullptr;
 
@@ -58,6 +59,10 @@ TForm1::TForm1(TComponent* owner, MovingMapApi& map)
   OpenDialog1->Title = "Open Aquilmap Track File";
   OpenDialog1->Filter = FormatsDialogFilter();
   OpenDialog1->Options = ofHideReadOnly | ofEnableSizing | ofPathMustExist | ofFileMustExist;
+  AisDialog = new TOpenDialog(this);
+  AisDialog->Title = "Other Vessels' Track Files";
+  AisDialog->Filter = FormatsDialogFilter();
+  AisDialog->Options = OpenDialog1->Options | ofAllowMultiSelect;
 
   // The roll-up button subclasses the window at once, so it sees every message first.
   WinRoller1 = new TWinRoller(this);
@@ -121,6 +126,13 @@ void TForm1::bStopClick(TObject*) { TogglePause(host_); }
 
 void TForm1::bStartClick(TObject*) {
   ChooseReplay();
+  // Every vessel's file is read to its first timed point before the map is sent anything. Until
+  // this Start's run has begun, a stop asked of an earlier run is not this one's.
+  const uint64_t ownRun = context_.runGeneration + 1;
+  const std::unique_ptr<Traffic> traffic = CheckedWindowTraffic(
+      replayOptions_.aisTracks, context_.clock, context_.choice.zone,
+      [this, ownRun] { return context_.runGeneration == ownRun && StopRequested; });
+  context_.choice.traffic = traffic.get();
   const std::string file = cFname->Text();
   const bool followed =
       browser_.Follow(context_.choice, file.substr(file.find_last_of("\\/:") + 1), PaceText());
@@ -180,6 +192,10 @@ void TForm1::FormDestroy(TObject*) {
 }
 
 bool TForm1::FormSystemCommand(WPARAM command) {
+  if (IsAisTracksCommand(command)) {
+    ChooseAisTracks();
+    return true;
+  }
   if (IsTcpServerCommand(command)) {
     SwitchTcpServer(!replayOptions_.tcpServer);
     return true;
@@ -193,6 +209,13 @@ bool TForm1::FormSystemCommand(WPARAM command) {
   replayOptions_ = *after;
   ShowReplayOptions();
   return true;
+}
+
+void TForm1::ChooseAisTracks() {
+  AisDialog->FileName.clear();
+  if (!AisDialog->Execute()) return;
+  replayOptions_.aisTracks = AisDialog->Files;
+  ShowReplayOptions();
 }
 
 void TForm1::ShowReplayOptions() {

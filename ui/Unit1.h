@@ -36,6 +36,7 @@ class TForm1 : public TForm {
   TEdit* cFname;
   TLabel* Label2;
   TWinRoller* WinRoller1;
+  TOpenDialog* AisDialog;  // the other vessels' track files
 
   void bSelectClick(TObject* Sender);
   void bStopClick(TObject* Sender);
@@ -70,6 +71,9 @@ class TForm1 : public TForm {
   void StopBeforeChoosing();
   // Shows the options in the menu and the delay box.
   void ShowReplayOptions();
+  // The other vessels' dialog: the files confirmed in it replace those before; cancelled, they
+  // stay.
+  void ChooseAisTracks();
   // Switches the TCP server on or off; a server that cannot start is reported and stays off.
   void SwitchTcpServer(bool on);
   // Switches the live map page on or off; on, the browser opens it when `show`. A port that

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "forms/Forms.h"
 #include "forms/OpenDialog.h"
 #include "forms/Screen.h"
@@ -83,6 +87,38 @@ TEST(OpenDialog, AsksTheSystemWithItsTitleFilterAndOptions) {
   EXPECT_FALSE(dialog.Execute());
   EXPECT_EQ(dialog.FileName, "C:\\tracks\\ride.plt");
   SetFileDialogHandler(std::move(previous));
+}
+
+// The system answers several files as the folder and each name after it, NUL-separated; one file
+// alone as its full path.
+TEST(OpenDialog, GivesEveryFileOfSeveralChosenByItsFullPath) {
+  struct Case {
+    std::string answer;  // as the system writes it, without the last NUL
+    std::vector<std::string> files;
+  } cases[] = {
+      {std::string("C:\\tracks\0ferry.gpx\0ride.plt\0", 29),
+       {"C:\\tracks\\ferry.gpx", "C:\\tracks\\ride.plt"}},
+      {std::string("C:\\\0a.plt\0b.kml\0", 16), {"C:\\a.plt", "C:\\b.kml"}},
+      {std::string("C:\\tracks\\ride.plt\0", 19), {"C:\\tracks\\ride.plt"}},
+  };
+  TOpenDialog dialog(nullptr);
+  dialog.Options = ofFileMustExist | ofAllowMultiSelect;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.files.back());
+    DWORD flags = 0;
+    FileDialogHandler previous = SetFileDialogHandler([&](OPENFILENAMEA& request) {
+      flags = request.Flags;
+      EXPECT_GE(request.nMaxFile, 32768u);
+      std::copy(c.answer.begin(), c.answer.end(), request.lpstrFile);
+      request.lpstrFile[c.answer.size()] = '\0';
+      return true;
+    });
+    EXPECT_TRUE(dialog.Execute());
+    SetFileDialogHandler(std::move(previous));
+    EXPECT_EQ(flags & OFN_ALLOWMULTISELECT, static_cast<DWORD>(OFN_ALLOWMULTISELECT));
+    EXPECT_EQ(dialog.Files, c.files);
+    EXPECT_EQ(dialog.FileName, c.files.front());
+  }
 }
 
 }  // namespace

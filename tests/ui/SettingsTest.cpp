@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
+#include "forms/OpenDialog.h"
 #include "forms/Screen.h"
 #include "tests/forms/FormsTestSupport.h"
 #include "tests/support/FileBytes.h"
@@ -285,6 +288,75 @@ TEST(ReplaySettings, AreWrittenOnlyOnceAnOptionDiffersFromItsDefault) {
   EXPECT_EQ(ReadSetting("Replay", "Speed", "absent"), "5");
   ProgramUse(dir.Path()).End();
   EXPECT_EQ(ReadSetting("Replay", "Speed", "absent"), "5");
+}
+
+// The other vessels' files are one key of paths joined by '|', read back at the start and written
+// back as they are; once stored, the key stays (empty: none), as GroundSpeed does.
+TEST(ReplaySettings, OtherVesselsTracksAreOneKeyOfPathsJoinedByABar) {
+  const std::string system = "[System]\r\nLeft=100\r\nTop=100\r\nDelay=500\r\n";
+  const std::string rest =
+      "Speed=0\r\nSentences=Map\r\nTcpServer=0\r\nTcpPort=10110\r\nTcpAddress=127.0.0.1\r\n"
+      "Loop=0\r\n";
+  struct Case {
+    std::string stored;  // the key's value
+    std::vector<std::string> tracks;
+    std::string item;     // the menu item's text
+    std::string written;  // the key's value at the end
+  } cases[] = {
+      {"C:\\Tracks\\ferry.gpx|D:\\My Tracks\\ride one.plt",
+       {"C:\\Tracks\\ferry.gpx", "D:\\My Tracks\\ride one.plt"},
+       "Other vessels' tracks (2)...",
+       "C:\\Tracks\\ferry.gpx|D:\\My Tracks\\ride one.plt"},
+      {"C:\\a.plt", {"C:\\a.plt"}, "Other vessels' tracks (1)...", "C:\\a.plt"},
+      // Hand-edited: empty pieces are no file.
+      {"|C:\\a.plt||C:\\b.kml|",
+       {"C:\\a.plt", "C:\\b.kml"},
+       "Other vessels' tracks (2)...",
+       "C:\\a.plt|C:\\b.kml"},
+      {"", {}, "Other vessels' tracks...", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    TempDir dir;
+    const std::string ini = dir.File("Trailcast.ini");
+    WriteFileBytes(ini, system + "[Replay]\r\nAisTracks=" + c.stored + "\r\n");
+    ProgramUse use(dir.Path());
+    EXPECT_EQ(Form1->Options().aisTracks, c.tracks);
+    char text[128] = {};
+    HMENU menu = GetSystemMenu(Form1->Handle(), FALSE);
+    GetMenuStringA(menu, kMenuAisTracks, text, sizeof text, MF_BYCOMMAND);
+    EXPECT_EQ(text, c.item);
+    EXPECT_EQ((GetMenuState(menu, kMenuNoAisTracks, MF_BYCOMMAND) & MF_GRAYED) != 0,
+              c.tracks.empty());
+    EXPECT_EQ(use.Boxes(), std::vector<std::string>{});
+    use.End();
+    EXPECT_EQ(ReadFileBytes(ini), system + "[Replay]\r\nAisTracks=" + c.written + "\r\n" + rest);
+  }
+
+  // Chosen in a program that never had them, the key comes after the others; cleared, it stays.
+  TempDir fresh;
+  const std::string ini = fresh.File("Trailcast.ini");
+  {
+    ProgramUse use(fresh.Path());
+    FileDialogHandler previous = SetFileDialogHandler([](OPENFILENAMEA& request) {
+      const std::string answer("C:\\Tracks\0ferry.gpx\0ride.plt\0", 29);
+      std::copy(answer.begin(), answer.end(), request.lpstrFile);
+      request.lpstrFile[answer.size()] = '\0';
+      return true;
+    });
+    SendMessageA(Form1->Handle(), WM_SYSCOMMAND, kMenuAisTracks, 0);
+    SetFileDialogHandler(std::move(previous));
+    use.End();
+  }
+  EXPECT_EQ(ReadFileBytes(ini), system + "[Replay]\r\n" + rest +
+                                    "AisTracks=C:\\Tracks\\ferry.gpx|C:\\Tracks\\ride.plt\r\n");
+  {
+    ProgramUse use(fresh.Path());
+    EXPECT_EQ(Form1->Options().aisTracks.size(), 2u);
+    SendMessageA(Form1->Handle(), WM_SYSCOMMAND, kMenuNoAisTracks, 0);
+    use.End();
+  }
+  EXPECT_EQ(ReadFileBytes(ini), system + "[Replay]\r\n" + rest + "AisTracks=\r\n");
 }
 
 TEST(Settings, AnUnwritableDirectoryIsReportedOnceAndTheProgramStillEnds) {

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
+#include <set>
 
 #include "forms/OpenDialog.h"
 #include "platform/win32/HandleOwner.h"
@@ -523,6 +525,233 @@ TEST_F(MainWindow, APortInUseIsReportedAndLeavesTheItemUnchecked) {
   EXPECT_EQ(boxes_.Texts(), std::vector<std::string>{expected});
   EXPECT_FALSE(Checked(kMenuTcpServer));
   EXPECT_FALSE(Form1->Options().tcpServer);
+}
+
+// The menu's dialog of the other vessels: several files at once in the formats of the window's own
+// dialog; confirmed, they replace those before; cancelled, they stay; "No other vessels" clears.
+TEST_F(MainWindow, OtherVesselsAreChosenInTheirDialogAndClearedFromTheMenu) {
+  const auto greyed = [](UINT id) {
+    return (GetMenuState(GetSystemMenu(Form1->Handle(), FALSE), id, MF_BYCOMMAND) & MF_GRAYED) != 0;
+  };
+  struct Asked {
+    std::string filter;
+    DWORD flags = 0;
+  };
+  const auto asked = [](OPENFILENAMEA& request, Asked& into) {
+    for (const char* f = request.lpstrFilter; *f; f += std::strlen(f) + 1) {
+      into.filter += std::string(f) + "|";
+    }
+    into.flags = request.Flags;
+  };
+  EXPECT_EQ(ItemText(kMenuAisTracks), "Other vessels' tracks...");
+  EXPECT_TRUE(greyed(kMenuNoAisTracks));
+
+  Asked own, vessels;
+  FileDialogHandler previous = SetFileDialogHandler([&](OPENFILENAMEA& request) {
+    asked(request, own);
+    return false;
+  });
+  Click(Form1->bSelect);
+  struct Case {
+    std::string answer;  // the system's answer, without its last NUL; empty: cancelled
+    std::vector<std::string> tracks;
+    std::string item;
+  } cases[] = {
+      {std::string("C:\\Tracks\0ferry.gpx\0ride.plt\0", 29),
+       {"C:\\Tracks\\ferry.gpx", "C:\\Tracks\\ride.plt"},
+       "Other vessels' tracks (2)..."},
+      {"", {"C:\\Tracks\\ferry.gpx", "C:\\Tracks\\ride.plt"}, "Other vessels' tracks (2)..."},
+      {std::string("C:\\Tracks\\walk.kml\0", 19),
+       {"C:\\Tracks\\walk.kml"},
+       "Other vessels' tracks (1)..."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.item);
+    SetFileDialogHandler([&](OPENFILENAMEA& request) {
+      vessels = {};
+      asked(request, vessels);
+      std::copy(c.answer.begin(), c.answer.end(), request.lpstrFile);
+      request.lpstrFile[c.answer.size()] = '\0';
+      return !c.answer.empty();
+    });
+    SystemCommand(kMenuAisTracks);
+    EXPECT_EQ(Form1->Options().aisTracks, c.tracks);
+    EXPECT_EQ(ItemText(kMenuAisTracks), c.item);
+    EXPECT_FALSE(greyed(kMenuNoAisTracks));
+    EXPECT_EQ(vessels.filter, own.filter);
+    EXPECT_TRUE(vessels.flags & OFN_ALLOWMULTISELECT);
+    EXPECT_TRUE(vessels.flags & OFN_FILEMUSTEXIST);
+  }
+  SetFileDialogHandler(std::move(previous));
+  EXPECT_NE(own.filter.find("|GPX files|*.gpx|"), std::string::npos) << own.filter;
+
+  SystemCommand(kMenuNoAisTracks);
+  EXPECT_TRUE(Form1->Options().aisTracks.empty());
+  EXPECT_EQ(ItemText(kMenuAisTracks), "Other vessels' tracks...");
+  EXPECT_TRUE(greyed(kMenuNoAisTracks));
+  EXPECT_EQ(Form1->cFname->Text(), "");  // the track file is not one of them
+}
+
+// One AIS message of !AIVDM sentences, its payload joined and read as six-bit numbers.
+struct AisMessage {
+  std::string bits;  // '0' and '1'
+
+  int Number(size_t from, size_t count) const {
+    int value = 0;
+    for (size_t i = from; i < from + count && i < bits.size(); ++i)
+      value = value * 2 + (bits[i] == '1');
+    return value;
+  }
+  // A six-bit text of `characters` from bit `from`, without its '@' padding and trailing blanks.
+  std::string Text(size_t from, int characters) const {
+    std::string text;
+    for (int i = 0; i < characters; ++i) {
+      const int v = Number(from + 6 * i, 6);
+      text += static_cast<char>(v < 32 ? v + 64 : v);
+    }
+    text.erase(text.find_last_not_of("@ ") + 1);
+    return text;
+  }
+};
+
+std::vector<std::string> Fields(const std::string& sentence) {
+  std::vector<std::string> fields;
+  for (size_t at = 0;;) {
+    const size_t comma = sentence.find(',', at);
+    fields.push_back(sentence.substr(at, comma - at));
+    if (comma == std::string::npos) return fields;
+    at = comma + 1;
+  }
+}
+
+// The messages of the !AIVDM sentences among `lines`, a message of several sentences joined.
+std::vector<AisMessage> AisMessages(const std::vector<std::string>& lines) {
+  std::vector<AisMessage> messages;
+  std::string payload;
+  for (const std::string& line : lines) {
+    if (line.rfind("!AIVDM,", 0) != 0) continue;
+    const std::vector<std::string> f = Fields(line);
+    if (f.size() != 7) continue;
+    if (f[2] == "1") payload.clear();
+    payload += f[5];
+    if (f[2] != f[1]) continue;
+    AisMessage message;
+    for (const char c : payload) {
+      int v = c - 48;
+      if (v > 40) v -= 8;
+      for (int bit = 5; bit >= 0; --bit) message.bits += (v >> bit & 1) ? '1' : '0';
+    }
+    messages.push_back(std::move(message));
+  }
+  return messages;
+}
+
+std::vector<std::string> LinesOf(const std::string& stream) {
+  std::vector<std::string> lines;
+  for (size_t at = 0, end; (end = stream.find("\r\n", at)) != std::string::npos; at = end + 2)
+    lines.push_back(stream.substr(at, end - at));
+  return lines;
+}
+
+// The vessels chosen in the settings file go out on the TCP server as AIS targets, between own
+// ship's cycles, each with its default MMSI and its file's name; the map gets own ship alone,
+// exactly as without them.
+TEST_F(MainWindow, OtherVesselsReachTheTcpServerAsAisTargetsAndNeverTheMap) {
+  uint16_t port = 0;
+  {
+    LoopbackSocket free;
+    port = free.Listen();
+  }
+  const std::string ferry = settings_.File("ferry.plt"), ride = settings_.File("ride one.plt");
+  WriteFileBytes(ferry, TrackText(7, 20, 0.001));
+  WriteFileBytes(ride, TrackText(4, 40, -0.002));
+  LoopbackSocket probe;
+  RestartWith(*app_, map_, settings_.File("Trailcast.ini"),
+              "TcpPort=" + std::to_string(port) + "\r\nAisTracks=" + ferry + "|" + ride + "\r\n");
+  EXPECT_EQ(ItemText(kMenuAisTracks), "Other vessels' tracks (2)...");
+  ASSERT_TRUE(probe.Connect(port));
+
+  Prepare(3, "0");
+  Click(Form1->bStart);
+  EXPECT_EQ(boxes_.Texts(), std::vector<std::string>{});
+  EXPECT_EQ(Form1->cGPSstring->Text(), "File finished");
+  SystemCommand(kMenuTcpServer);  // writes out what is queued and closes the connection
+  const std::vector<std::string> lines = LinesOf(probe.ReceiveLines(100000));
+
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_TRUE(IsStandard(lines[0], "$GPGGA,")) << lines[0];
+  int rmc = 0;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    SCOPED_TRACE(lines[i]);
+    EXPECT_TRUE(lines[i].rfind("$GP", 0) == 0 || lines[i].rfind("!AIVDM,", 0) == 0);
+    // A cycle is never split by a target's report.
+    if (lines[i].rfind("$GPGGA,", 0) == 0) {
+      ASSERT_LT(i + 1, lines.size());
+      EXPECT_TRUE(IsStandard(lines[i + 1], "$GPRMC,")) << lines[i + 1];
+    }
+    rmc += lines[i].rfind("$GPRMC,", 0) == 0;
+  }
+  EXPECT_EQ(rmc, 3);
+  std::map<int, std::set<int>> typesOf;  // by MMSI
+  std::map<int, std::string> nameOf;
+  for (const AisMessage& message : AisMessages(lines)) {
+    const int type = message.Number(0, 6), mmsi = message.Number(8, 30);
+    typesOf[mmsi].insert(type);
+    if (type == 5) nameOf[mmsi] = message.Text(112, 20);
+  }
+  EXPECT_EQ(typesOf, (std::map<int, std::set<int>>{{200000001, {1, 5}}, {200000002, {1, 5}}}));
+  EXPECT_EQ(nameOf, (std::map<int, std::string>{{200000001, "FERRY"}, {200000002, "RIDE ONE"}}));
+
+  // The map's form, as without targets: nothing for the first point, then two a point.
+  const std::vector<std::string> map = map_.SentenceTexts();
+  EXPECT_EQ(map.size(), 4u);
+  EXPECT_TRUE(std::none_of(map.begin(), map.end(), [](const std::string& s) {
+    return s.find("AIVD") != std::string::npos;
+  }));
+}
+
+// A vessel's file that cannot be used is said in the error box, naming it, before anything is
+// sent: the map and the TCP server's client get nothing.
+TEST_F(MainWindow, AVesselsFileThatCannotBeUsedIsSaidAndNothingIsSent) {
+  uint16_t port = 0;
+  {
+    LoopbackSocket free;
+    port = free.Listen();
+  }
+  const std::string good = settings_.File("ferry.plt");
+  WriteFileBytes(good, TrackText(4, 20, 0.001));
+  const std::string route = settings_.File("route.gpx");
+  WriteFileBytes(route,
+                 "<?xml version=\"1.0\"?><gpx version=\"1.1\" creator=\"test\" "
+                 "xmlns=\"http://www.topografix.com/GPX/1/1\"><rte><rtept lat=\"54.32\" "
+                 "lon=\"10.14\"/><rtept lat=\"54.33\" lon=\"10.14\"/></rte></gpx>");
+  struct Case {
+    std::string file;
+    std::string says;  // a part of the message after the file's name
+  } cases[] = {
+      {settings_.File("gone.plt"), ""},
+      {route, "no point with a time"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    LoopbackSocket probe;
+    RestartWith(
+        *app_, map_, settings_.File("Trailcast.ini"),
+        "TcpPort=" + std::to_string(port) + "\r\nAisTracks=" + good + "|" + c.file + "\r\n");
+    ASSERT_TRUE(probe.Connect(port));
+    boxes_.boxes.clear();
+    const size_t callsBefore = map_.Names().size();
+    Prepare(3, "0");
+    Click(Form1->bStart);
+    ASSERT_EQ(boxes_.Texts().size(), 1u);
+    const std::string text = boxes_.Texts()[0];
+    EXPECT_EQ(text.rfind("--ais " + c.file + ": ", 0), 0u) << text;
+    EXPECT_NE(text.find(c.says), std::string::npos) << text;
+    EXPECT_EQ(map_.Names().size(), callsBefore);  // not even asked whether it runs
+    EXPECT_TRUE(Form1->bStart->Enabled());
+    SystemCommand(kMenuTcpServer);
+    EXPECT_EQ(probe.ReceiveLines(1), "");
+  }
 }
 
 }  // namespace
