@@ -45,14 +45,6 @@ std::optional<double> Knots(const std::string& text) {
 
 }  // namespace
 
-std::string DefaultVesselName(const std::string& file) {
-  const size_t slash = file.find_last_of("/\\");
-  std::string name = slash == std::string::npos ? file : file.substr(slash + 1);
-  const size_t dot = name.find_last_of('.');
-  if (dot != std::string::npos && dot > 0) name.resize(dot);
-  return name;
-}
-
 TrafficChoice TrafficOfWords(const std::vector<std::pair<std::string, std::string>>& words,
                              const std::string* ownMmsi) {
   TrafficChoice traffic;

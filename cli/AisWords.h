@@ -14,6 +14,3 @@
 // is given twice, a name AIS cannot carry, an option before any --ais.
 TrafficChoice TrafficOfWords(const std::vector<std::pair<std::string, std::string>>& words,
                              const std::string* ownMmsi);
-
-// The name a vessel is given when none is named: its file's name without folder and extension.
-std::string DefaultVesselName(const std::string& file);

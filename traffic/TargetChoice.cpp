@@ -16,3 +16,11 @@ std::string InAisAlphabet(const std::string& text, int characters) {
   }
   return sent;
 }
+
+std::string DefaultVesselName(const std::string& file) {
+  const size_t slash = file.find_last_of("/\\:");
+  std::string name = slash == std::string::npos ? file : file.substr(slash + 1);
+  const size_t dot = name.find_last_of('.');
+  if (dot != std::string::npos && dot > 0) name.resize(dot);
+  return name;
+}

@@ -40,6 +40,9 @@ struct TrafficChoice {
   std::optional<uint32_t> ownMmsi;
 };
 
+// The name a vessel is given when none is named: its file's name without folder and extension.
+std::string DefaultVesselName(const std::string& file);
+
 // `text` as AIS's six-bit text carries it: lower case as capitals, any character outside its
 // alphabet ("@A-Z[\]^_ !"#$%&'()*+,-./0-9:;<=>?") as '?', cut to `characters`.
 std::string InAisAlphabet(const std::string& text, int characters = kAisNameCharacters);

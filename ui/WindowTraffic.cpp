@@ -3,19 +3,6 @@
 #include "track/DayNumber.h"
 #include "traffic/TargetSource.h"
 
-namespace {
-
-// The file's name without its folder and its extension.
-std::string VesselNameOf(const std::string& file) {
-  const size_t slash = file.find_last_of("/\\:");
-  std::string name = slash == std::string::npos ? file : file.substr(slash + 1);
-  const size_t dot = name.find_last_of('.');
-  if (dot != std::string::npos && dot > 0) name.resize(dot);
-  return InAisAlphabet(name);
-}
-
-}  // namespace
-
 TrafficChoice WindowTrafficChoice(const std::vector<std::string>& files) {
   TrafficChoice choice;
   choice.time = AisTime::Start;
@@ -24,7 +11,7 @@ TrafficChoice WindowTrafficChoice(const std::vector<std::string>& files) {
     TargetChoice target;
     target.file = file;
     target.mmsi = mmsi++;
-    target.name = VesselNameOf(file);
+    target.name = InAisAlphabet(DefaultVesselName(file));
     choice.targets.push_back(std::move(target));
   }
   return choice;
