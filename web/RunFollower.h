@@ -38,8 +38,9 @@ class RunFollower : public EpochOutput, private FixSource {
   // told and did not finish leaves the pages as they were.
   void End(bool finished, std::string endEvent);
 
-  // The fix alone: its sky and sentences are worked out when a page takes it, unless another
-  // output has the standard form built anyway.
+  // The fix alone: its sky and sentences are worked out when a page takes it, by the writers
+  // of the standard form, even when another output has that form built (a copy of its texts
+  // at every fix would cost more than writing them for the few fixes a page takes).
   bool WantsFix() const override { return true; }
   bool WantsTrack() const override { return true; }
   void Send(const Epoch& epoch, CyclePart part) override;
