@@ -44,7 +44,13 @@ AssembledRun::AssembledRun(const RunChoice& choice, const RunHost& host)
   if (choice.pace == PaceKind::Recorded) fineTimer_.emplace();
   if (host.waitsEndWhen) timer_.EndWaitsWhen(host.waitsEndWhen);
   if (host.supersededWhen) timer_.SupersededWhen(host.supersededWhen);
-  for (EpochOutput* output : choice.outputs) outputs_.Add(*output);
+  int drawing = 0;
+  for (EpochOutput* output : choice.outputs) {
+    outputs_.Add(*output);
+    if (!output->WantsTrack()) continue;
+    trackOutputs_.Add(*output);
+    tap_ = ++drawing == 1 ? output : &trackOutputs_;
+  }
   forms_.map = outputs_.Wants(SentenceForm::Map);
   forms_.standard = outputs_.Wants(SentenceForm::Standard);
   forms_.fix = outputs_.WantsFix();
@@ -74,9 +80,9 @@ AssembledRun::AssembledRun(const RunChoice& choice, const RunHost& host)
 
 std::unique_ptr<PointSource> AssembledRun::OpenFaultyPoints() {
   // A break is said once, not once for every pass nor for the check before the run.
-  const bool tapped = outputs_.WantsTrack();
-  std::unique_ptr<PointSource> points = passPoints_.Open(
-      tapped ? &outputs_ : nullptr, passes_ == 0 ? choice_.breaks : nullptr, readAhead_ && tapped);
+  const bool tapped = tap_ != nullptr;
+  std::unique_ptr<PointSource> points =
+      passPoints_.Open(tap_, passes_ == 0 ? choice_.breaks : nullptr, readAhead_ && tapped);
   const FaultsChoice& faults = choice_.faults;
   if (faults.noiseMetres) {
     // The first pass has the seed's noise; every later one noise of its own.
