@@ -175,14 +175,17 @@ struct LineRead {
 
 // A sentence may begin after other bytes on its line only with a checksum that matches: binary
 // messages of other protocols hold "$" and "!" too. One without a line end may have been cut.
-LineRead ReadLogLine(std::string_view line, bool ended) {
+// `sentence` is the split's room, the caller's from line to line: its fields are many.
+LineRead ReadLogLine(std::string_view line, bool ended, NmeaSentence& sentence) {
   LineRead read;
-  if (line.empty() || line[0] == '#' || line.find_first_not_of(" \t") == std::string_view::npos) {
+  // Most lines are a sentence from their first byte: the searches are for the others.
+  const bool sentenceFirst = !line.empty() && (line[0] == '$' || line[0] == '!');
+  if (!sentenceFirst &&
+      (line.empty() || line[0] == '#' || line.find_first_not_of(" \t") == std::string_view::npos)) {
     read.passed = true;
     return read;
   }
-  NmeaSentence sentence;
-  for (size_t at = line.find_first_of("$!"); at != std::string_view::npos;
+  for (size_t at = sentenceFirst ? 0 : line.find_first_of("$!"); at != std::string_view::npos;
        at = line.find_first_of("$!", at + 1)) {
     const std::string_view candidate = line.substr(at);
     const SentenceSplit split = SplitSentence(candidate, sentence);
@@ -330,7 +333,7 @@ void NmeaLogSource::ReadAhead(const std::string& path) {
       tally.Count(LineKind::NotNmea, false, false, {});
       continue;
     }
-    const LineRead read = ReadLogLine(line, lines.LineEnded());
+    const LineRead read = ReadLogLine(line, lines.LineEnded(), sentence_);
     const SentenceFacts& facts = read.facts;
     tally.Count(KindOf(read), facts.positionSentence, facts.validPosition, facts.kind);
     if (!read.sentence || read.broken) continue;
@@ -449,7 +452,7 @@ void NmeaLogSource::TakeLine(std::string_view line, bool ended, bool cut) {
     tally_.Count(LineKind::NotNmea, false, false, {});
     return;
   }
-  const LineRead read = ReadLogLine(line, ended);
+  const LineRead read = ReadLogLine(line, ended, sentence_);
   const SentenceFacts& facts = read.facts;
   tally_.Count(KindOf(read), facts.positionSentence, facts.validPosition, facts.kind);
   if (!read.sentence || read.broken) return;
@@ -588,6 +591,7 @@ bool LooksLikeNmea(std::string_view head) {
   if (head.substr(0, 3) == "\xEF\xBB\xBF") head.remove_prefix(3);
   bool first = true;
   int unchecked = 0;  // lines that begin with a whole sentence without a checksum
+  NmeaSentence sentence;
   while (!head.empty()) {
     const size_t end = head.find_first_of("\r\n");
     std::string_view line = head.substr(0, end);
@@ -601,7 +605,7 @@ bool LooksLikeNmea(std::string_view head) {
       if (i >= 4 && i < line.size() && line[i] == ',') return true;
     }
     first = false;
-    const LineRead read = ReadLogLine(line, end != std::string_view::npos);
+    const LineRead read = ReadLogLine(line, end != std::string_view::npos, sentence);
     if (read.sentence && read.checked) return true;
     if (read.sentence && read.text.data() == line.data() && ++unchecked == 2) return true;
   }

@@ -39,6 +39,7 @@
 #include <vector>
 
 #include "formats/TextLines.h"
+#include "nmea/NmeaScan.h"
 #include "track/PointSource.h"
 
 class NmeaLogSource : public PointSource {
@@ -125,7 +126,8 @@ class NmeaLogSource : public PointSource {
 
   std::string path_;
   std::function<bool()> stopRequested_;
-  bool stopped_ = false;  // the stop ended the data
+  NmeaSentence sentence_;  // the split of the line read last
+  bool stopped_ = false;   // the stop ended the data
   TextLines lines_;
   bool linesDone_ = false;
   std::optional<int32_t> givenDate_;

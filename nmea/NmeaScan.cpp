@@ -21,17 +21,29 @@ char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + '
 bool ParseCoordinate(std::string_view value, std::string_view hemisphere, size_t degreeDigits,
                      char positive, char negative, double limit, double& degrees) {
   // Degrees, then two digits of whole minutes: at most `degreeDigits` of degrees, leading zeros
-  // optional; digits only before the point.
-  const size_t point = value.find('.');
-  const size_t whole = point == std::string_view::npos ? value.size() : point;
-  if (whole < 3 || whole > degreeDigits + 2) return false;
-  for (size_t i = 0; i < whole; ++i)
-    if (!IsDigit(value[i])) return false;
-  int wholeDegrees = 0;
-  for (size_t i = 0; i + 2 < whole; ++i) wholeDegrees = wholeDegrees * 10 + (value[i] - '0');
+  // optional; digits only before the point. One pass reads the digits: the minutes are the
+  // last two whole digits and the fraction, as ParseNmeaNumber reads their text.
+  static constexpr double kPowers[] = {1,   1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  size_t i = 0;
+  uint64_t whole = 0;
+  for (; i < value.size() && IsDigit(value[i]); ++i)
+    whole = whole * 10 + static_cast<uint64_t>(value[i] - '0');
+  if (i < 3 || i > degreeDigits + 2 || (i < value.size() && value[i] != '.')) return false;
   double minutes = 0;
-  if (!ParseNmeaNumber(value.substr(whole - 2), minutes) || minutes >= 60) return false;
-  double result = wholeDegrees + minutes / 60.0;
+  const size_t fractionDigits = i < value.size() ? value.size() - i - 1 : 0;
+  if (fractionDigits + 2 <= 15) {
+    uint64_t mantissa = whole % 100;
+    for (size_t k = i + 1; k < value.size(); ++k) {
+      if (!IsDigit(value[k])) return false;
+      mantissa = mantissa * 10 + static_cast<uint64_t>(value[k] - '0');
+    }
+    minutes = static_cast<double>(mantissa) / kPowers[fractionDigits];
+  } else if (!ParseNmeaNumber(value.substr(i - 2), minutes)) {
+    return false;
+  }
+  if (minutes >= 60) return false;
+  double result = static_cast<double>(whole / 100) + minutes / 60.0;
   if (result > limit || hemisphere.size() != 1) return false;
   if (hemisphere[0] == negative) {
     result = -result;

@@ -91,6 +91,21 @@ TEST(NmeaFields, Positions) {
   }
 }
 
+// The minutes are read to the same double as their text alone, short or long, so a log's
+// positions do not move by a rounding.
+TEST(NmeaFields, PositionsHoldTheirMinutesExactly) {
+  for (const char* minutes : {"07.038", "59.9999999", "00.1", "07.", "12.3456789012345",
+                              "12.34567890123456", "07.0380000000000000001"}) {
+    SCOPED_TRACE(minutes);
+    double degrees = 0;
+    ASSERT_TRUE(ParseLatitude(std::string("48") + minutes, "S", degrees));
+    EXPECT_EQ(degrees, -(48 + std::strtod(minutes, nullptr) / 60.0));
+  }
+  double degrees = 0;
+  for (const char* value : {"4807.03.8", "4807.0x", "4807.12345678901234567x", "48.07"})
+    EXPECT_FALSE(ParseLatitude(value, "N", degrees)) << value;
+}
+
 TEST(NmeaFields, Numbers) {
   double value = 0;
   ASSERT_TRUE(ParseNmeaNumber("-12.5", value));
