@@ -533,6 +533,9 @@ SourceRead NmeaLogSource::Next(SourcePoint& point) {
     throw Exception(path_ + ": " + tally_.NoFixWords());
   }
   Epoch& epoch = pending_.front();
+  // The caller's line texts keep their buffers for the epochs to come: Renew would free them.
+  std::vector<std::string> handedBack;
+  handedBack.swap(point.recordedSentences);
   point.Renew();
   point.timeFromClock = false;
   point.wholeTimeFromClock = false;
@@ -549,6 +552,7 @@ SourceRead NmeaLogSource::Next(SourcePoint& point) {
   // The epoch's line buffers and the caller's trade places: both are reused.
   point.recordedSentences.swap(epoch.lines);
   point.recordedSentences.resize(epoch.lineCount);
+  epoch.lines.swap(handedBack);
   const bool isPoint = epoch.hasPosition;
   if (isPoint && !timed) {
     hasTimes_ = false;
