@@ -114,6 +114,29 @@ TEST(NmeaLogSource, EveryLineOfAnEpochIsRecordedExactlyAsReadWhateverTheLineEnds
   }
 }
 
+// One point is handed to every read, and the line texts of the epochs before are kept for those
+// after: an epoch of few lines after one of many records only its own, whole.
+TEST(NmeaLogSource, EpochsOfManyAndFewLinesRecordOnlyTheirOwn) {
+  const auto rmc = [](int second) {
+    return S("GPRMC,1200" + std::to_string(10 + second) +
+             ",A,4706.000,N,00830.000,E,0.0,0.0,010524,,");
+  };
+  const std::vector<std::vector<std::string>> epochs = {
+      {rmc(0), S("SDDBT,12.3,f,3.7,M,2.0,F"), A("AIVDM,1,1,,B,15M67FC000G?ufbE`FepT@3n00Sa,0")},
+      {rmc(1)},
+      {rmc(2), S("GPTXT,1"), S("SDDBT,1.0,f,0.3,M,0.2,F"), S("GPTXT,2"), S("GPTXT,3")},
+      {rmc(3), S("GPXTE,A,A,0.67,L,N")},
+      {rmc(4)},
+      {rmc(5), S("WIMWV,214.8,R,0.1,K,A"), S("GPTXT,4")},
+  };
+  std::vector<std::string> lines;
+  for (const auto& epoch : epochs) lines.insert(lines.end(), epoch.begin(), epoch.end());
+  const std::vector<Record> records = ReadLog(Log(lines));
+  ASSERT_EQ(records.size(), epochs.size());
+  for (size_t i = 0; i < epochs.size(); ++i)
+    EXPECT_EQ(records[i].point.recordedSentences, epochs[i]) << "epoch " << i;
+}
+
 TEST(NmeaLogSource, LinesThatCannotBeTrustedAreSkippedCountedAndNeverRecorded) {
   const std::string good = S("GPGGA,120000,4706.000,N,00830.000,E,1,08,0.9,400.0,M,,M,,");
   const std::string bad[] = {
