@@ -106,9 +106,12 @@ size_t SplitCsvLine(std::string_view line, char delimiter, CsvFields& fields) {
       fields.texts[count] = text;
       while (i < line.size() && line[i] != delimiter) ++i;
     } else {
+      // The blanks before it were passed over; those after it end at the delimiter.
       const size_t start = i;
       while (i < line.size() && line[i] != delimiter) ++i;
-      fields.texts[count] = Trim(line.substr(start, i - start), delimiter);
+      size_t end = i;
+      while (end > start && IsBlank(line[end - 1])) --end;
+      fields.texts[count] = std::string_view(line.data() + start, end - start);
     }
     ++count;
     if (i >= line.size()) return count;
