@@ -124,10 +124,10 @@ SentenceSplit SplitSentence(std::string_view line, NmeaSentence& sentence) {
   int count = 0;
   const auto comma = [&](size_t at) {
     if (!addressSeen) {
-      sentence.address = body.substr(0, at);
+      sentence.address = std::string_view(data, at);
       addressSeen = true;
     } else if (count < kMaxNmeaFields) {
-      sentence.fields[count++] = body.substr(start, at - start);
+      sentence.fields[count++] = std::string_view(data + start, at - start);
     }
     start = at + 1;
   };
