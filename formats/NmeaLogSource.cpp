@@ -387,22 +387,27 @@ void NmeaLogSource::CloseOpenEpoch() {
   if (!openUsed_) return;
   if (open_.hasPosition) ++fixes_;
   pendingBytes_ += open_.bytes;
-  pending_.push_back(std::move(open_));
-  // The next open epoch reuses the line buffers of one handed out.
-  open_ = Epoch();
-  if (!spareLines_.empty()) {
-    open_.lines = std::move(spareLines_.back());
-    spareLines_.pop_back();
+  if (count_ == ring_.size()) {
+    // A place more, after the last in order.
+    std::rotate(ring_.begin(), ring_.begin() + static_cast<std::ptrdiff_t>(head_), ring_.end());
+    head_ = 0;
+    ring_.emplace_back();
   }
+  Epoch& place = Pending(count_++);
+  // The next open epoch takes the line buffers the place held.
+  std::vector<std::string> buffers = std::move(place.lines);
+  place = std::move(open_);
+  open_ = Epoch();
+  open_.lines = std::move(buffers);
   openUsed_ = false;
-  Resolve(pending_.back());
+  Resolve(place);
 }
 
 void NmeaLogSource::ReleaseHeld() {
   if (!lastDate_ && givenDate_) {
     int32_t date = *givenDate_;
-    for (size_t i = ready_; i < pending_.size(); ++i) {
-      Epoch& held = pending_[i];
+    for (size_t i = ready_; i < PendingCount(); ++i) {
+      Epoch& held = Pending(i);
       if (!held.millisecond) continue;
       if (lastMillisecond_ && *held.millisecond < *lastMillisecond_ - kHalfDay) ++date;
       held.date = date;
@@ -410,7 +415,7 @@ void NmeaLogSource::ReleaseHeld() {
     }
     lastDate_ = date;
   }
-  ready_ = pending_.size();
+  ready_ = PendingCount();
 }
 
 void NmeaLogSource::Resolve(Epoch& epoch) {
@@ -423,15 +428,15 @@ void NmeaLogSource::Resolve(Epoch& epoch) {
       lastDate_ = epoch.date;
       lastMillisecond_ = epoch.millisecond;
     }
-    ready_ = pending_.size();
+    ready_ = PendingCount();
     return;
   }
   if (epoch.date && epoch.millisecond) {
     // The first date: the epochs held for it take it, the day before across midnight.
     int32_t date = *epoch.date;
     int32_t millisecond = *epoch.millisecond;
-    for (size_t i = pending_.size() - 1; i-- > ready_;) {
-      Epoch& held = pending_[i];
+    for (size_t i = PendingCount() - 1; i-- > ready_;) {
+      Epoch& held = Pending(i);
       if (!held.millisecond) continue;
       if (*held.millisecond > millisecond + kHalfDay) --date;
       held.date = date;
@@ -439,7 +444,7 @@ void NmeaLogSource::Resolve(Epoch& epoch) {
     }
     lastDate_ = epoch.date;
     lastMillisecond_ = epoch.millisecond;
-    ready_ = pending_.size();
+    ready_ = PendingCount();
     return;
   }
   // No date yet: held, unless none comes or that takes too much; then they go without one, or
@@ -497,10 +502,10 @@ void NmeaLogSource::TakeLine(std::string_view line, bool ended, bool cut) {
 }
 
 bool NmeaLogSource::ReadEpoch() {
-  const size_t before = pending_.size();
+  const size_t before = PendingCount();
   std::string_view line;
   bool cut = false;
-  while (!linesDone_ && pending_.size() == before) {
+  while (!linesDone_ && PendingCount() == before) {
     if (!lines_.ReadLine(line, cut)) {
       linesDone_ = true;
       break;
@@ -510,7 +515,7 @@ bool NmeaLogSource::ReadEpoch() {
   if (linesDone_) {
     CloseOpenEpoch();
     ReleaseHeld();  // nothing more can date what is held
-    return pending_.size() != before;
+    return PendingCount() != before;
   }
   return true;
 }
@@ -532,7 +537,7 @@ SourceRead NmeaLogSource::Next(SourcePoint& point) {
     noFixSaid_ = true;
     throw Exception(path_ + ": " + tally_.NoFixWords());
   }
-  Epoch& epoch = pending_.front();
+  Epoch& epoch = Pending(0);
   // The caller's line texts keep their buffers for the epochs to come: Renew would free them.
   std::vector<std::string> handedBack;
   handedBack.swap(point.recordedSentences);
@@ -562,8 +567,8 @@ SourceRead NmeaLogSource::Next(SourcePoint& point) {
     }
   }
   pendingBytes_ -= epoch.bytes;
-  if (spareLines_.size() < 4) spareLines_.push_back(std::move(epoch.lines));
-  pending_.pop_front();
+  head_ = (head_ + 1) % ring_.size();
+  --count_;
   --ready_;
   return isPoint ? SourceRead::Point : SourceRead::NoPoint;
 }
@@ -574,7 +579,7 @@ std::optional<TrackPoint> NmeaLogSource::PointAhead() {
       if (pendingBytes_ > kMaxHeldBytes) return std::nullopt;
       if (!ReadEpoch() && i >= ready_) return std::nullopt;
     }
-    const Epoch& epoch = pending_[i];
+    const Epoch& epoch = Pending(i);
     if (!epoch.hasPosition) continue;
     TrackPoint point;
     point.latitude = epoch.latitude;

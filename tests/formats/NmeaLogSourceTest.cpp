@@ -361,6 +361,39 @@ TEST(NmeaLogSource, LooksAheadToTheNextPointWithoutTakingIt) {
   EXPECT_EQ(source.Next(point), SourceRead::End);
 }
 
+// Epochs read ahead after others were handed out come in their order, each with its own lines,
+// however many are held at once.
+TEST(NmeaLogSource, EpochsReadAheadBetweenThoseHandedOutKeepTheirOrder) {
+  const auto rmc = [](int second, bool valid) {
+    const std::string time = "1200" + std::to_string(10 + second);
+    return S("GPRMC," + time + (valid ? ",A,4706.000,N,00830.000,E" : ",V,,,,") + ",,,010524,,");
+  };
+  // Two points, then runs of void epochs of growing length before each point.
+  std::vector<std::string> lines;
+  std::vector<bool> valid;
+  int second = 0;
+  for (int run : {0, 0, 3, 1, 6, 2, 9}) {
+    for (int i = 0; i < run; ++i) {
+      lines.push_back(rmc(second++, false));
+      valid.push_back(false);
+    }
+    lines.push_back(rmc(second++, true));
+    valid.push_back(true);
+  }
+  TempFile file(Log(lines), ".nmea");
+  NmeaLogSource source(file.Path());
+  SourcePoint point;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    SCOPED_TRACE(i);
+    if (i % 2 == 1) {
+      ASSERT_TRUE(source.PointAhead());
+    }
+    ASSERT_EQ(source.Next(point), valid[i] ? SourceRead::Point : SourceRead::NoPoint);
+    EXPECT_EQ(point.recordedSentences, std::vector<std::string>{lines[i]});
+  }
+  EXPECT_EQ(source.Next(point), SourceRead::End);
+}
+
 // A UBX navigation frame as a u-blox receiver sends it between its sentences: binary, with line
 // ends, "$" and "!" among its bytes.
 const std::string kUbx(
