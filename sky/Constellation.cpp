@@ -45,14 +45,22 @@ double WithinOneTurn(double radians) {
 
 }  // namespace
 
-void ConstellationAt(double secondsSinceEpoch, ConstellationPositions& positions) {
-  const Orbits& o = TheOrbits();
+ConstellationTurns ConstellationTurnsAt(double secondsSinceEpoch) {
   // How far every satellite has gone along its orbit, and how far the Earth has turned under the
   // nodes; both reduced to one turn first, so that the sines stay exact years away.
-  const double travelled = WithinOneTurn(o.meanMotion * secondsSinceEpoch);
-  const double turned = WithinOneTurn(kEarthRotationRate * secondsSinceEpoch);
-  const double travelledCos = std::cos(travelled), travelledSin = std::sin(travelled);
-  const double turnedCos = std::cos(turned), turnedSin = std::sin(turned);
+  return {WithinOneTurn(TheOrbits().meanMotion * secondsSinceEpoch),
+          WithinOneTurn(kEarthRotationRate * secondsSinceEpoch)};
+}
+
+void ConstellationAt(double secondsSinceEpoch, ConstellationPositions& positions) {
+  const ConstellationTurns turns = ConstellationTurnsAt(secondsSinceEpoch);
+  ConstellationOfTurns(std::cos(turns.travelled), std::sin(turns.travelled), std::cos(turns.turned),
+                       std::sin(turns.turned), positions);
+}
+
+void ConstellationOfTurns(double travelledCos, double travelledSin, double turnedCos,
+                          double turnedSin, ConstellationPositions& positions) {
+  const Orbits& o = TheOrbits();
   for (int k = 0; k < kOrbitalPlanes; ++k) {
     // The node's longitude in the Earth-fixed frame: its inertial one less the Earth's turn.
     const double nodeCos = o.nodeCos[k] * turnedCos + o.nodeSin[k] * turnedSin;

@@ -26,3 +26,15 @@ inline constexpr DayNumberTime kConstellationEpoch = 36526.5;
 // The satellites' Earth-fixed positions (metres) at `secondsSinceEpoch`, indexed by PRN - 1.
 using ConstellationPositions = std::array<Vector3, kOrbitalPlanes * kSlotsPerPlane>;
 void ConstellationAt(double secondsSinceEpoch, ConstellationPositions& positions);
+
+// The two angles the whole constellation turns by at `secondsSinceEpoch` (radians, 0 up to 2 pi):
+// how far every satellite has gone along its orbit, and how far the Earth has turned.
+struct ConstellationTurns {
+  double travelled, turned;
+};
+ConstellationTurns ConstellationTurnsAt(double secondsSinceEpoch);
+
+// The positions from the cosines and sines of those two angles: ConstellationAt's own second
+// half, for a caller that has the sines already.
+void ConstellationOfTurns(double travelledCos, double travelledSin, double turnedCos,
+                          double turnedSin, ConstellationPositions& positions);

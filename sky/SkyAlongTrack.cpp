@@ -1,0 +1,212 @@
+#include "sky/SkyAlongTrack.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "sky/Constellation.h"
+#include "sky/Dilution.h"
+#include "sky/LocalFrame.h"
+#include "sky/SightAngles.h"
+
+namespace {
+
+constexpr double kRadiansPerDegree = std::numbers::pi / 180;
+constexpr double kSecondsPerDay = 86400;
+
+// The largest difference (radians) the series carry a sine and cosine by; beyond it the
+// reference is worked out anew. The first terms they leave out are below 1e-19 there. The
+// satellites' angle grows by it in about 340 s, the Earth's in 690 s.
+constexpr double kLargestStep = 0.05;
+
+// Where the fast way leaves the place to SkyAt: a height (metres) at which a satellite could be
+// near (the bound on the line of sight takes the receiver well below the orbits), and a longitude
+// beyond any track's.
+constexpr double kHighestAltitude = 1e6;
+constexpr double kWidestLongitude = 360;
+
+// The sine and cosine of |d| <= kLargestStep, to an ulp or two: their Taylor series to d^9.
+void SmallSinCos(double d, double& sine, double& cosine) {
+  const double d2 = d * d;
+  sine = d * (1 - d2 * (1.0 / 6) *
+                      (1 - d2 * (1.0 / 20) * (1 - d2 * (1.0 / 42) * (1 - d2 * (1.0 / 72)))));
+  cosine = 1 - d2 * 0.5 * (1 - d2 * (1.0 / 12) * (1 - d2 * (1.0 / 30) * (1 - d2 * (1.0 / 56))));
+}
+
+// The cosine and sine of a + d from those of a and those of d.
+void Added(double cosA, double sinA, double cosD, double sinD, double& cosSum, double& sinSum) {
+  cosSum = cosA * cosD - sinA * sinD;
+  sinSum = sinA * cosD + cosA * sinD;
+}
+
+// Whether `value` is within `margin` of a whole number's half, where rounding it to the nearest
+// whole number (halves away from zero, as every field here is rounded) changes.
+bool NearHalf(double value, double margin) {
+  return !(std::fabs(value - std::floor(value) - 0.5) > margin);
+}
+
+// Whether a dilution's hundredths, as the sentences write them, may differ between `dop` and a
+// value within `relative` of it.
+bool DopNearEdge(double dop, double relative) {
+  // The cap of 99.99 and the geometries that reach it are SkyAt's.
+  if (!(dop < 99)) return true;
+  const double hundredths = dop * 100;
+  return NearHalf(hundredths, hundredths * relative + 1e-9);
+}
+
+}  // namespace
+
+Sky SkyAlongTrack::At(double latitude, double longitude, double altitudeMetres, DayNumberTime utc,
+                      double maskDegrees, SkyDetail detail) {
+  ++fixes_;
+  const double seconds = (utc - kConstellationEpoch) * kSecondsPerDay;
+  const bool usable = maskDegrees >= 0 && maskDegrees <= 90 && std::fabs(latitude) <= 90 &&
+                      std::fabs(longitude) <= kWidestLongitude &&
+                      std::fabs(altitudeMetres) <= kHighestAltitude && std::isfinite(seconds);
+  Sky sky;
+  if (usable && Near(latitude, longitude, altitudeMetres, seconds, maskDegrees,
+                     detail == SkyDetail::Angles, sky))
+    return sky;
+  ++exactFixes_;
+  return SkyAt(latitude, longitude, altitudeMetres, utc, maskDegrees, detail);
+}
+
+bool SkyAlongTrack::Near(double latitude, double longitude, double altitudeMetres, double seconds,
+                         double maskDegrees, bool angles, Sky& sky) {
+  // The constellation's two angles exactly as SkyAt has them; their sines and cosines from the
+  // reference's by the difference.
+  const ConstellationTurns turns = ConstellationTurnsAt(seconds);
+  double travelledStep = turns.travelled - turns_.travelled;
+  double turnedStep = turns.turned - turns_.turned;
+  if (!turns_.known || !(std::fabs(travelledStep) <= kLargestStep) ||
+      !(std::fabs(turnedStep) <= kLargestStep)) {
+    turns_ = {true,
+              turns.travelled,
+              turns.turned,
+              std::cos(turns.travelled),
+              std::sin(turns.travelled),
+              std::cos(turns.turned),
+              std::sin(turns.turned)};
+    travelledStep = turnedStep = 0;
+  }
+  double stepCos, stepSin, travelledCos, travelledSin, turnedCos, turnedSin;
+  SmallSinCos(travelledStep, stepSin, stepCos);
+  Added(turns_.travelledCos, turns_.travelledSin, stepCos, stepSin, travelledCos, travelledSin);
+  SmallSinCos(turnedStep, stepSin, stepCos);
+  Added(turns_.turnedCos, turns_.turnedSin, stepCos, stepSin, turnedCos, turnedSin);
+
+  // The place's latitude and longitude: from the reference's by the difference.
+  const double phi = latitude * kRadiansPerDegree, lambda = longitude * kRadiansPerDegree;
+  if (!place_.known || !(std::fabs(phi - place_.phi) <= kLargestStep) ||
+      !(std::fabs(lambda - place_.lambda) <= kLargestStep)) {
+    place_ = {true, phi, lambda, std::sin(phi), std::cos(phi), std::sin(lambda), std::cos(lambda)};
+  }
+  double sinPhi, cosPhi, sinLambda, cosLambda;
+  SmallSinCos(phi - place_.phi, stepSin, stepCos);
+  Added(place_.cosPhi, place_.sinPhi, stepCos, stepSin, cosPhi, sinPhi);
+  SmallSinCos(lambda - place_.lambda, stepSin, stepCos);
+  Added(place_.cosLambda, place_.sinLambda, stepCos, stepSin, cosLambda, sinLambda);
+
+  if (!maskKnown_ || maskDegrees != mask_) {
+    // As SkyAt has it: a hair low, the elevation deciding just above it.
+    maskKnown_ = true;
+    mask_ = maskDegrees;
+    maskSine_ = std::sin(maskDegrees / kSkyDegreesPerRadian) - 1e-9;
+  }
+
+  ConstellationPositions positions;
+  ConstellationOfTurns(travelledCos, travelledSin, turnedCos, turnedSin, positions);
+  const LocalFrame frame = LocalFrameOf(sinPhi, cosPhi, sinLambda, cosLambda, altitudeMetres);
+
+  // Every satellite's line of sight in one loop without exits, which the compiler runs on
+  // several at once.
+  double east[kConstellationSize], north[kConstellationSize], up[kConstellationSize];
+  for (int i = 0; i < kConstellationSize; ++i) {
+    const double dx = positions[i].x - frame.origin.x, dy = positions[i].y - frame.origin.y,
+                 dz = positions[i].z - frame.origin.z;
+    const double perMetre = 1 / std::sqrt(dx * dx + dy * dy + dz * dz);
+    east[i] = (dx * frame.east.x + dy * frame.east.y) * perMetre;
+    north[i] = (dx * frame.north.x + dy * frame.north.y + dz * frame.north.z) * perMetre;
+    up[i] = (dx * frame.up.x + dy * frame.up.y + dz * frame.up.z) * perMetre;
+  }
+
+  const double margin = kSafety * kLineError;
+  // SkyAt's line between in view and not: below maskSine_ out, from 2e-9 above it in (its
+  // elevation then always at the mask or above), the elevation deciding between. Up to `margin`
+  // beyond either side is SkyAt's to decide.
+  const double below = maskSine_ - margin, above = maskSine_ + 2e-9 + margin;
+  int order[kConstellationSize];
+  int count = 0;
+  for (int i = 0; i < kConstellationSize; ++i) {
+    const double z = up[i];
+    if (z < below) continue;
+    if (!(z > above)) return false;
+    int at = count++;
+    for (; at > 0 && up[order[at - 1]] < z; --at) order[at] = order[at - 1];
+    order[at] = i;
+  }
+  // The order, highest first, is printed (GSV) and cuts the twelve used: each neighbour further
+  // apart than both their errors.
+  for (int s = 1; s < count; ++s)
+    if (!(up[order[s - 1]] - up[order[s]] > 2 * margin)) return false;
+
+  const double elevationMargin = 2 * margin * kSkyDegreesPerRadian;
+  Vector3 usedLines[kMaxUsedSatellites];
+  for (int s = 0; s < count; ++s) {
+    const int i = order[s];
+    const Vector3 line{east[i], north[i], up[i]};
+    SatelliteInView& satellite = sky.inView[s];
+    satellite.prn = i + 1;
+    satellite.used = s < kMaxUsedSatellites;
+    if (satellite.used) usedLines[s] = line;
+    if (!angles) continue;
+    const double horizontal = std::sqrt(line.x * line.x + line.y * line.y);
+    satellite.elevation = ElevationDegrees(line, horizontal);
+    // The direction of the horizontal part turns by up to its error over its length.
+    satellite.azimuth = AzimuthDegrees(line, horizontal);
+    if (!(satellite.elevation >= maskDegrees) || NearHalf(satellite.elevation, elevationMargin) ||
+        NearHalf(satellite.azimuth, elevationMargin / horizontal) ||
+        NearHalf(SignalOfSine(line.z), 30 * margin))
+      return false;
+    satellite.snr = RoundedSignal(line.z);
+  }
+  sky.inViewCount = count;
+  sky.usedCount = count < kMaxUsedSatellites ? count : kMaxUsedSatellites;
+  if (sky.usedCount < 4) return true;
+
+  // The dilutions, and DilutionOf's decisions each clear of its edge. Each entry of the Schur
+  // complement S sums two products of components a satellite, and its count's share of the sums'
+  // products: each out by at most 4 count times a component's error. Every entry of S is at most
+  // its trace (3 t, S being positive semidefinite), so a cofactor (two products) is out by at most
+  // 12 t times that, and the determinant (six products of three) by 162 t^2 times it: bounds
+  // loose enough for the decisions near a singular geometry only.
+  const DilutionGeometry g = GeometryOf(usedLines, sky.usedCount);
+  const double entryError = 4 * sky.usedCount * margin;
+  const double cofactorError = 12 * g.trace * entryError;
+  const double determinantError = 162 * g.trace * g.trace * entryError;
+  const double singular = kSingular * g.trace * g.trace * g.trace;
+  if (g.determinant < singular - determinantError) return true;
+  if (!(g.determinant > singular + determinantError)) return false;
+  const double least = std::fmin(g.c11, std::fmin(g.c22, g.c33));
+  if (least < -cofactorError) return true;
+  if (!(least > cofactorError)) return false;
+  const double east2 = g.c11 / g.determinant, north2 = g.c22 / g.determinant,
+               up2 = g.c33 / g.determinant;
+  sky.hdop = std::sqrt(east2 + north2);
+  sky.vdop = std::sqrt(up2);
+  sky.pdop = std::sqrt(east2 + north2 + up2);
+  // The dilutions' squares are the diagonal of Q = S^-1, and S out by E moves Q by Q E Q (to the
+  // first order; a little more for the rest while Q E is small): each diagonal entry by at most
+  // |Q|^2 |E|, |Q| no larger than its trace (PDOP squared) and |E| than 3 times the entries'
+  // error. A dilution's relative error is half that of its square, and a few ulps of rounding.
+  const double q = sky.pdop * sky.pdop;
+  const double sError = 3 * entryError;
+  if (!(q * sError < 0.01)) return false;
+  const double qError = 1.02 * q * q * sError;
+  const double hdop2 = sky.hdop * sky.hdop, vdop2 = sky.vdop * sky.vdop;
+  if (DopNearEdge(sky.hdop, qError / hdop2 + 1e-14) ||
+      DopNearEdge(sky.vdop, 0.5 * qError / vdop2 + 1e-14) ||
+      DopNearEdge(sky.pdop, 1.5 * qError / q + 1e-14))
+    return false;
+  sky.dopKnown = true;
+  return true;
+}
