@@ -34,7 +34,15 @@ struct ConstellationTurns {
 };
 ConstellationTurns ConstellationTurnsAt(double secondsSinceEpoch);
 
-// The positions from the cosines and sines of those two angles: ConstellationAt's own second
-// half, for a caller that has the sines already.
-void ConstellationOfTurns(double travelledCos, double travelledSin, double turnedCos,
-                          double turnedSin, ConstellationPositions& positions);
+// Each plane's line of nodes in the Earth-fixed frame and its slot 0's argument of latitude, as
+// unit rotations, from the cosines and sines of those two angles: ConstellationAt's first step,
+// for a caller that has the sines already. Slot j's argument of latitude is j quarter turns on;
+// its position is the orbit's radius times (uCos nodeCos - uSin iCos nodeSin, uCos nodeSin +
+// uSin iCos nodeCos, uSin iSin), i the inclination.
+struct PlaneTurns {
+  double nodeCos[kOrbitalPlanes], nodeSin[kOrbitalPlanes];
+  double slotCos[kOrbitalPlanes], slotSin[kOrbitalPlanes];
+  double inclinationCos, inclinationSin;
+};
+void PlanesOfTurns(double travelledCos, double travelledSin, double turnedCos, double turnedSin,
+                   PlaneTurns& planes);

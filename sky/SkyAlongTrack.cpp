@@ -1,5 +1,6 @@
 #include "sky/SkyAlongTrack.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -24,6 +25,17 @@ constexpr double kLargestStep = 0.05;
 constexpr double kHighestAltitude = 1e6;
 constexpr double kWidestLongitude = 360;
 
+// How far a satellite's elevation's sine may move before the satellites are all placed anew, and
+// how fast it can: a satellite moves at most 5.9 km/s in the Earth-fixed frame (3.9 along its orbit
+// and 1.9 with the Earth's turn under it), the receiver by at most 7.4e6 m (the Earth's largest
+// radius of curvature and kHighestAltitude) a radian of latitude or longitude and by its change of
+// height; its unit line of sight turns by at most twice either over the range (over 19,200 km),
+// and the up of its frame by the latitude's and longitude's changes.
+constexpr double kWatchBand = 0.02;
+constexpr double kSinePerSecond = 7e-4;
+constexpr double kSinePerRadian = 2;
+constexpr double kSinePerMetre = 2e-7;
+
 // The sine and cosine of |d| <= kLargestStep, to an ulp or two: their Taylor series to d^9.
 void SmallSinCos(double d, double& sine, double& cosine) {
   const double d2 = d * d;
@@ -38,10 +50,12 @@ void Added(double cosA, double sinA, double cosD, double sinD, double& cosSum, d
   sinSum = sinA * cosD + cosA * sinD;
 }
 
-// Whether `value` is within `margin` of a whole number's half, where rounding it to the nearest
-// whole number (halves away from zero, as every field here is rounded) changes.
+// Whether `value` (0 or more, below 2^31) is within `margin` of a whole number's half, where
+// rounding it to the nearest whole number (halves away from zero, as every field here is rounded)
+// changes.
 bool NearHalf(double value, double margin) {
-  return !(std::fabs(value - std::floor(value) - 0.5) > margin);
+  const double fraction = value - static_cast<double>(static_cast<int>(value));
+  return !(std::fabs(fraction - 0.5) > margin);
 }
 
 // Whether a dilution's hundredths, as the sentences write them, may differ between `dop` and a
@@ -113,20 +127,57 @@ bool SkyAlongTrack::Near(double latitude, double longitude, double altitudeMetre
     maskSine_ = std::sin(maskDegrees / kSkyDegreesPerRadian) - 1e-9;
   }
 
-  ConstellationPositions positions;
-  ConstellationOfTurns(travelledCos, travelledSin, turnedCos, turnedSin, positions);
+  PlaneTurns planes;
+  PlanesOfTurns(travelledCos, travelledSin, turnedCos, turnedSin, planes);
   const LocalFrame frame = LocalFrameOf(sinPhi, cosPhi, sinLambda, cosLambda, altitudeMetres);
 
-  // Every satellite's line of sight in one loop without exits, which the compiler runs on
-  // several at once.
+  // Which satellites to place: those the watch left, or all of them when its bound has grown
+  // past its band (or the mask is another).
+  const double drift =
+      kSinePerSecond * std::fabs(seconds - watch_.seconds) +
+      kSinePerRadian * (std::fabs(phi - watch_.phi) + std::fabs(lambda - watch_.lambda)) +
+      kSinePerMetre * std::fabs(altitudeMetres - watch_.altitudeMetres);
+  const bool renew = !watch_.known || !(drift <= kWatchBand) || watch_.mask != maskDegrees;
+  int placing[kConstellationSize];
+  int placed = 0;
+  if (renew) {
+    for (int i = 0; i < kConstellationSize; ++i) placing[placed++] = i;
+  } else {
+    for (int w = 0; w < watch_.count; ++w) placing[placed++] = watch_.satellites[w];
+  }
+
+  // Their lines of sight, each step over all of them at once (a loop without exits, which the
+  // compiler runs on several satellites at a time).
+  double uCos[kConstellationSize], uSin[kConstellationSize];
+  double nodeCos[kConstellationSize], nodeSin[kConstellationSize];
+  for (int c = 0; c < placed; ++c) {
+    const int k = placing[c] / kSlotsPerPlane, j = placing[c] % kSlotsPerPlane;
+    // j quarter turns on from slot 0.
+    const double slotCos = planes.slotCos[k], slotSin = planes.slotSin[k];
+    uCos[c] = j == 0 ? slotCos : j == 1 ? -slotSin : j == 2 ? -slotCos : slotSin;
+    uSin[c] = j == 0 ? slotSin : j == 1 ? slotCos : j == 2 ? -slotSin : -slotCos;
+    nodeCos[c] = planes.nodeCos[k];
+    nodeSin[c] = planes.nodeSin[k];
+  }
   double east[kConstellationSize], north[kConstellationSize], up[kConstellationSize];
-  for (int i = 0; i < kConstellationSize; ++i) {
-    const double dx = positions[i].x - frame.origin.x, dy = positions[i].y - frame.origin.y,
-                 dz = positions[i].z - frame.origin.z;
+  const double acrossCos = planes.inclinationCos, acrossSin = planes.inclinationSin;
+  for (int c = 0; c < placed; ++c) {
+    const double across = uSin[c] * acrossCos;
+    const double dx =
+        kOrbitRadiusMetres * (uCos[c] * nodeCos[c] - across * nodeSin[c]) - frame.origin.x;
+    const double dy =
+        kOrbitRadiusMetres * (uCos[c] * nodeSin[c] + across * nodeCos[c]) - frame.origin.y;
+    const double dz = kOrbitRadiusMetres * uSin[c] * acrossSin - frame.origin.z;
     const double perMetre = 1 / std::sqrt(dx * dx + dy * dy + dz * dz);
-    east[i] = (dx * frame.east.x + dy * frame.east.y) * perMetre;
-    north[i] = (dx * frame.north.x + dy * frame.north.y + dz * frame.north.z) * perMetre;
-    up[i] = (dx * frame.up.x + dy * frame.up.y + dz * frame.up.z) * perMetre;
+    east[c] = (dx * frame.east.x + dy * frame.east.y) * perMetre;
+    north[c] = (dx * frame.north.x + dy * frame.north.y + dz * frame.north.z) * perMetre;
+    up[c] = (dx * frame.up.x + dy * frame.up.y + dz * frame.up.z) * perMetre;
+  }
+  if (renew) {
+    // Those the band's drift cannot bring up to the mask are left out until the next renewal.
+    watch_ = {true, seconds, phi, lambda, altitudeMetres, maskDegrees, 0, {}};
+    for (int c = 0; c < placed; ++c)
+      if (up[c] >= maskSine_ - kWatchBand - 1e-9) watch_.satellites[watch_.count++] = placing[c];
   }
 
   const double margin = kSafety * kLineError;
@@ -134,15 +185,15 @@ bool SkyAlongTrack::Near(double latitude, double longitude, double altitudeMetre
   // elevation then always at the mask or above), the elevation deciding between. Up to `margin`
   // beyond either side is SkyAt's to decide.
   const double below = maskSine_ - margin, above = maskSine_ + 2e-9 + margin;
-  int order[kConstellationSize];
+  int order[kConstellationSize];  // of the placed ones, highest first
   int count = 0;
-  for (int i = 0; i < kConstellationSize; ++i) {
-    const double z = up[i];
+  for (int c = 0; c < placed; ++c) {
+    const double z = up[c];
     if (z < below) continue;
     if (!(z > above)) return false;
     int at = count++;
     for (; at > 0 && up[order[at - 1]] < z; --at) order[at] = order[at - 1];
-    order[at] = i;
+    order[at] = c;
   }
   // The order, highest first, is printed (GSV) and cuts the twelve used: each neighbour further
   // apart than both their errors.
@@ -152,10 +203,10 @@ bool SkyAlongTrack::Near(double latitude, double longitude, double altitudeMetre
   const double elevationMargin = 2 * margin * kSkyDegreesPerRadian;
   Vector3 usedLines[kMaxUsedSatellites];
   for (int s = 0; s < count; ++s) {
-    const int i = order[s];
-    const Vector3 line{east[i], north[i], up[i]};
+    const int c = order[s];
+    const Vector3 line{east[c], north[c], up[c]};
     SatelliteInView& satellite = sky.inView[s];
-    satellite.prn = i + 1;
+    satellite.prn = placing[c] + 1;
     satellite.used = s < kMaxUsedSatellites;
     if (satellite.used) usedLines[s] = line;
     if (!angles) continue;
@@ -186,7 +237,7 @@ bool SkyAlongTrack::Near(double latitude, double longitude, double altitudeMetre
   const double singular = kSingular * g.trace * g.trace * g.trace;
   if (g.determinant < singular - determinantError) return true;
   if (!(g.determinant > singular + determinantError)) return false;
-  const double least = std::fmin(g.c11, std::fmin(g.c22, g.c33));
+  const double least = std::min(g.c11, std::min(g.c22, g.c33));
   if (least < -cofactorError) return true;
   if (!(least > cofactorError)) return false;
   const double east2 = g.c11 / g.determinant, north2 = g.c22 / g.determinant,

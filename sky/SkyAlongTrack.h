@@ -8,7 +8,10 @@
 // of the place's latitude and longitude are carried from those of a reference by the small
 // difference (the angle-addition formulas, the small angle's sine and cosine by their series);
 // the reference is worked out anew once the difference grows beyond what the series is exact
-// for. The rest is SkyAt's own arithmetic on those sines, over all satellites at once.
+// for. The rest is SkyAt's own arithmetic on those sines, for several satellites at once, and only
+// for those that can be above the mask: a bound on how fast a satellite's elevation's sine
+// changes with the time and the place leaves out those well below it at the last full count
+// until the bound could bring them up (kWatchBand).
 //
 // What that leaves different from SkyAt is bounded (kLineError). A fix whose every
 // printed value stands further than kSafety times the bound from its rounding edge (a whole
@@ -55,12 +58,21 @@ class SkyAlongTrack {
     double phi = 0, lambda = 0;  // radians
     double sinPhi = 0, cosPhi = 0, sinLambda = 0, cosLambda = 0;
   };
+  // The satellites that may be above the mask since the last fix that placed them all: where and
+  // when that was, and how far below the mask the others stood.
+  struct Watch {
+    bool known = false;
+    double seconds = 0, phi = 0, lambda = 0, altitudeMetres = 0, mask = 0;
+    int count = 0;
+    int satellites[kConstellationSize];  // indices, PRN - 1
+  };
   // The approximate sky, or false where a printed value is too near its edge.
   bool Near(double latitude, double longitude, double altitudeMetres, double seconds,
             double maskDegrees, bool angles, Sky& sky);
 
   Turns turns_;
   Place place_;
+  Watch watch_;
   bool maskKnown_ = false;
   double mask_ = 0, maskSine_ = 0;
   int64_t fixes_ = 0, exactFixes_ = 0;
