@@ -16,6 +16,8 @@ struct Walk {
     utc += 1.0 / 86400;
     latitude += 1e-5;
     longitude += 1e-5;
+    // Long runs start again where they began, on the planet.
+    if (latitude > 57) latitude -= 10, longitude -= 10;
   }
 };
 

@@ -44,6 +44,12 @@ void SmallSinCos(double d, double& sine, double& cosine) {
   cosine = 1 - d2 * 0.5 * (1 - d2 * (1.0 / 12) * (1 - d2 * (1.0 / 30) * (1 - d2 * (1.0 / 56))));
 }
 
+// The arc sine of |x| <= kLargestStep, to an ulp or two: its Taylor series to x^9.
+double SmallArcSine(double x) {
+  const double x2 = x * x;
+  return x * (1 + x2 * (1.0 / 6 + x2 * (3.0 / 40 + x2 * (5.0 / 112 + x2 * (35.0 / 1152)))));
+}
+
 // The cosine and sine of a + d from those of a and those of d.
 void Added(double cosA, double sinA, double cosD, double sinD, double& cosSum, double& sinSum) {
   cosSum = cosA * cosD - sinA * sinD;
@@ -58,13 +64,23 @@ bool NearHalf(double value, double margin) {
   return !(std::fabs(fraction - 0.5) > margin);
 }
 
+// Whether `value` (0 or more, below 2^31) is within `margin` / `over` of a whole number's half,
+// without the division.
+bool NearHalfOver(double value, double margin, double over) {
+  const double fraction = value - static_cast<double>(static_cast<int>(value));
+  return !(std::fabs(fraction - 0.5) * over > margin);
+}
+
 // Whether a dilution's hundredths, as the sentences write them, may differ between `dop` and a
-// value within `relative` of it.
-bool DopNearEdge(double dop, double relative) {
+// value within `squareError` / (2 dop) of it (`squareError` a bound on its square's error), or
+// within some ulps of rounding.
+bool DopNearEdge(double dop, double squareError) {
   // The cap of 99.99 and the geometries that reach it are SkyAt's.
   if (!(dop < 99)) return true;
   const double hundredths = dop * 100;
-  return NearHalf(hundredths, hundredths * relative + 1e-9);
+  const double fraction = hundredths - static_cast<double>(static_cast<int>(hundredths));
+  // Without a division: the distance to the edge times the dilution against the error times it.
+  return !(std::fabs(fraction - 0.5) * dop > 50 * squareError + dop * (dop * 1e-12 + 1e-9));
 }
 
 }  // namespace
@@ -77,11 +93,12 @@ Sky SkyAlongTrack::At(double latitude, double longitude, double altitudeMetres, 
                       std::fabs(longitude) <= kWidestLongitude &&
                       std::fabs(altitudeMetres) <= kHighestAltitude && std::isfinite(seconds);
   Sky sky;
-  if (usable && Near(latitude, longitude, altitudeMetres, seconds, maskDegrees,
-                     detail == SkyDetail::Angles, sky))
-    return sky;
-  ++exactFixes_;
-  return SkyAt(latitude, longitude, altitudeMetres, utc, maskDegrees, detail);
+  if (!usable || !Near(latitude, longitude, altitudeMetres, seconds, maskDegrees,
+                       detail == SkyDetail::Angles, sky)) {
+    ++exactFixes_;
+    sky = SkyAt(latitude, longitude, altitudeMetres, utc, maskDegrees, detail);
+  }
+  return sky;
 }
 
 bool SkyAlongTrack::Near(double latitude, double longitude, double altitudeMetres, double seconds,
@@ -176,6 +193,7 @@ bool SkyAlongTrack::Near(double latitude, double longitude, double altitudeMetre
   if (renew) {
     // Those the band's drift cannot bring up to the mask are left out until the next renewal.
     watch_ = {true, seconds, phi, lambda, altitudeMetres, maskDegrees, 0, {}};
+    std::fill(std::begin(angles_.known), std::end(angles_.known), false);
     for (int c = 0; c < placed; ++c)
       if (up[c] >= maskSine_ - kWatchBand - 1e-9) watch_.satellites[watch_.count++] = placing[c];
   }
@@ -211,11 +229,10 @@ bool SkyAlongTrack::Near(double latitude, double longitude, double altitudeMetre
     if (satellite.used) usedLines[s] = line;
     if (!angles) continue;
     const double horizontal = std::sqrt(line.x * line.x + line.y * line.y);
-    satellite.elevation = ElevationDegrees(line, horizontal);
+    Angled(placing[c], line, horizontal, satellite);
     // The direction of the horizontal part turns by up to its error over its length.
-    satellite.azimuth = AzimuthDegrees(line, horizontal);
     if (!(satellite.elevation >= maskDegrees) || NearHalf(satellite.elevation, elevationMargin) ||
-        NearHalf(satellite.azimuth, elevationMargin / horizontal) ||
+        NearHalfOver(satellite.azimuth, elevationMargin, horizontal) ||
         NearHalf(SignalOfSine(line.z), 30 * margin))
       return false;
     satellite.snr = RoundedSignal(line.z);
@@ -240,24 +257,58 @@ bool SkyAlongTrack::Near(double latitude, double longitude, double altitudeMetre
   const double least = std::min(g.c11, std::min(g.c22, g.c33));
   if (least < -cofactorError) return true;
   if (!(least > cofactorError)) return false;
-  const double east2 = g.c11 / g.determinant, north2 = g.c22 / g.determinant,
-               up2 = g.c33 / g.determinant;
+  const double perDeterminant = 1 / g.determinant;
+  const double east2 = g.c11 * perDeterminant, north2 = g.c22 * perDeterminant,
+               up2 = g.c33 * perDeterminant;
   sky.hdop = std::sqrt(east2 + north2);
   sky.vdop = std::sqrt(up2);
   sky.pdop = std::sqrt(east2 + north2 + up2);
   // The dilutions' squares are the diagonal of Q = S^-1, and S out by E moves Q by Q E Q (to the
   // first order; a little more for the rest while Q E is small): each diagonal entry by at most
   // |Q|^2 |E|, |Q| no larger than its trace (PDOP squared) and |E| than 3 times the entries'
-  // error. A dilution's relative error is half that of its square, and a few ulps of rounding.
-  const double q = sky.pdop * sky.pdop;
+  // error: HDOP's square by two such, VDOP's by one, PDOP's by three.
+  const double q = east2 + north2 + up2;
   const double sError = 3 * entryError;
   if (!(q * sError < 0.01)) return false;
   const double qError = 1.02 * q * q * sError;
-  const double hdop2 = sky.hdop * sky.hdop, vdop2 = sky.vdop * sky.vdop;
-  if (DopNearEdge(sky.hdop, qError / hdop2 + 1e-14) ||
-      DopNearEdge(sky.vdop, 0.5 * qError / vdop2 + 1e-14) ||
-      DopNearEdge(sky.pdop, 1.5 * qError / q + 1e-14))
+  if (DopNearEdge(sky.hdop, 2 * qError) || DopNearEdge(sky.vdop, qError) ||
+      DopNearEdge(sky.pdop, 3 * qError))
     return false;
   sky.dopKnown = true;
   return true;
+}
+
+void SkyAlongTrack::Angled(int index, const Vector3& line, double horizontal,
+                           SatelliteInView& satellite) {
+  Angles& a = angles_;
+  if (a.known[index] && horizontal > 1e-6) {
+    // sin(e - e0) = sin e cos e0 - cos e sin e0, and the same of the azimuths, the horizontal
+    // part's direction (east over its length the sine, north the cosine).
+    const double elevationStep = line.z * a.horizontal[index] - a.upSine[index] * horizontal;
+    const double perHorizontal = 1 / horizontal;
+    const double azimuthSine = line.x * perHorizontal, azimuthCosine = line.y * perHorizontal;
+    const double azimuthStep =
+        azimuthSine * a.azimuthCosine[index] - azimuthCosine * a.azimuthSine[index];
+    const double alike =
+        azimuthCosine * a.azimuthCosine[index] + azimuthSine * a.azimuthSine[index];
+    if (std::fabs(elevationStep) <= kLargestStep && std::fabs(azimuthStep) <= kLargestStep &&
+        alike > 0) {
+      satellite.elevation =
+          (a.elevation[index] + SmallArcSine(elevationStep)) * kSkyDegreesPerRadian;
+      double azimuth = (a.azimuth[index] + SmallArcSine(azimuthStep)) * kSkyDegreesPerRadian;
+      if (azimuth < 0) azimuth += 360;
+      if (azimuth >= 360) azimuth -= 360;
+      satellite.azimuth = azimuth;
+      return;
+    }
+  }
+  satellite.elevation = ElevationDegrees(line, horizontal);
+  satellite.azimuth = AzimuthDegrees(line, horizontal);
+  a.known[index] = horizontal > 1e-6;
+  a.elevation[index] = satellite.elevation / kSkyDegreesPerRadian;
+  a.upSine[index] = line.z;
+  a.horizontal[index] = horizontal;
+  a.azimuth[index] = satellite.azimuth / kSkyDegreesPerRadian;
+  a.azimuthSine[index] = line.x / horizontal;
+  a.azimuthCosine[index] = line.y / horizontal;
 }

@@ -11,7 +11,8 @@
 // for. The rest is SkyAt's own arithmetic on those sines, for several satellites at once, and only
 // for those that can be above the mask: a bound on how fast a satellite's elevation's sine
 // changes with the time and the place leaves out those well below it at the last full count
-// until the bound could bring them up (kWatchBand).
+// until the bound could bring them up (kWatchBand). The satellites' elevations and azimuths
+// likewise come from those of a fix before by the small angle between.
 //
 // What that leaves different from SkyAt is bounded (kLineError). A fix whose every
 // printed value stands further than kSafety times the bound from its rounding edge (a whole
@@ -22,6 +23,7 @@
 #include <cstdint>
 
 #include "sky/Sky.h"
+#include "sky/Vector3.h"
 
 class SkyAlongTrack {
  public:
@@ -66,13 +68,27 @@ class SkyAlongTrack {
     int count = 0;
     int satellites[kConstellationSize];  // indices, PRN - 1
   };
+  // A satellite's angles as SkyAt has them at a fix, for those of the next fixes by the small
+  // difference (the arc sine of the small angle's sine by its series); by the index, PRN - 1.
+  struct Angles {
+    bool known[kConstellationSize] = {};
+    double elevation[kConstellationSize], upSine[kConstellationSize],
+        horizontal[kConstellationSize];  // radians, its sine and cosine
+    double azimuth[kConstellationSize], azimuthSine[kConstellationSize],
+        azimuthCosine[kConstellationSize];  // radians from north
+  };
   // The approximate sky, or false where a printed value is too near its edge.
   bool Near(double latitude, double longitude, double altitudeMetres, double seconds,
             double maskDegrees, bool angles, Sky& sky);
 
+  // A satellite's elevation and azimuth (degrees) into `satellite`, from its unit line of sight
+  // and the line's horizontal length.
+  void Angled(int index, const Vector3& line, double horizontal, SatelliteInView& satellite);
+
   Turns turns_;
   Place place_;
   Watch watch_;
+  Angles angles_;
   bool maskKnown_ = false;
   double mask_ = 0, maskSine_ = 0;
   int64_t fixes_ = 0, exactFixes_ = 0;
