@@ -56,19 +56,26 @@ void Added(double cosA, double sinA, double cosD, double sinD, double& cosSum, d
   sinSum = sinA * cosD + cosA * sinD;
 }
 
-// Whether `value` (0 or more, below 2^31) is within `margin` of a whole number's half, where
-// rounding it to the nearest whole number (halves away from zero, as every field here is rounded)
-// changes.
-bool NearHalf(double value, double margin) {
-  const double fraction = value - static_cast<double>(static_cast<int>(value));
-  return !(std::fabs(fraction - 0.5) > margin);
+// How far `value` (below 2^51 in size) is from the nearest whole number's half, where rounding it
+// to the nearest whole number (halves away from zero, as every field here is rounded) changes;
+// NaN for NaN. Adding and taking away 2^52 rounds it to the nearest whole number (in the default
+// rounding, which nothing here changes) without a conversion.
+double FromHalf(double value) {
+  const double whole = (value + 0x1p52) - 0x1p52;
+  return 0.5 - std::fabs(value - whole);
 }
 
-// Whether `value` (0 or more, below 2^31) is within `margin` / `over` of a whole number's half,
-// without the division.
+// The smaller and the larger of two, by value: std::min's reference to one of two temporaries
+// keeps a loop from running on several at once.
+double Least(double a, double b) { return b < a ? b : a; }
+double Most(double a, double b) { return a < b ? b : a; }
+
+// Whether `value` is within `margin` of a whole number's half.
+bool NearHalf(double value, double margin) { return !(FromHalf(value) > margin); }
+
+// Whether `value` is within `margin` / `over` of a whole number's half, without the division.
 bool NearHalfOver(double value, double margin, double over) {
-  const double fraction = value - static_cast<double>(static_cast<int>(value));
-  return !(std::fabs(fraction - 0.5) * over > margin);
+  return !(FromHalf(value) * over > margin);
 }
 
 // Whether a dilution's hundredths, as the sentences write them, may differ between `dop` and a
@@ -77,10 +84,8 @@ bool NearHalfOver(double value, double margin, double over) {
 bool DopNearEdge(double dop, double squareError) {
   // The cap of 99.99 and the geometries that reach it are SkyAt's.
   if (!(dop < 99)) return true;
-  const double hundredths = dop * 100;
-  const double fraction = hundredths - static_cast<double>(static_cast<int>(hundredths));
   // Without a division: the distance to the edge times the dilution against the error times it.
-  return !(std::fabs(fraction - 0.5) * dop > 50 * squareError + dop * (dop * 1e-12 + 1e-9));
+  return !(FromHalf(dop * 100) * dop > 50 * squareError + dop * (dop * 1e-12 + 1e-9));
 }
 
 }  // namespace
@@ -193,7 +198,6 @@ bool SkyAlongTrack::Near(double latitude, double longitude, double altitudeMetre
   if (renew) {
     // Those the band's drift cannot bring up to the mask are left out until the next renewal.
     watch_ = {true, seconds, phi, lambda, altitudeMetres, maskDegrees, 0, {}};
-    std::fill(std::begin(angles_.known), std::end(angles_.known), false);
     for (int c = 0; c < placed; ++c)
       if (up[c] >= maskSine_ - kWatchBand - 1e-9) watch_.satellites[watch_.count++] = placing[c];
   }
@@ -218,25 +222,16 @@ bool SkyAlongTrack::Near(double latitude, double longitude, double altitudeMetre
   for (int s = 1; s < count; ++s)
     if (!(up[order[s - 1]] - up[order[s]] > 2 * margin)) return false;
 
-  const double elevationMargin = 2 * margin * kSkyDegreesPerRadian;
   Vector3 usedLines[kMaxUsedSatellites];
   for (int s = 0; s < count; ++s) {
     const int c = order[s];
-    const Vector3 line{east[c], north[c], up[c]};
     SatelliteInView& satellite = sky.inView[s];
     satellite.prn = placing[c] + 1;
     satellite.used = s < kMaxUsedSatellites;
-    if (satellite.used) usedLines[s] = line;
-    if (!angles) continue;
-    const double horizontal = std::sqrt(line.x * line.x + line.y * line.y);
-    Angled(placing[c], line, horizontal, satellite);
-    // The direction of the horizontal part turns by up to its error over its length.
-    if (!(satellite.elevation >= maskDegrees) || NearHalf(satellite.elevation, elevationMargin) ||
-        NearHalfOver(satellite.azimuth, elevationMargin, horizontal) ||
-        NearHalf(SignalOfSine(line.z), 30 * margin))
-      return false;
-    satellite.snr = RoundedSignal(line.z);
+    if (satellite.used) usedLines[s] = {east[c], north[c], up[c]};
   }
+  if (angles && !AnglesOf(order, count, placing, east, north, up, maskDegrees, margin, sky))
+    return false;
   sky.inViewCount = count;
   sky.usedCount = count < kMaxUsedSatellites ? count : kMaxUsedSatellites;
   if (sky.usedCount < 4) return true;
@@ -278,37 +273,88 @@ bool SkyAlongTrack::Near(double latitude, double longitude, double altitudeMetre
   return true;
 }
 
-void SkyAlongTrack::Angled(int index, const Vector3& line, double horizontal,
-                           SatelliteInView& satellite) {
+bool SkyAlongTrack::AnglesOf(const int* order, int count, const int* placing, const double* east,
+                             const double* north, const double* up, double maskDegrees,
+                             double margin, Sky& sky) {
+  // The lines in the sky's order, each with its satellite's angles of a fix before.
   Angles& a = angles_;
-  if (a.known[index] && horizontal > 1e-6) {
-    // sin(e - e0) = sin e cos e0 - cos e sin e0, and the same of the azimuths, the horizontal
-    // part's direction (east over its length the sine, north the cosine).
-    const double elevationStep = line.z * a.horizontal[index] - a.upSine[index] * horizontal;
-    const double perHorizontal = 1 / horizontal;
-    const double azimuthSine = line.x * perHorizontal, azimuthCosine = line.y * perHorizontal;
-    const double azimuthStep =
-        azimuthSine * a.azimuthCosine[index] - azimuthCosine * a.azimuthSine[index];
-    const double alike =
-        azimuthCosine * a.azimuthCosine[index] + azimuthSine * a.azimuthSine[index];
-    if (std::fabs(elevationStep) <= kLargestStep && std::fabs(azimuthStep) <= kLargestStep &&
-        alike > 0) {
-      satellite.elevation =
-          (a.elevation[index] + SmallArcSine(elevationStep)) * kSkyDegreesPerRadian;
-      double azimuth = (a.azimuth[index] + SmallArcSine(azimuthStep)) * kSkyDegreesPerRadian;
-      if (azimuth < 0) azimuth += 360;
-      if (azimuth >= 360) azimuth -= 360;
-      satellite.azimuth = azimuth;
-      return;
-    }
+  double x[kConstellationSize], y[kConstellationSize], z[kConstellationSize];
+  double known[kConstellationSize], elevation0[kConstellationSize], upSine0[kConstellationSize],
+      horizontal0[kConstellationSize], azimuth0[kConstellationSize],
+      azimuthSine0[kConstellationSize], azimuthCosine0[kConstellationSize];
+  for (int s = 0; s < count; ++s) {
+    const int c = order[s], i = placing[c];
+    x[s] = east[c];
+    y[s] = north[c];
+    z[s] = up[c];
+    known[s] = a.known[i] ? 1 : 0;
+    elevation0[s] = a.elevation[i];
+    upSine0[s] = a.upSine[i];
+    horizontal0[s] = a.horizontal[i];
+    azimuth0[s] = a.azimuth[i];
+    azimuthSine0[s] = a.azimuthSine[i];
+    azimuthCosine0[s] = a.azimuthCosine[i];
   }
-  satellite.elevation = ElevationDegrees(line, horizontal);
-  satellite.azimuth = AzimuthDegrees(line, horizontal);
-  a.known[index] = horizontal > 1e-6;
-  a.elevation[index] = satellite.elevation / kSkyDegreesPerRadian;
-  a.upSine[index] = line.z;
-  a.horizontal[index] = horizontal;
-  a.azimuth[index] = satellite.azimuth / kSkyDegreesPerRadian;
-  a.azimuthSine[index] = line.x / horizontal;
-  a.azimuthCosine[index] = line.y / horizontal;
+  // From the angles of before, for all at once: sin(e - e0) = sin e cos e0 - cos e sin e0 (its
+  // cosine to tell the small angle from one near a half turn), the same of the azimuths, the
+  // horizontal part's direction (east over its length the sine, north the cosine). A value a
+  // hair from its edge is SkyAt's; the direction of the horizontal part turns by up to its
+  // error over its length.
+  const double elevationMargin = 2 * margin * kSkyDegreesPerRadian;
+  // Each satellite's angles, how far the farthest of its two steps is and whether each of them is
+  // under a quarter turn (the least of their cosines, and of its line's horizontal length, above
+  // 0), and the least room any of its values has from its edge: numbers only, no branches, so
+  // that one loop runs on several satellites at once. A carried satellite's numbers are finite.
+  double horizontal[kConstellationSize], elevation[kConstellationSize], azimuth[kConstellationSize],
+      farthest[kConstellationSize], least[kConstellationSize], room[kConstellationSize];
+  for (int s = 0; s < count; ++s) {
+    const double h = std::sqrt(x[s] * x[s] + y[s] * y[s]);
+    const double perHorizontal = 1 / h;
+    const double elevationStep = z[s] * horizontal0[s] - upSine0[s] * h;
+    const double elevationAlike = h * horizontal0[s] + z[s] * upSine0[s];
+    const double azimuthSine = x[s] * perHorizontal, azimuthCosine = y[s] * perHorizontal;
+    const double azimuthStep = azimuthSine * azimuthCosine0[s] - azimuthCosine * azimuthSine0[s];
+    const double azimuthAlike = azimuthCosine * azimuthCosine0[s] + azimuthSine * azimuthSine0[s];
+    const double e = (elevation0[s] + SmallArcSine(elevationStep)) * kSkyDegreesPerRadian;
+    double az = (azimuth0[s] + SmallArcSine(azimuthStep)) * kSkyDegreesPerRadian;
+    // A turn added or taken away by adding a chosen constant.
+    az += az < 0 ? 360.0 : 0.0;
+    az -= az >= 360 ? 360.0 : 0.0;
+    horizontal[s] = h;
+    elevation[s] = e;
+    azimuth[s] = az;
+    farthest[s] = Most(std::fabs(elevationStep), std::fabs(azimuthStep));
+    least[s] = Least(Least(elevationAlike, azimuthAlike), h - 1e-6);
+    room[s] = Least(
+        Least(e - maskDegrees, FromHalf(e) - elevationMargin),
+        Least(FromHalf(az) * h - elevationMargin, FromHalf(SignalOfSine(z[s])) - 30 * margin));
+  }
+  for (int s = 0; s < count; ++s) {
+    // SkyAt's own where the angles of before are too far (or none), and the angles of before for
+    // the fixes after.
+    bool edge = !(room[s] > 0);
+    if (!(known[s] > 0 && farthest[s] <= kLargestStep && least[s] > 0)) {
+      const Vector3 line{x[s], y[s], z[s]};
+      const double h = horizontal[s];
+      elevation[s] = ElevationDegrees(line, h);
+      azimuth[s] = AzimuthDegrees(line, h);
+      const int i = placing[order[s]];
+      a.known[i] = h > 1e-6;
+      a.elevation[i] = elevation[s] / kSkyDegreesPerRadian;
+      a.upSine[i] = z[s];
+      a.horizontal[i] = h;
+      a.azimuth[i] = azimuth[s] / kSkyDegreesPerRadian;
+      a.azimuthSine[i] = x[s] / h;
+      a.azimuthCosine[i] = y[s] / h;
+      edge = !(elevation[s] >= maskDegrees) || NearHalf(elevation[s], elevationMargin) ||
+             NearHalfOver(azimuth[s], elevationMargin, h) ||
+             NearHalf(SignalOfSine(z[s]), 30 * margin);
+    }
+    if (edge) return false;
+    SatelliteInView& satellite = sky.inView[s];
+    satellite.elevation = elevation[s];
+    satellite.azimuth = azimuth[s];
+    satellite.snr = RoundedSignal(z[s]);
+  }
+  return true;
 }

@@ -23,7 +23,6 @@
 #include <cstdint>
 
 #include "sky/Sky.h"
-#include "sky/Vector3.h"
 
 class SkyAlongTrack {
  public:
@@ -81,9 +80,11 @@ class SkyAlongTrack {
   bool Near(double latitude, double longitude, double altitudeMetres, double seconds,
             double maskDegrees, bool angles, Sky& sky);
 
-  // A satellite's elevation and azimuth (degrees) into `satellite`, from its unit line of sight
-  // and the line's horizontal length.
-  void Angled(int index, const Vector3& line, double horizontal, SatelliteInView& satellite);
+  // The elevation, azimuth (degrees) and signal of the `count` satellites in view, in `sky`'s
+  // order (`order` of the placed ones, `placing` their indices, their lines' components), or false
+  // where a value is too near its edge.
+  bool AnglesOf(const int* order, int count, const int* placing, const double* east,
+                const double* north, const double* up, double maskDegrees, double margin, Sky& sky);
 
   Turns turns_;
   Place place_;
