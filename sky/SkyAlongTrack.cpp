@@ -82,7 +82,9 @@ bool NearHalfOver(double value, double margin, double over) {
 // value within `squareError` / (2 dop) of it (`squareError` a bound on its square's error), or
 // within some ulps of rounding.
 bool DopNearEdge(double dop, double squareError) {
-  // The cap of 99.99 and the geometries that reach it are SkyAt's.
+  // Written 99.99 from 99.995 up (its hundredths rounded to 10,000 or more, then capped), as all
+  // the values near it are: the poor geometries of a high mask.
+  if (dop > 99.995 && dop * (dop - 99.995) > squareError + dop * dop * 1e-12) return false;
   if (!(dop < 99)) return true;
   // Without a division: the distance to the edge times the dilution against the error times it.
   return !(FromHalf(dop * 100) * dop > 50 * squareError + dop * (dop * 1e-12 + 1e-9));
