@@ -14,10 +14,10 @@
 // until the bound could bring them up (kWatchBand). The satellites' elevations and azimuths
 // likewise come from those of a fix before by the small angle between.
 //
-// What that leaves different from SkyAt is bounded (kLineError). A fix whose every
-// printed value stands further than kSafety times the bound from its rounding edge (a whole
-// number's half, the mask, the neighbour it is sorted against, the singular geometry's threshold)
-// prints what SkyAt would; any fix with a value nearer is SkyAt's itself. The unrounded values
+// What that leaves different from SkyAt is bounded (kLineError). A fix whose every printed value
+// stands further than kSafety times the bound from its rounding edge (a whole number's half, the
+// mask, the neighbour it is sorted against, the singular geometry's threshold) prints what SkyAt
+// would; any fix with a value nearer is SkyAt's itself. The unrounded values
 // (elevations, azimuths, dilutions) may differ from SkyAt's in their last digits: a caller that
 // reads them unrounded takes SkyAt.
 #include <cstdint>
