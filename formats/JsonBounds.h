@@ -20,7 +20,17 @@ class JsonBounds {
   };
 
   Take Next(unsigned char byte);
+  // Takes up a string whose first `length` bytes were read elsewhere, between two of its
+  // characters and not after a high surrogate's escape.
+  void ResumeString(size_t length) {
+    state_ = State::InString;
+    length_ = length;
+    pairOpen_ = false;
+    continuations_ = 0;
+  }
   const std::string& Fault() const { return fault_; }
+  // The fault of a number longer than kLongestNumber.
+  static std::string LongNumber();
 
  private:
   enum class State { Outside, InString, Escape, Hex, Passing, PassingEscape, PassingHex };
