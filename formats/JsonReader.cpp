@@ -14,6 +14,9 @@ constexpr size_t kBlock = 64 * 1024;
 constexpr size_t kKeptLimit = 1 << 20;
 // A string this long is read on byte by byte through JsonBounds, which cuts it.
 constexpr size_t kLongFrom = JsonBounds::kKeptStringBytes - 16;
+// A number and the byte after it within this many bytes of the block is read in place.
+constexpr size_t kShortNumber = 64;
+const std::string kNoText;
 
 bool InNumber(int byte) {
   return (byte >= '0' && byte <= '9') || byte == '-' || byte == '+' || byte == '.' || byte == 'e' ||
@@ -425,7 +428,7 @@ bool JsonReader::Value(int byte) {
       double value = 0;
       if (!ReadNumber(value)) return false;
       state_ = open_.empty() ? JsonState::End : JsonState::After;
-      if (handler_.number_float(value, text_)) return true;
+      if (handler_.number_float(value, kNoText)) return true;
       // The parser had taken the byte after the number.
       Lines lines = lines_;
       const int next = Peek();
@@ -479,6 +482,49 @@ bool JsonReader::ReadLiteral(int first) {
 
 bool JsonReader::ReadNumber(double& value) {
   BeginToken();
+  if (run_ == 0 && end_ - pos_ > kShortNumber) return ReadShortNumber(value) || ReadNumberOn(value);
+  return ReadNumberOn(value);
+}
+
+bool JsonReader::ReadShortNumber(double& value) {
+  // A well-formed number of fewer than kShortNumber bytes, read in place; anything else is left
+  // to ReadNumberOn.
+  const char* const first = buffer_.get() + pos_;
+  const char* const stop = first + kShortNumber;
+  const char* at = first;
+  const auto digits = [&] {
+    const char* start = at;
+    while (at < stop && IsDigit(*at)) ++at;
+    return at > start && at < stop;
+  };
+  bool integer = true;
+  if (*at == '-') ++at;
+  if (*at == '0') {
+    ++at;
+  } else if (!digits()) {
+    return false;
+  }
+  if (*at == '.') {
+    integer = false;
+    ++at;
+    if (!digits()) return false;
+  }
+  if (*at == 'e' || *at == 'E') {
+    integer = false;
+    ++at;
+    if (*at == '+' || *at == '-') ++at;
+    if (!digits()) return false;
+  }
+  if (at >= stop) return false;
+  const auto [end, error] = std::from_chars(first, at, value);
+  if (error != std::errc()) return false;
+  if (integer && value == 0) value = 0.0;
+  run_ = static_cast<uint64_t>(at - first);
+  pos_ += run_;
+  return true;
+}
+
+bool JsonReader::ReadNumberOn(double& value) {
   // The states of nlohmann-json's number scanner.
   enum class State { Start, Minus, Zero, Digits, Point, Fraction, E, Sign, Exponent };
   State state = State::Start;
@@ -566,7 +612,6 @@ bool JsonReader::ReadNumber(double& value) {
   }
   // The parser reads an integer as one, whose zero has no sign.
   if (integer && value == 0) value = 0.0;
-  text_.clear();
   return true;
 }
 

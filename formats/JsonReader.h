@@ -61,6 +61,9 @@ class JsonReader {
   bool ReadString();
   bool ReadLongString(StringDecoder& decoder, size_t length);
   bool ReadNumber(double& value);
+  bool ReadShortNumber(double& value);
+  // From the number's first byte on, byte by byte: its faults and bounds too.
+  bool ReadNumberOn(double& value);
   bool ReadLiteral(int first);
   // A token where none of its kind may stand: read to its end, then the fault.
   bool Unexpected(int byte);
