@@ -125,6 +125,25 @@ std::optional<JsonFault> NlohmannFault(std::string_view open, JsonState state,
   return fault;
 }
 
+std::string NlohmannFaultOfText(std::string_view text) {
+  const std::optional<JsonFault> fault = NlohmannFault("", JsonState::TopValue, text);
+  if (!fault) return "";
+  int64_t line = 1;
+  uint64_t start = 0, previous = 0;
+  for (uint64_t i = 0; i < fault->advanced; ++i) {
+    if (text[i] != '\n') continue;
+    ++line;
+    previous = start;
+    start = i + 1;
+  }
+  if (fault->position < start && line > 1) {
+    --line;
+    start = previous;
+  }
+  const uint64_t column = fault->position > start ? fault->position - start : 0;
+  return std::to_string(line) + ":" + std::to_string(column) + ": " + fault->what;
+}
+
 std::string FaultText(const std::string& what) {
   const size_t column = what.find(", column ");
   if (column != std::string::npos) {

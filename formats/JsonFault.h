@@ -36,5 +36,10 @@ struct JsonFault {
 std::optional<JsonFault> NlohmannFault(std::string_view open, JsonState state,
                                        std::string_view bytes);
 
+// The parser's fault in a whole text held in memory, "LINE:COLUMN: what" as JsonReader places a
+// fault (the line of the bytes the parser took, the column of the byte that ends what it counts
+// as read); empty when the text is JSON. What the reader must say of a text within its bounds.
+std::string NlohmannFaultOfText(std::string_view text);
+
 // The parser's description of a fault, without its prefix and position.
 std::string FaultText(const std::string& what);

@@ -1,5 +1,6 @@
 // The GeoJSON reader on arbitrary bytes against the JSON parser's own verdict: a text that is not
-// JSON raises Exception with the file's name, line and column; a text that is JSON raises nothing
+// JSON raises Exception with the file's name, line and column and the parser's own words for it
+// (unless nested too deep first); a text that is JSON raises nothing
 // but that it has no line to replay, or (with line and column) a limit of the reader's (nesting,
 // a number's length); every point is within range; PointAhead gives the point
 // Next gives next.
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "formats/GeoJsonSource.h"
+#include "formats/JsonFault.h"
 #include "fuzz/ScratchFile.h"
 #include "fuzz/SourceChecks.h"
 
@@ -27,6 +29,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (fault && json && fault->rfind(file.Path() + ": no line to replay; ", 0) == 0) {
     source.Close();
     return 0;
+  }
+  const bool utf16 = bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF";
+  if (fault && !json && !utf16 && fault->find("nested deeper than") == std::string::npos) {
+    // Said as the parser says it of the whole text (read as it is), at the same place.
+    FUZZ_CHECK(*fault == file.Path() + ":" + NlohmannFaultOfText(bytes), *fault);
   }
   if (fault) {
     // "FILE:LINE:COLUMN: what"

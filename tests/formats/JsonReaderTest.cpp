@@ -38,27 +38,6 @@ Read ReadText(const std::string& text) {
   return out;
 }
 
-// The fault nlohmann-json finds parsing the whole text, placed as the reader places it: the line
-// of the bytes the parser took, the column of the byte that ends what it counts as read.
-std::string WholeTextFault(const std::string& text) {
-  const std::optional<JsonFault> fault = NlohmannFault("", JsonState::TopValue, text);
-  if (!fault) return "";
-  int64_t line = 1;
-  uint64_t start = 0, previous = 0;
-  for (uint64_t i = 0; i < fault->advanced; ++i) {
-    if (text[i] != '\n') continue;
-    ++line;
-    previous = start;
-    start = i + 1;
-  }
-  if (fault->position < start && line > 1) {
-    --line;
-    start = previous;
-  }
-  const uint64_t column = fault->position > start ? fault->position - start : 0;
-  return ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + fault->what;
-}
-
 TEST(JsonReader, FaultsAreWordedAsTheParserWordsThemAtTheFilesLineAndColumn) {
   struct Case {
     std::string text;
@@ -195,7 +174,8 @@ std::vector<std::string> MalformedTexts() {
 TEST(JsonReader, AMalformedTextFailsAsTheParserReadingItWholeSays) {
   for (const std::string& text : MalformedTexts()) {
     SCOPED_TRACE(text.substr(0, 200));
-    const std::string expected = WholeTextFault(text);
+    const std::string whole = NlohmannFaultOfText(text);
+    const std::string expected = whole.empty() ? "" : ":" + whole;
     const std::string fault = ReadText(text).fault;
     if (expected.empty()) {
       EXPECT_TRUE(fault.empty() || fault.rfind(": no line to replay; ", 0) == 0) << fault;
