@@ -106,12 +106,23 @@ class FaultSax {
   std::string what_;
 };
 
+// The end of `prefix` from its last string or number on: what the parser quotes of it when
+// nothing after it begins a string or number.
+std::string QuotedTail(const std::string& prefix) {
+  const size_t zero = prefix.rfind('0'), quote = prefix.rfind('"');
+  size_t start = zero;
+  if (quote != std::string::npos && (zero == std::string::npos || quote - 1 > zero))
+    start = quote - 1;  // the prefix's strings are all ""
+  return start == std::string::npos ? "" : prefix.substr(start);
+}
+
 }  // namespace
 
 std::optional<JsonFault> NlohmannFault(std::string_view open, JsonState state,
-                                       std::string_view bytes) {
+                                       std::string_view bytes, bool quoted) {
   Feed feed;
   feed.text = Prefix(open, state);
+  const std::string tail = quoted ? "" : QuotedTail(feed.text);
   const size_t prefix = feed.text.size();
   feed.text += bytes;
   FaultSax sax;
@@ -122,6 +133,9 @@ std::optional<JsonFault> NlohmannFault(std::string_view open, JsonState state,
   fault.advanced = feed.pos - prefix;
   fault.sawEnd = feed.sawEnd;
   fault.what = FaultText(sax.what_);
+  const std::string quote = "; last read: '";
+  const size_t at = tail.empty() ? std::string::npos : fault.what.find(quote + tail);
+  if (at != std::string::npos) fault.what.erase(at + quote.size(), tail.size());
   return fault;
 }
 

@@ -32,9 +32,10 @@ struct JsonFault {
 
 // The parser's fault in `bytes`, read from where the parser stood in `state` inside the open
 // arrays and objects `open` ('[' or '{', the outermost first), the counts from the start of
-// `bytes`; nothing when it takes them without a fault.
+// `bytes`; nothing when it takes them without a fault. `quoted` is false where `bytes` begin
+// neither a string nor a number (the parser's words then quote from their start).
 std::optional<JsonFault> NlohmannFault(std::string_view open, JsonState state,
-                                       std::string_view bytes);
+                                       std::string_view bytes, bool quoted = true);
 
 // The parser's fault in a whole text held in memory, "LINE:COLUMN: what" as JsonReader places a
 // fault (the line of the bytes the parser took, the column of the byte that ends what it counts

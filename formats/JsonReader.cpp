@@ -199,10 +199,17 @@ JsonReader::JsonReader(TextInput file, GeoJsonHandler& handler)
 bool JsonReader::Fill() {
   if (ended_) return false;
   const uint64_t blockEnd = blockStart_ + end_;
-  if (!keptLost_ && lastStart_ < blockEnd) Keep(std::max(lastStart_, blockStart_), blockEnd);
+  if (lastStart_ < blockEnd) Keep(std::max(lastStart_, blockStart_), blockEnd);
   if (kept_.size() > kKeptLimit) {
-    keptLost_ = true;
-    kept_.clear();
+    // A fault's words then quote from here on (or from the literal being read): the place and
+    // the rest of the words stay.
+    const uint64_t anchor = literalStart_ ? *literalStart_ : blockEnd;
+    lastStart_ = anchor;
+    anchored_ = true;
+    lastOpen_ = open_;
+    lastState_ = state_;
+    lastLines_ = lines_;
+    kept_.assign(buffer_.get() + (anchor - blockStart_), blockEnd - anchor);
   }
   blockStart_ = blockEnd;
   pos_ = 0;
@@ -267,11 +274,11 @@ int JsonReader::SkipBlanks() {
 
 void JsonReader::BeginToken() {
   lastStart_ = Offset();
+  anchored_ = false;
   lastOpen_ = open_;
   lastState_ = state_;
   lastLines_ = lines_;
   kept_.clear();
-  keptLost_ = false;
   passing_ = false;
   passBegin_ = passEnd_ = 0;
 }
@@ -287,8 +294,7 @@ bool JsonReader::BoundsFailed(uint64_t offset) {
 }
 
 bool JsonReader::Fail(uint64_t end) {
-  std::string bytes;
-  if (!keptLost_) bytes = kept_;
+  std::string bytes = kept_;
   const uint64_t blockEnd = blockStart_ + end_;
   const uint64_t from = std::max(lastStart_, blockStart_);
   if (from < blockEnd) {
@@ -302,7 +308,7 @@ bool JsonReader::Fail(uint64_t end) {
                               ? 0
                               : (passing_ ? std::max(end, blockEnd) : passEnd_) - passBegin_;
   const uint64_t cut = passBegin_ - lastStart_;  // the bytes handed before those passed over
-  const std::optional<JsonFault> fault = NlohmannFault(lastOpen_, lastState_, bytes);
+  const std::optional<JsonFault> fault = NlohmannFault(lastOpen_, lastState_, bytes, !anchored_);
   if (!fault) {
     syntaxFault_ = WhereAt(end, lines_) + ": syntax error";
     return false;
@@ -470,12 +476,17 @@ bool JsonReader::Unexpected(int byte) {
 
 bool JsonReader::ReadLiteral(int first) {
   const char* literal = first == 't' ? "true" : first == 'f' ? "false" : "null";
+  literalStart_ = Offset();
   ++pos_;
   for (const char* at = literal + 1; *at; ++at) {
     const int byte = Peek();
-    if (byte != static_cast<unsigned char>(*at)) return Fail(Offset() + (byte < 0 ? 0 : 1));
+    if (byte != static_cast<unsigned char>(*at)) {
+      literalStart_.reset();
+      return Fail(Offset() + (byte < 0 ? 0 : 1));
+    }
     ++pos_;
   }
+  literalStart_.reset();
   run_ = first == 'n' ? 0 : 1;  // the 'e' of true and false
   return true;
 }

@@ -8,6 +8,7 @@
 // a fault.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "formats/JsonBounds.h"
@@ -93,8 +94,9 @@ class JsonReader {
   std::string lastOpen_;
   JsonState lastState_ = JsonState::TopValue;
   Lines lastLines_;
-  std::string kept_;        // its bytes and those after it, up to the block in the buffer
-  bool keptLost_ = false;   // more than kKeptLimit of them
+  std::string kept_;  // its bytes and those after it, up to the block in the buffer
+  std::optional<uint64_t> literalStart_;  // of a literal being read
+  bool anchored_ = false;   // lastStart_ begins no string or number: kept_ grew too long
   bool passing_ = false;    // the bytes of a long string being passed over
   uint64_t passBegin_ = 0;  // those passed over, [passBegin_, passEnd_)
   uint64_t passEnd_ = 0;

@@ -186,6 +186,25 @@ TEST(JsonReader, AMalformedTextFailsAsTheParserReadingItWholeSays) {
   }
 }
 
+TEST(JsonReader, ALongRunWithoutStringOrNumberIsQuotedFromLaterOnAtTheSamePlace) {
+  // The parser quotes all of it; the reader keeps a bounded part, from a literal's start or
+  // between tokens wherever in a literal the block ends.
+  for (size_t shift = 0; shift < 6; ++shift) {
+    SCOPED_TRACE(shift);
+    std::string text = std::string(shift, ' ') + R"({"name": "x", "a": [)";
+    for (int i = 0; i < 400000; ++i) text += "true,\n";
+    text += "fals]}";
+    const std::string whole = ":" + NlohmannFaultOfText(text);
+    const std::string fault = ReadText(text).fault;
+    const std::string quote = "; last read: '";
+    ASSERT_NE(fault.find(quote), std::string::npos) << fault.substr(0, 200);
+    EXPECT_EQ(fault.substr(0, fault.find(quote)), whole.substr(0, whole.find(quote)));
+    const std::string quoted = fault.substr(fault.find(quote) + quote.size());
+    EXPECT_LT(quoted.size(), whole.size() / 2);
+    EXPECT_EQ(whole.substr(whole.size() - quoted.size()), quoted);
+  }
+}
+
 TEST(JsonReader, NumbersAndStringsReadAsTheParserReadsThem) {
   // An integer's zero has no sign; a number beyond a double's smallest is zero; integers beyond
   // 64 bits are rounded as decimals are; names, types and times may be escaped.
