@@ -14,6 +14,7 @@
 #include "formats/JsonFault.h"
 #include "fuzz/ScratchFile.h"
 #include "fuzz/SourceChecks.h"
+#include "platform/TextInput.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static ScratchFile file(".geojson");
@@ -21,7 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto control = input.Take<uint8_t>();
   const std::string_view bytes = input.Rest();
   file.Write(bytes);
-  const bool json = nlohmann::json::accept(bytes.begin(), bytes.end());
+  // The text as the reader reads it: a UTF-16 file's as UTF-8.
+  const std::string text = TextOfHead(bytes);
+  const bool json = nlohmann::json::accept(text.begin(), text.end());
   GeoJsonSource source(file.Path());
   const std::optional<std::string> fault =
       CheckSource(source, control & 1, [](SourceRead, const SourcePoint&) {});
@@ -30,10 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     source.Close();
     return 0;
   }
-  const bool utf16 = bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF";
-  if (fault && !json && !utf16 && fault->find("nested deeper than") == std::string::npos) {
-    // Said as the parser says it of the whole text (read as it is), at the same place.
-    FUZZ_CHECK(*fault == file.Path() + ":" + NlohmannFaultOfText(bytes), *fault);
+  if (fault && !json && fault->find("nested deeper than") == std::string::npos) {
+    // Said as the parser says it of the whole text, at the same place.
+    FUZZ_CHECK(*fault == file.Path() + ":" + NlohmannFaultOfText(text), *fault);
   }
   if (fault) {
     // "FILE:LINE:COLUMN: what"
