@@ -23,7 +23,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes = input.Rest();
   file.Write(bytes);
   // The text as the reader reads it: a UTF-16 file's as UTF-8.
-  const std::string text = TextOfHead(bytes);
+  std::string text;
+  {
+    TextInput decoded(file.Path());
+    char block[4096];
+    for (size_t got; (got = decoded.Read(block, sizeof block)) > 0;) text.append(block, got);
+  }
   const bool json = nlohmann::json::accept(text.begin(), text.end());
   GeoJsonSource source(file.Path());
   const std::optional<std::string> fault =
