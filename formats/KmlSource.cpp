@@ -1,7 +1,9 @@
 #include "formats/KmlSource.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <deque>
 
 #include "formats/XmlFault.h"
 #include "formats/XmlText.h"
@@ -225,6 +227,116 @@ class KmlSource::Whens {
   std::string text_;
 };
 
+// The <when> times of the Track being read, as the reader of the points passes them, until its
+// coordinates take them in order: a Track that writes all its times first is then read once.
+// Each is kept as what it gives a coordinate: no time, one that cannot be read, or the very day
+// number the text gives. A time of whole milliseconds, as ParseIsoMoment builds it from a UTC
+// text of at most 3 decimals, is kept in one word, its step from the time before; any other
+// (an offset, more decimals) in three, its bits; a step beyond 24 days in three too.
+class KmlSource::KeptWhens {
+ public:
+  explicit KeptWhens(size_t words) : most_(words) {}
+
+  void Clear() {
+    words_.clear();
+    keptMs_ = takenMs_ = 0;
+    full_ = false;
+  }
+
+  // Keeps the next <when>'s text; false when the bound is reached: it and every later one of
+  // the Track are not kept.
+  bool Keep(std::string_view text) {
+    if (full_ || words_.size() + 3 > most_) {
+      full_ = true;
+      return false;
+    }
+    if (TrimXmlBlanks(text).empty()) {
+      words_.push_back(kBlank);
+      return true;
+    }
+    const auto moment = ParseIsoMoment(text);
+    if (!moment) {
+      words_.push_back(kBroken);
+      return true;
+    }
+    const double time = moment->time;
+    const double ms = std::round(time * kMsPerDay);
+    if (std::fabs(ms) < 1e15 && std::bit_cast<uint64_t>(TimeOf(static_cast<int64_t>(ms))) ==
+                                    std::bit_cast<uint64_t>(time)) {
+      const auto at = static_cast<int64_t>(ms);
+      const int64_t step = at - keptMs_;
+      keptMs_ = at;
+      if (step > kLowestStep && step <= INT32_MAX) {
+        words_.push_back(static_cast<uint32_t>(static_cast<int32_t>(step)));
+      } else {
+        PushMarked(kAt, static_cast<uint64_t>(at));
+      }
+    } else {
+      PushMarked(kExact, std::bit_cast<uint64_t>(time));
+    }
+    return true;
+  }
+
+  // The next time kept, in turn, into the point: false when none is left.
+  bool Take(TrackPoint& point, bool& broken) {
+    if (words_.empty()) return false;
+    const uint32_t word = words_.front();
+    words_.pop_front();
+    broken = word == kBroken;
+    if (word == kBlank || word == kBroken) return true;
+    if (word == kExact || word == kAt) {
+      const uint64_t value = (uint64_t{words_[0]} << 32) | words_[1];
+      words_.pop_front();
+      words_.pop_front();
+      if (word == kExact) {
+        point.time = std::bit_cast<double>(value);
+        return true;
+      }
+      takenMs_ = static_cast<int64_t>(value);
+    } else {
+      takenMs_ += static_cast<int32_t>(word);
+    }
+    point.time = TimeOf(takenMs_);
+    return true;
+  }
+
+ private:
+  static constexpr double kMsPerDay = 86400000.0;
+  // The lowest steps are marks: no time, a broken one, a day number's bits, a time in
+  // milliseconds that the next steps go on from.
+  static constexpr uint32_t kBlank = 0x80000000u, kBroken = 0x80000001u, kExact = 0x80000002u,
+                            kAt = 0x80000003u;
+  static constexpr int64_t kLowestStep = INT32_MIN + 3;
+
+  void PushMarked(uint32_t mark, uint64_t value) {
+    words_.push_back(mark);
+    words_.push_back(static_cast<uint32_t>(value >> 32));
+    words_.push_back(static_cast<uint32_t>(value));
+  }
+
+  // As ParseIsoMoment reckons a moment: the day, then the seconds of the day and their fraction
+  // summed digit by digit.
+  static double TimeOf(int64_t ms) {
+    const int64_t perDay = 86400000;
+    int64_t day = ms / perDay, inDay = ms % perDay;
+    if (inDay < 0) inDay += perDay, --day;
+    const int milliseconds = static_cast<int>(inDay % 1000);
+    const int digits[3] = {milliseconds / 100, milliseconds / 10 % 10, milliseconds % 10};
+    double fraction = 0, scale = 1;
+    for (int digit : digits) {
+      scale /= 10;
+      fraction += digit * scale;
+    }
+    const int seconds = static_cast<int>(inDay / 1000);
+    return static_cast<int32_t>(day) + (seconds + fraction) / 86400.0;
+  }
+
+  size_t most_;
+  std::deque<uint32_t> words_;
+  int64_t keptMs_ = 0, takenMs_ = 0;  // the last time kept, and taken, in milliseconds
+  bool full_ = false;
+};
+
 void KmlSource::Fingerprint::Add(const TrackPoint& point) {
   if (points == 0) first[0] = point.latitude, first[1] = point.longitude;
   last[0] = point.latitude, last[1] = point.longitude;
@@ -331,8 +443,12 @@ class KmlSource::Lengths {
   std::string tuple_;
 };
 
-KmlSource::KmlSource(const std::string& path, int track)
-    : path_(path), pick_(track), reader_(path), tuples_(std::make_unique<Tuples>()) {}
+KmlSource::KmlSource(const std::string& path, int track, size_t whenWords)
+    : path_(path),
+      pick_(track),
+      reader_(path),
+      kept_(std::make_unique<KeptWhens>(whenWords)),
+      tuples_(std::make_unique<Tuples>()) {}
 
 KmlSource::~KmlSource() = default;
 
@@ -396,6 +512,7 @@ SourceRead KmlSource::NextPoint(TrackPoint& point) {
         Enter();
         break;
       case XmlNode::Text:
+        if (whenDepth_ > 0 && whenText_.size() <= kMaxField) whenText_.append(reader_.Text());
         if (field_ == Field::Coordinates) {
           tuples_->Feed(reader_.Text());
         } else if (fieldDepth_ > 0 && text_.size() <= kMaxField) {
@@ -403,6 +520,10 @@ SourceRead KmlSource::NextPoint(TrackPoint& point) {
         }
         break;
       case XmlNode::EndElement:
+        if (depth_ == whenDepth_) {
+          whenDepth_ = 0;
+          if (!kept_->Keep(whenText_)) whensKept_ = false;
+        }
         if (depth_ == fieldDepth_) {
           const Field field = field_;
           Leave();
@@ -517,6 +638,11 @@ void KmlSource::Enter() {
       trackDepth_ = depth_;
       track_ = Fingerprint{};
       whensBegun_ = false;
+      trackOrdinal_ = tracksInFile_;
+      coords_ = 0;
+      whensFromReader_ = false;
+      whensKept_ = true;
+      kept_->Clear();
     } else {
       EnterLine();
     }
@@ -541,6 +667,10 @@ void KmlSource::Enter() {
     fieldDepth_ = depth_;
     field_ = name == "begin" ? Field::Begin : Field::End;
     text_.clear();
+  } else if (whensKept_ && IsTrackNamespace(uri) && name == "when" && trackDepth_ > 0 &&
+             depth_ == trackDepth_ + 1) {
+    whenDepth_ = depth_;
+    whenText_.clear();
   } else if (IsTrackNamespace(uri) && name == "coord" && trackDepth_ > 0 &&
              depth_ == trackDepth_ + 1) {
     fieldDepth_ = depth_;
@@ -584,6 +714,7 @@ void KmlSource::Leave() {
   }
   if (depth_ == trackDepth_) {
     trackDepth_ = 0;
+    kept_->Clear();
     if (placemarkDepth_ > 0 && tracksRead_.size() < kMaxTracksCompared) {
       tracksRead_.push_back(track_);
     }
@@ -600,31 +731,54 @@ SourceRead KmlSource::ReadTuple(Field kind, std::string_view text, TrackPoint& p
   TrackPoint parsed;
   const TupleRead read = ParseTuple(text, kind == Field::Coord ? ' ' : ',', parsed);
   if (kind == Field::Coord && read == TupleRead::Point) track_.Add(parsed);
-  std::optional<std::string_view> when;
-  if (kind == Field::Coord) {
-    // The times are paired with the coordinates in order, whether the point is usable or not.
-    if (!whens_) whens_ = std::make_unique<Whens>(path_);
-    if (!whensBegun_) {
-      whens_->Begin(tracksInFile_);
-      whensBegun_ = true;
-    }
-    when = whens_->Next();
-  }
+  // The times are paired with the coordinates in order, whether the point is usable or not.
+  bool brokenWhen = false;
+  if (kind == Field::Coord) NextWhen(parsed, brokenWhen);
   if (read != TupleRead::Point) {
     unusable_ = read == TupleRead::NoPosition ? Unusable::Position : Unusable::Field;
     return SourceRead::NoPoint;
   }
-  point = parsed;
-  if (when && !TrimXmlBlanks(*when).empty()) {
-    const auto moment = ParseIsoMoment(*when);
-    if (!moment) {
-      unusable_ = Unusable::Field;
-      return SourceRead::NoPoint;
-    }
-    point.time = moment->time;
+  if (brokenWhen) {
+    unusable_ = Unusable::Field;
+    return SourceRead::NoPoint;
   }
+  point = parsed;
   if (kind == Field::Coordinates && lineTimed_) TimeAlongLine(point);
   return SourceRead::Point;
+}
+
+void KmlSource::NextWhen(TrackPoint& point, bool& broken) {
+  ++coords_;
+  if (!whensBegun_) {
+    whensBegun_ = true;
+    // A Track met inside this one before its first coordinate: the times are those of the
+    // Track of that number, as the second reader counts them.
+    if (tracksInFile_ != trackOrdinal_) {
+      whensFromReader_ = true;
+      trackOrdinal_ = tracksInFile_;
+      if (!whens_) whens_ = std::make_unique<Whens>(path_);
+      whens_->Begin(trackOrdinal_);
+    }
+  }
+  if (!whensFromReader_) {
+    if (kept_->Take(point, broken)) return;
+    // The times not kept, or not yet come: from the second reader, past those taken.
+    whensFromReader_ = true;
+    whensKept_ = false;
+    kept_->Clear();
+    if (!whens_) whens_ = std::make_unique<Whens>(path_);
+    whens_->Begin(trackOrdinal_);
+    for (int64_t i = 1; i < coords_ && whens_->Next(); ++i) {
+    }
+  }
+  const std::optional<std::string_view> when = whens_->Next();
+  if (!when || TrimXmlBlanks(*when).empty()) return;
+  const auto moment = ParseIsoMoment(*when);
+  if (moment) {
+    point.time = moment->time;
+  } else {
+    broken = true;
+  }
 }
 
 void KmlSource::TimeAlongLine(TrackPoint& point) {
