@@ -27,25 +27,27 @@ enum class Kind : uint8_t {
 
 bool IsGpxNamespace(std::string_view uri) {
   // GPX 1.0 and 1.1; files of careless writers declare none.
-  return uri.empty() || uri.substr(0, 32) == "http://www.topografix.com/GPX/1/";
+  return uri.empty() || BeginsWith(uri, "http://www.topografix.com/GPX/1/");
 }
 
 Kind ChildKind(Kind parent, std::string_view name) {
   switch (parent) {
     case Kind::Root:
-      return name == "trk"   ? Kind::Track
-             : name == "rte" ? Kind::Route
-             : name == "wpt" ? Kind::Waypoint
-                             : Kind::Other;
+      return NameIs(name, "trk")   ? Kind::Track
+             : NameIs(name, "rte") ? Kind::Route
+             : NameIs(name, "wpt") ? Kind::Waypoint
+                                   : Kind::Other;
     case Kind::Track:
-      return name == "trkseg" ? Kind::Segment : Kind::Other;
+      return NameIs(name, "trkseg") ? Kind::Segment : Kind::Other;
     case Kind::Segment:
-      return name == "trkpt" ? Kind::TrackPoint : Kind::Other;
+      return NameIs(name, "trkpt") ? Kind::TrackPoint : Kind::Other;
     case Kind::Route:
-      return name == "rtept" ? Kind::RoutePoint : Kind::Other;
+      return NameIs(name, "rtept") ? Kind::RoutePoint : Kind::Other;
     case Kind::TrackPoint:
     case Kind::RoutePoint:
-      return name == "ele" ? Kind::Elevation : name == "time" ? Kind::Time : Kind::Other;
+      return NameIs(name, "ele")    ? Kind::Elevation
+             : NameIs(name, "time") ? Kind::Time
+                                    : Kind::Other;
     default:
       return Kind::Other;
   }

@@ -20,23 +20,31 @@ constexpr size_t kMaxField = 256;
 constexpr size_t kMaxTracksCompared = 1 << 16;
 
 bool IsKmlNamespace(std::string_view uri) {
-  return uri.empty() || uri == "http://www.opengis.net/kml/2.2" ||
-         uri == "http://www.opengis.net/kml/2.3" ||
-         uri.substr(0, 28) == "http://earth.google.com/kml/";
+  return uri.empty() || NameIs(uri, "http://www.opengis.net/kml/2.2") ||
+         NameIs(uri, "http://www.opengis.net/kml/2.3") ||
+         BeginsWith(uri, "http://earth.google.com/kml/");
 }
 
 // KML 2.3 took gx:Track and its gx:coord into its own namespace.
 bool IsTrackNamespace(std::string_view uri) { return uri == kGx || IsKmlNamespace(uri); }
 
 bool IsTrack(std::string_view name, std::string_view uri) {
-  return name == "Track" && IsTrackNamespace(uri);
+  return NameIs(name, "Track") && IsTrackNamespace(uri);
 }
 
 bool IsPlacemark(std::string_view name, std::string_view uri) {
-  return name == "Placemark" && IsKmlNamespace(uri);
+  return NameIs(name, "Placemark") && IsKmlNamespace(uri);
 }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// Where the first blank is, npos for none: a plain loop, as find_first_of looks each character
+// up in the set by a call.
+size_t FirstBlank(std::string_view text) {
+  for (size_t i = 0; i < text.size(); ++i)
+    if (IsBlank(text[i])) return i;
+  return std::string_view::npos;
+}
 
 enum class TupleRead { Point, NoPosition, BrokenField };
 
@@ -47,7 +55,7 @@ TupleRead ParseTuple(std::string_view text, char separator, TrackPoint& point) {
   std::string_view parts[3];
   int count = 0;
   for (;;) {
-    size_t at = separator == ' ' ? text.find_first_of(" \t\r\n") : text.find(separator);
+    const size_t at = separator == ' ' ? FirstBlank(text) : text.find(separator);
     if (count == 3) return TupleRead::BrokenField;
     parts[count++] = text.substr(0, at);
     if (at == std::string_view::npos) break;
@@ -186,7 +194,7 @@ class KmlSource::Whens {
       switch (NextOf(reader_)) {
         case XmlNode::StartElement:
           ++depth_;
-          if (depth_ == trackDepth_ + 1 && reader_.LocalName() == "when" &&
+          if (depth_ == trackDepth_ + 1 && NameIs(reader_.LocalName(), "when") &&
               IsTrackNamespace(reader_.NamespaceUri())) {
             return ReadWhen();
           }
@@ -399,11 +407,11 @@ class KmlSource::Lengths {
           const std::string_view name = reader_.LocalName(), uri = reader_.NamespaceUri();
           if (trackDepth == 0 && lineDepth == 0 && IsTrack(name, uri)) {
             trackDepth = depth_;
-          } else if (trackDepth == 0 && lineDepth == 0 && name == "LineString" &&
+          } else if (trackDepth == 0 && lineDepth == 0 && NameIs(name, "LineString") &&
                      IsKmlNamespace(uri)) {
             lineDepth = depth_;
             onLine = false;
-          } else if (lineDepth > 0 && depth_ == lineDepth + 1 && name == "coordinates" &&
+          } else if (lineDepth > 0 && depth_ == lineDepth + 1 && NameIs(name, "coordinates") &&
                      IsKmlNamespace(uri)) {
             coordinatesDepth = depth_;
             tuples_.Start();
@@ -628,7 +636,7 @@ void KmlSource::Enter() {
     return;
   }
   const bool kml = IsKmlNamespace(uri);
-  if (trackDepth_ == 0 && lineDepth_ == 0 && (track || (kml && name == "LineString"))) {
+  if (trackDepth_ == 0 && lineDepth_ == 0 && (track || (kml && NameIs(name, "LineString")))) {
     EndTimedPoints();
     if (!placemarkCounted_) {
       placemarkCounted_ = true;
@@ -646,37 +654,37 @@ void KmlSource::Enter() {
     } else {
       EnterLine();
     }
-  } else if (kml && name == "Point" && !pointCounted_) {
+  } else if (kml && NameIs(name, "Point") && !pointCounted_) {
     pointCounted_ = true;
     ++pointPlacemarks_;
     if (depth_ == placemarkDepth_ + 1) pointDepth_ = depth_;
-  } else if (kml && name == "coordinates" && pointDepth_ > 0 && depth_ == pointDepth_ + 1) {
+  } else if (kml && NameIs(name, "coordinates") && pointDepth_ > 0 && depth_ == pointDepth_ + 1) {
     fieldDepth_ = depth_;
     field_ = Field::PointCoordinates;
     text_.clear();
-  } else if (kml && name == "TimeStamp" && depth_ == placemarkDepth_ + 1) {
+  } else if (kml && NameIs(name, "TimeStamp") && depth_ == placemarkDepth_ + 1) {
     stampDepth_ = depth_;
-  } else if (kml && name == "when" && stampDepth_ > 0 && depth_ == stampDepth_ + 1) {
+  } else if (kml && NameIs(name, "when") && stampDepth_ > 0 && depth_ == stampDepth_ + 1) {
     fieldDepth_ = depth_;
     field_ = Field::When;
     text_.clear();
-  } else if (kml && name == "TimeSpan" && depth_ == placemarkDepth_ + 1) {
+  } else if (kml && NameIs(name, "TimeSpan") && depth_ == placemarkDepth_ + 1) {
     spanDepth_ = depth_;
-  } else if (kml && (name == "begin" || name == "end") && spanDepth_ > 0 &&
+  } else if (kml && (NameIs(name, "begin") || NameIs(name, "end")) && spanDepth_ > 0 &&
              depth_ == spanDepth_ + 1) {
     fieldDepth_ = depth_;
-    field_ = name == "begin" ? Field::Begin : Field::End;
+    field_ = NameIs(name, "begin") ? Field::Begin : Field::End;
     text_.clear();
-  } else if (whensKept_ && IsTrackNamespace(uri) && name == "when" && trackDepth_ > 0 &&
+  } else if (whensKept_ && IsTrackNamespace(uri) && NameIs(name, "when") && trackDepth_ > 0 &&
              depth_ == trackDepth_ + 1) {
     whenDepth_ = depth_;
     whenText_.clear();
-  } else if (IsTrackNamespace(uri) && name == "coord" && trackDepth_ > 0 &&
+  } else if (IsTrackNamespace(uri) && NameIs(name, "coord") && trackDepth_ > 0 &&
              depth_ == trackDepth_ + 1) {
     fieldDepth_ = depth_;
     field_ = Field::Coord;
     text_.clear();
-  } else if (kml && name == "coordinates" && lineDepth_ > 0 && !linePassed_ &&
+  } else if (kml && NameIs(name, "coordinates") && lineDepth_ > 0 && !linePassed_ &&
              depth_ == lineDepth_ + 1) {
     fieldDepth_ = depth_;
     field_ = Field::Coordinates;

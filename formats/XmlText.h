@@ -1,7 +1,21 @@
 #pragma once
 // The small texts of the XML formats: numbers, positions, the root element of a file's head.
+#include <cstddef>
+#include <cstring>
 #include <optional>
 #include <string_view>
+
+// Whether a name is this one: compared with the literal's length known, so without a call.
+template <size_t N>
+bool NameIs(std::string_view name, const char (&literal)[N]) {
+  return name.size() == N - 1 && std::memcmp(name.data(), literal, N - 1) == 0;
+}
+
+// Whether a text begins with this literal.
+template <size_t N>
+bool BeginsWith(std::string_view text, const char (&literal)[N]) {
+  return text.size() >= N - 1 && std::memcmp(text.data(), literal, N - 1) == 0;
+}
 
 // The text without the blanks XML allows around it (space, tab, CR, LF).
 std::string_view TrimXmlBlanks(std::string_view text);
