@@ -50,6 +50,15 @@ struct AttributeValue {
   size_t valueBegin, valueSize;
 };
 
+// Names are short: compared a byte at a time rather than by memcmp, whose wide masked loads
+// are slow next to the end of a page (a name given as a literal may sit there).
+bool SameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
 std::string Trimmed(const char* message) {
   std::string text = message ? message : "malformed XML";
   while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
@@ -319,7 +328,7 @@ std::optional<std::string_view> XmlReader::Attribute(std::string_view localName)
   const auto& attributes = parser_->Attributes();
   for (uint32_t i = event->attributesBegin; i < event->attributesEnd; ++i) {
     const auto& attribute = attributes[i];
-    if (!attribute.namespaced && localName == attribute.name) {
+    if (!attribute.namespaced && SameName(localName, attribute.name)) {
       return parser_->Characters(attribute.valueBegin, attribute.valueSize);
     }
   }
