@@ -12,6 +12,7 @@
 #include <libxml/xmlerror.h>
 #include <libxml/xmlversion.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -164,9 +165,21 @@ class XmlReader::Parser {
   Event& Add(XmlNode type) {
     Event& event = events_.emplace_back();
     event.type = type;
-    event.line = Line();
-    event.column = Column();
+    Place(event);
     return event;
+  }
+
+  // The parser has just stored the line and the column, each on its own: read as one 8-byte word
+  // (as the compiler would) they wait for both stores to reach the cache, at every node.
+  void Place(Event& event) const {
+    const xmlParserInput* input = context_->input;
+    if (!input) {
+      event.line = event.column = 0;
+      return;
+    }
+    event.line = input->line;
+    std::atomic_signal_fence(std::memory_order_seq_cst);  // two loads, not one
+    event.column = input->col;
   }
 
   static Parser& Of(void* user) { return *static_cast<Parser*>(user); }
@@ -184,11 +197,13 @@ class XmlReader::Parser {
     const auto begin = static_cast<uint32_t>(self.attributes_.size());
     for (int i = 0; i < count; ++i) {
       const xmlChar* const* a = values + 5 * i;  // name, prefix, namespace, value, value's end
-      AttributeValue attribute{reinterpret_cast<const char*>(a[0]), a[2] != nullptr,
-                               self.characters_.size(), 0};
+      // Filled in place: one built aside and copied in was read back before its stores were.
+      AttributeValue& attribute = self.attributes_.emplace_back();
+      attribute.name = reinterpret_cast<const char*>(a[0]);
+      attribute.namespaced = a[2] != nullptr;
+      attribute.valueBegin = self.characters_.size();
       self.AppendValue(reinterpret_cast<const char*>(a[3]), reinterpret_cast<const char*>(a[4]));
       attribute.valueSize = self.characters_.size() - attribute.valueBegin;
-      self.attributes_.push_back(attribute);
     }
     Event& event = self.Add(XmlNode::StartElement);
     self.Name(event, localName, uri);
@@ -249,8 +264,7 @@ class XmlReader::Parser {
       if (blank) {
         self.blank_ = Event{};
         self.blank_.type = XmlNode::Text;
-        self.blank_.line = self.Line();
-        self.blank_.column = self.Column();
+        self.Place(self.blank_);
         self.blank_.textBegin = self.characters_.size();
         self.blankPending_ = true;
         self.characters_.append(reinterpret_cast<const char*>(text), static_cast<size_t>(size));
