@@ -151,20 +151,21 @@ class GpxSource::Walker {
     point = TrackPoint{};
     point.altitude = kMissingField;
     point.time = kMissingField;
-    const auto latitude = ParseXmlDecimal(reader_.Attribute("lat").value_or(""));
-    const auto longitude = ParseXmlDecimal(reader_.Attribute("lon").value_or(""));
-    usable_ = position_ = latitude && longitude && IsUsablePosition(*latitude, *longitude);
+    double latitude = 0, longitude = 0;
+    usable_ = position_ = ReadXmlDecimal(reader_.Attribute("lat").value_or(""), latitude) &&
+                          ReadXmlDecimal(reader_.Attribute("lon").value_or(""), longitude) &&
+                          IsUsablePosition(latitude, longitude);
     if (usable_) {
-      point.latitude = *latitude;
-      point.longitude = *longitude;
+      point.latitude = latitude;
+      point.longitude = longitude;
     }
   }
 
   void ReadElevation(TrackPoint& point) {
     if (TrimXmlBlanks(field_).empty()) return;
-    const auto metres = ParseXmlDecimal(field_);
-    if (metres) {
-      point.altitude = FeetFromMetres(*metres);
+    double metres = 0;
+    if (ReadXmlDecimal(field_, metres)) {
+      point.altitude = FeetFromMetres(metres);
     } else {
       usable_ = false;
     }

@@ -63,20 +63,20 @@ TupleRead ParseTuple(std::string_view text, char separator, TrackPoint& point) {
     if (separator == ' ') text = TrimXmlBlanks(text);
   }
   if (count < 2) return TupleRead::NoPosition;
-  const auto longitude = ParseXmlDecimal(parts[0]);
-  const auto latitude = ParseXmlDecimal(parts[1]);
-  if (!longitude || !latitude || !IsUsablePosition(*latitude, *longitude)) {
+  double longitude = 0, latitude = 0;
+  if (!ReadXmlDecimal(parts[0], longitude) || !ReadXmlDecimal(parts[1], latitude) ||
+      !IsUsablePosition(latitude, longitude)) {
     return TupleRead::NoPosition;
   }
   point = TrackPoint{};
-  point.latitude = *latitude;
-  point.longitude = *longitude;
+  point.latitude = latitude;
+  point.longitude = longitude;
   point.altitude = kMissingField;
   point.time = kMissingField;
   if (count == 3) {
-    const auto metres = ParseXmlDecimal(parts[2]);
-    if (!metres) return TupleRead::BrokenField;
-    point.altitude = FeetFromMetres(*metres);
+    double metres = 0;
+    if (!ReadXmlDecimal(parts[2], metres)) return TupleRead::BrokenField;
+    point.altitude = FeetFromMetres(metres);
   }
   return TupleRead::Point;
 }

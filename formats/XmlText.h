@@ -20,9 +20,18 @@ bool BeginsWith(std::string_view text, const char (&literal)[N]) {
 // The text without the blanks XML allows around it (space, tab, CR, LF).
 std::string_view TrimXmlBlanks(std::string_view text);
 
-// A decimal number as XML schemas write it ("-12.5", "3e2"), blanks around it allowed; nothing
-// for any other text, an empty one, and for NaN or infinity.
-std::optional<double> ParseXmlDecimal(std::string_view text);
+// A decimal number as XML schemas write it ("-12.5", "3e2"), blanks around it allowed, into
+// `value`; false for any other text, an empty one, and for NaN or infinity. (The readers' form:
+// an optional<double> returned comes back through memory, its flag stored as a byte and loaded
+// as a word, a stall at every number.)
+bool ReadXmlDecimal(std::string_view text, double& value);
+
+// The same, as an optional.
+inline std::optional<double> ParseXmlDecimal(std::string_view text) {
+  double value = 0;
+  if (!ReadXmlDecimal(text, value)) return std::nullopt;
+  return value;
+}
 
 // A latitude within +-90 and a longitude within +-180.
 bool IsUsablePosition(double latitude, double longitude);
