@@ -238,9 +238,10 @@ class KmlSource::Whens {
 // The <when> times of the Track being read, as the reader of the points passes them, until its
 // coordinates take them in order: a Track that writes all its times first is then read once.
 // Each is kept as what it gives a coordinate: no time, one that cannot be read, or the very day
-// number the text gives. A time of whole milliseconds, as ParseIsoMoment builds it from a UTC
+// number the text gives. A time of whole milliseconds, as ParseIsoMoment builds it from a
 // text of at most 3 decimals, is kept in one word, its step from the time before; any other
-// (an offset, more decimals) in three, its bits; a step beyond 24 days in three too.
+// (more decimals) in three, its bits; a step beyond 24 days in three too, and a change of the
+// zone the times are written in, in two.
 class KmlSource::KeptWhens {
  public:
   explicit KeptWhens(size_t words) : most_(words) {}
@@ -248,13 +249,14 @@ class KmlSource::KeptWhens {
   void Clear() {
     words_.clear();
     keptMs_ = takenMs_ = 0;
+    keptZone_ = takenZone_ = 0;
     full_ = false;
   }
 
   // Keeps the next <when>'s text; false when the bound is reached: it and every later one of
   // the Track are not kept.
   bool Keep(std::string_view text) {
-    if (full_ || words_.size() + 3 > most_) {
+    if (full_ || words_.size() + 5 > most_) {
       full_ = true;
       return false;
     }
@@ -268,9 +270,15 @@ class KmlSource::KeptWhens {
       return true;
     }
     const double time = moment->time;
-    const double ms = std::round(time * kMsPerDay);
-    if (std::fabs(ms) < 1e15 && std::bit_cast<uint64_t>(TimeOf(static_cast<int64_t>(ms))) ==
+    const int zone = ZoneSeconds(text);
+    const double ms = std::round(time * kMsPerDay + zone * 1000.0);  // as written
+    if (std::fabs(ms) < 1e15 && std::bit_cast<uint64_t>(TimeOf(static_cast<int64_t>(ms), zone)) ==
                                     std::bit_cast<uint64_t>(time)) {
+      if (zone != keptZone_) {
+        words_.push_back(kZone);
+        words_.push_back(static_cast<uint32_t>(zone));
+        keptZone_ = zone;
+      }
       const auto at = static_cast<int64_t>(ms);
       const int64_t step = at - keptMs_;
       keptMs_ = at;
@@ -292,6 +300,11 @@ class KmlSource::KeptWhens {
     words_.pop_front();
     broken = word == kBroken;
     if (word == kBlank || word == kBroken) return true;
+    if (word == kZone) {
+      takenZone_ = static_cast<int32_t>(words_.front());
+      words_.pop_front();
+      return Take(point, broken);
+    }
     if (word == kExact || word == kAt) {
       const uint64_t value = (uint64_t{words_[0]} << 32) | words_[1];
       words_.pop_front();
@@ -304,17 +317,49 @@ class KmlSource::KeptWhens {
     } else {
       takenMs_ += static_cast<int32_t>(word);
     }
-    point.time = TimeOf(takenMs_);
+    point.time = TimeOf(takenMs_, takenZone_);
     return true;
   }
 
  private:
   static constexpr double kMsPerDay = 86400000.0;
   // The lowest steps are marks: no time, a broken one, a day number's bits, a time in
-  // milliseconds that the next steps go on from.
+  // milliseconds that the next steps go on from, the zone of the times that follow (its
+  // seconds east of UTC in the next word).
   static constexpr uint32_t kBlank = 0x80000000u, kBroken = 0x80000001u, kExact = 0x80000002u,
-                            kAt = 0x80000003u;
-  static constexpr int64_t kLowestStep = INT32_MIN + 3;
+                            kAt = 0x80000003u, kZone = 0x80000004u;
+  static constexpr int64_t kLowestStep = INT32_MIN + 4;
+
+  // The offset a text ends in ("+hh:mm", "-hhmm", "+hh"), in seconds east of UTC; 0 for "Z",
+  // none, or anything else (a time read wrongly here is only kept whole: see Keep).
+  static int ZoneSeconds(std::string_view text) {
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    const auto digits = [&](size_t at) {
+      return at + 1 < text.size() && text[at] >= '0' && text[at] <= '9' && text[at + 1] >= '0' &&
+             text[at + 1] <= '9';
+    };
+    const auto number = [&](size_t at) { return (text[at] - '0') * 10 + (text[at + 1] - '0'); };
+    const auto signAt = [&](size_t back) {
+      return text.size() >= back &&
+                     (text[text.size() - back] == '+' || text[text.size() - back] == '-')
+                 ? text.size() - back
+                 : std::string_view::npos;
+    };
+    size_t sign = signAt(6);
+    int seconds = 0;
+    if (sign != std::string_view::npos && text[sign + 3] == ':' && digits(sign + 1) &&
+        digits(sign + 4)) {
+      seconds = number(sign + 1) * 3600 + number(sign + 4) * 60;
+    } else if ((sign = signAt(5)) != std::string_view::npos && digits(sign + 1) &&
+               digits(sign + 3)) {
+      seconds = number(sign + 1) * 3600 + number(sign + 3) * 60;
+    } else if ((sign = signAt(3)) != std::string_view::npos && digits(sign + 1)) {
+      seconds = number(sign + 1) * 3600;
+    } else {
+      return 0;
+    }
+    return text[sign] == '-' ? -seconds : seconds;
+  }
 
   void PushMarked(uint32_t mark, uint64_t value) {
     words_.push_back(mark);
@@ -322,9 +367,9 @@ class KmlSource::KeptWhens {
     words_.push_back(static_cast<uint32_t>(value));
   }
 
-  // As ParseIsoMoment reckons a moment: the day, then the seconds of the day and their fraction
-  // summed digit by digit.
-  static double TimeOf(int64_t ms) {
+  // As ParseIsoMoment reckons a moment from the time as written: the day, then the seconds of
+  // the day and their fraction summed digit by digit, then the zone taken away.
+  static double TimeOf(int64_t ms, int zone) {
     const int64_t perDay = 86400000;
     int64_t day = ms / perDay, inDay = ms % perDay;
     if (inDay < 0) inDay += perDay, --day;
@@ -336,12 +381,15 @@ class KmlSource::KeptWhens {
       fraction += digit * scale;
     }
     const int seconds = static_cast<int>(inDay / 1000);
-    return static_cast<int32_t>(day) + (seconds + fraction) / 86400.0;
+    double time = static_cast<int32_t>(day) + (seconds + fraction) / 86400.0;
+    if (zone != 0) time -= zone / 86400.0;
+    return time;
   }
 
   size_t most_;
   std::deque<uint32_t> words_;
   int64_t keptMs_ = 0, takenMs_ = 0;  // the last time kept, and taken, in milliseconds
+  int keptZone_ = 0, takenZone_ = 0;  // their zones
   bool full_ = false;
 };
 

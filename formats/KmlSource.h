@@ -26,7 +26,7 @@
 #include "platform/XmlReader.h"
 
 // How much of a Track's <when> times is kept in memory while its coordinates are waited for: in
-// 4-byte words (a time a word when its seconds have at most 3 decimals and no offset, else 3).
+// 4-byte words (a time a word when its seconds have at most 3 decimals, else 3).
 inline constexpr size_t kKmlWhenWordsKept = size_t{5} << 18;
 
 class KmlSource : public ReadAheadSource {

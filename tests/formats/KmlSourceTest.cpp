@@ -210,6 +210,12 @@ TEST(KmlSource, GivesEveryTrackTimeExactlyWhetherKeptOrReadAgain) {
       "1850-01-01T00:00:00Z",  // far apart, before day 0
       "9999-12-31T23:59:59.999Z",
       "2024-05-01T08:00:05",
+      "2024-05-01T13:00:06+05",
+      "2024-05-01T13:00:07.25+05",  // a zone kept on
+      "2024-05-01T09:00:08+0100",
+      "2024-05-01T08:00:09+00:00",
+      "2024-05-01T08:00:10-00:00 ",
+      "2024-05-01T08:00:11+5",  // no time: half a zone
   };
   std::string whenTags, coordTags;
   std::vector<std::string> interleaved;
