@@ -166,9 +166,9 @@ class KmlSource::Tuples {
   std::string carry_;
 };
 
-// The <when> times of the Tracks, read by a second reader of the same file. A Track gives all its
-// times before all its coordinates, so pairing them in one pass would keep every time of the
-// track in memory; two readers, each at its own place in the file, keep only one of each.
+// The <when> times of the Tracks, read by a second reader of the same file, each reader at its
+// own place in it: for the times of a Track past those kept (KeptWhens), which memory bounds,
+// and for times that come after their coordinates.
 class KmlSource::Whens {
  public:
   explicit Whens(const std::string& path) : reader_(path) {}
