@@ -194,6 +194,7 @@ class KmlSource::Whens {
       switch (NextOf(reader_)) {
         case XmlNode::StartElement:
           ++depth_;
+          CountTrack();
           if (depth_ == trackDepth_ + 1 && NameIs(reader_.LocalName(), "when") &&
               IsTrackNamespace(reader_.NamespaceUri())) {
             return ReadWhen();
@@ -213,6 +214,12 @@ class KmlSource::Whens {
   }
 
  private:
+  // A Track inside the one read (no valid file has one, but any file may) is counted too, or
+  // the next Track asked for would be taken for a later one.
+  void CountTrack() {
+    if (IsTrack(reader_.LocalName(), reader_.NamespaceUri())) ++seen_;
+  }
+
   std::string_view ReadWhen() {
     text_.clear();
     for (;;) {
@@ -221,6 +228,7 @@ class KmlSource::Whens {
         if (text_.size() <= kMaxField) text_.append(reader_.Text());
       } else if (node == XmlNode::StartElement) {
         ++depth_;
+        CountTrack();
       } else if (node == XmlNode::End || --depth_ == trackDepth_) {
         return text_;
       }
@@ -693,7 +701,6 @@ void KmlSource::Enter() {
     if (track) {
       trackDepth_ = depth_;
       track_ = Fingerprint{};
-      whensBegun_ = false;
       trackOrdinal_ = tracksInFile_;
       coords_ = 0;
       whensFromReader_ = false;
@@ -805,17 +812,6 @@ SourceRead KmlSource::ReadTuple(Field kind, std::string_view text, TrackPoint& p
 
 void KmlSource::NextWhen(TrackPoint& point, bool& broken) {
   ++coords_;
-  if (!whensBegun_) {
-    whensBegun_ = true;
-    // A Track met inside this one before its first coordinate: the times are those of the
-    // Track of that number, as the second reader counts them.
-    if (tracksInFile_ != trackOrdinal_) {
-      whensFromReader_ = true;
-      trackOrdinal_ = tracksInFile_;
-      if (!whens_) whens_ = std::make_unique<Whens>(path_);
-      whens_->Begin(trackOrdinal_);
-    }
-  }
   if (!whensFromReader_) {
     if (kept_->Take(point, broken)) return;
     // The times not kept, or not yet come: from the second reader, past those taken.

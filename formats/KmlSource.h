@@ -98,7 +98,6 @@ class KmlSource : public ReadAheadSource {
   int tracksInFile_ = 0;                 // every Track of the file so far
   Fingerprint track_;                    // of the Track being read
   std::vector<Fingerprint> tracksRead_;  // of the Tracks in Placemarks so far, up to a cap
-  bool whensBegun_ = false;              // for the current Track
   int trackOrdinal_ = 0;                 // its number among every Track of the file
   int64_t coords_ = 0;                   // its coordinates so far
   bool whensFromReader_ = false;         // its times come from the second reader

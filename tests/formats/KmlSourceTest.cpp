@@ -172,6 +172,15 @@ TEST(KmlSource, PairsTimesWithCoordinatesInOrderHoweverTheyAreLaidOut) {
            "</gx:MultiTrack></Placemark>",
        {Expected(1, 1, kMissingField, MayFirst2024(8, 0, 1)),
         Expected(2, 2, kMissingField, MayFirst2024(8, 0, 3))}},
+      {"a Track inside the track: its times are its own, and the next track's its own",
+       "<Placemark><gx:Track>" + when + "1Z</when><gx:Track>" + when +
+           "5Z</when><gx:coord>9 9</gx:coord></gx:Track>" + when +
+           "2Z</when><gx:coord>1 1</gx:coord><gx:coord>2 2</gx:coord></gx:Track></Placemark>"
+           "<Placemark><gx:Track>" +
+           when + "7Z</when><gx:coord>3 3</gx:coord></gx:Track></Placemark>",
+       {Expected(1, 1, kMissingField, MayFirst2024(8, 0, 1)),
+        Expected(2, 2, kMissingField, MayFirst2024(8, 0, 2)),
+        Expected(3, 3, kMissingField, MayFirst2024(8, 0, 7))}},
       {"a gx:Track outside a Placemark is not read but still counted in pairing",
        "<gx:Track>" + when +
            "1Z</when><gx:coord>9 9</gx:coord></gx:Track>"
@@ -180,12 +189,15 @@ TEST(KmlSource, PairsTimesWithCoordinatesInOrderHoweverTheyAreLaidOut) {
        {Expected(1, 1, kMissingField, MayFirst2024(8, 0, 4))}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
     TempFile file(Kml(c.placemarks), ".kml");
-    KmlSource source(file.Path());
-    const ReadOut out = ReadAll(source);
-    EXPECT_EQ(out.fault, "");
-    ExpectPoints(out.points, c.points);
+    // The times kept as they come, and none kept: all from the second reader.
+    for (const size_t whenWords : {kKmlWhenWordsKept, size_t{0}}) {
+      SCOPED_TRACE(std::string(c.what) + ", words kept " + std::to_string(whenWords));
+      KmlSource source(file.Path(), 0, whenWords);
+      const ReadOut out = ReadAll(source);
+      EXPECT_EQ(out.fault, "");
+      ExpectPoints(out.points, c.points);
+    }
   }
 }
 
