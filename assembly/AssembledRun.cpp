@@ -44,7 +44,13 @@ AssembledRun::AssembledRun(const RunChoice& choice, const RunHost& host)
   if (choice.pace == PaceKind::Recorded) fineTimer_.emplace();
   if (host.waitsEndWhen) timer_.EndWaitsWhen(host.waitsEndWhen);
   if (host.supersededWhen) timer_.SupersededWhen(host.supersededWhen);
-  for (EpochOutput* output : choice.outputs) outputs_.Add(*output);
+  int drawing = 0;
+  for (EpochOutput* output : choice.outputs) {
+    outputs_.Add(*output);
+    if (!output->WantsTrack()) continue;
+    trackOutputs_.Add(*output);
+    tap_ = ++drawing == 1 ? output : &trackOutputs_;
+  }
   forms_.map = outputs_.Wants(SentenceForm::Map);
   forms_.standard = outputs_.Wants(SentenceForm::Standard);
   forms_.fix = outputs_.WantsFix() || choice.traffic;
@@ -60,11 +66,12 @@ AssembledRun::AssembledRun(const RunChoice& choice, const RunHost& host)
     plan_.window = [this](const SourcePoint& point) { return window_->Where(point); };
   }
   // An unpaced run of a file reads it ahead on another core, where there is one. Not a pipe,
-  // whose points go out as they come; not with faults, whose time zone the sentences use too;
-  // not with a page, which is told the points as they are read.
+  // whose points go out as they come; not with faults, whose time zone the sentences use too.
+  // With a page, the file alone is read ahead: the tap over it tells the page the points on
+  // the run's thread, as they are taken.
   std::error_code ec;
   readAhead_ = choice.pace == PaceKind::None && UsableCores() > 1 && !choice.faults.noiseMetres &&
-               choice.faults.outages.empty() && !outputs_.WantsTrack() &&
+               choice.faults.outages.empty() &&
                std::filesystem::is_regular_file(std::filesystem::u8path(choice.trackFile), ec);
   // The dropped cycles are drawn apart from the noise, so that asking for one leaves the other
   // as it was.
@@ -73,8 +80,9 @@ AssembledRun::AssembledRun(const RunChoice& choice, const RunHost& host)
 
 std::unique_ptr<PointSource> AssembledRun::OpenFaultyPoints() {
   // A break is said once, not once for every pass nor for the check before the run.
-  std::unique_ptr<PointSource> points = passPoints_.Open(
-      outputs_.WantsTrack() ? &outputs_ : nullptr, passes_ == 0 ? choice_.breaks : nullptr);
+  const bool tapped = tap_ != nullptr;
+  std::unique_ptr<PointSource> points =
+      passPoints_.Open(tap_, passes_ == 0 ? choice_.breaks : nullptr, readAhead_ && tapped);
   const FaultsChoice& faults = choice_.faults;
   if (faults.noiseMetres) {
     // The first pass has the seed's noise; every later one noise of its own.
@@ -86,7 +94,7 @@ std::unique_ptr<PointSource> AssembledRun::OpenFaultyPoints() {
     points = std::make_unique<OutageSource>(std::move(points), faults.outages, choice_.zone);
   }
   ++passes_;
-  if (readAhead_) points = std::make_unique<ThreadedSource>(std::move(points));
+  if (readAhead_ && !tapped) points = std::make_unique<ThreadedSource>(std::move(points));
   return points;
 }
 

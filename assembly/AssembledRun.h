@@ -57,6 +57,10 @@ class AssembledRun {
   std::unique_ptr<Pacing> pacing_;
   PassPoints passPoints_;
   OutputList outputs_;
+  // Told the points as the file gives them: the outputs that draw the track, the one itself
+  // when there is one (no call for each point to those that do not).
+  OutputList trackOutputs_;
+  EpochOutput* tap_ = nullptr;
   CycleForms forms_;
   ReplayPlan plan_;  // the choice's, with its window of time
   std::optional<TimeWindow> window_;

@@ -8,6 +8,7 @@
 #include "track/DayNumber.h"
 #include "track/ResampledSource.h"
 #include "track/SpeedTimedSource.h"
+#include "track/ThreadedSource.h"
 #include "trackfile/CountPoints.h"
 
 TrackFormat PassPoints::Format() {
@@ -15,13 +16,14 @@ TrackFormat PassPoints::Format() {
   return *format_;
 }
 
-std::unique_ptr<PointSource> PassPoints::Open(EpochOutput* tap, int64_t* breaks) {
+std::unique_ptr<PointSource> PassPoints::Open(EpochOutput* tap, int64_t* breaks, bool readAhead) {
   const PointsChoice& moved = choice_.points;
   ReadChoice read = choice_.read;
   // A path driven at a speed has its times from the speed: the file's are not read.
   read.timesIgnored = moved.groundSpeedKnots.has_value();
   std::unique_ptr<PointSource> points =
       OpenTrackSource(choice_.trackFile, Format(), read, clock_, stopRequested_);
+  if (readAhead) points = std::make_unique<ThreadedSource>(std::move(points));
   if (tap) points = std::make_unique<TappedSource>(std::move(points), *tap, tapped_);
   if (!startTime_) {
     // The moment the run starts, once for every pass: where a path driven at a speed begins (a

@@ -20,8 +20,11 @@ class PassPoints {
 
   // A pass's points; the first call settles the moment a path driven at a speed starts.
   // `breaks`, when given, counts the breaks in the recording that --rate adds nothing across.
-  // `tap`, when given, is told the points as the file gives them (EpochOutput::PointRead).
-  std::unique_ptr<PointSource> Open(EpochOutput* tap = nullptr, int64_t* breaks = nullptr);
+  // `tap`, when given, is told the points as the file gives them (EpochOutput::PointRead), on
+  // the thread that takes the pass's points. `readAhead`: the file is read and parsed ahead on
+  // a thread of its own (ThreadedSource), beneath the tap.
+  std::unique_ptr<PointSource> Open(EpochOutput* tap = nullptr, int64_t* breaks = nullptr,
+                                    bool readAhead = false);
   // The file's format, told once for every pass.
   TrackFormat Format();
 

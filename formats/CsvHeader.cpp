@@ -63,40 +63,55 @@ bool IsOneOf(const std::string& name, std::initializer_list<std::string_view> na
 
 }  // namespace
 
-size_t SplitCsvLine(std::string_view line, char delimiter, std::vector<std::string>& fields,
-                    std::vector<size_t>& columns) {
+size_t SplitCsvLine(std::string_view line, char delimiter, CsvFields& fields) {
+  // The unquoted texts are never longer than the line: appending to them moves no view.
+  fields.unquoted.clear();
+  fields.unquoted.reserve(line.size());
   size_t count = 0;
   size_t i = 0;
   while (true) {
-    if (count == fields.size()) {
-      fields.emplace_back();
-      columns.emplace_back();
+    if (count == fields.texts.size()) {
+      fields.texts.emplace_back();
+      fields.columns.emplace_back();
     }
-    std::string& field = fields[count];
-    field.clear();
     while (i < line.size() && IsBlank(line[i]) && line[i] != delimiter) ++i;
-    columns[count] = i + 1;
+    fields.columns[count] = i + 1;
     if (i < line.size() && line[i] == '"') {
       // Quoted: up to the closing quote, "" standing for one; then anything up to the delimiter
-      // is passed over.
-      ++i;
+      // is passed over. Without "" the text is the line's own.
+      const size_t start = ++i;
+      size_t end = line.size();
+      bool doubled = false;
       while (i < line.size()) {
         if (line[i] == '"') {
           if (i + 1 < line.size() && line[i + 1] == '"') {
-            field += '"';
+            doubled = true;
             i += 2;
             continue;
           }
-          ++i;
+          end = i++;
           break;
         }
-        field += line[i++];
+        ++i;
       }
+      std::string_view text = line.substr(start, end - start);
+      if (doubled) {
+        const size_t from = fields.unquoted.size();
+        for (size_t k = 0; k < text.size(); ++k) {
+          fields.unquoted += text[k];
+          if (text[k] == '"') ++k;  // the second of the pair
+        }
+        text = std::string_view(fields.unquoted).substr(from);
+      }
+      fields.texts[count] = text;
       while (i < line.size() && line[i] != delimiter) ++i;
     } else {
+      // The blanks before it were passed over; those after it end at the delimiter.
       const size_t start = i;
       while (i < line.size() && line[i] != delimiter) ++i;
-      field.assign(Trim(line.substr(start, i - start), delimiter));
+      size_t end = i;
+      while (end > start && IsBlank(line[end - 1])) --end;
+      fields.texts[count] = std::string_view(line.data() + start, end - start);
     }
     ++count;
     if (i >= line.size()) return count;
@@ -118,7 +133,7 @@ char DetectCsvDelimiter(std::string_view header) {
   return semicolons >= tabs ? ';' : '\t';
 }
 
-CsvColumns FindCsvColumns(const std::vector<std::string>& names, size_t count) {
+CsvColumns FindCsvColumns(const std::vector<std::string_view>& names, size_t count) {
   CsvColumns columns;
   std::string unit;
   for (size_t i = 0; i < count; ++i) {
@@ -175,9 +190,8 @@ bool LooksLikeCsv(std::string_view head) {
   if (start == std::string_view::npos) return false;
   head.remove_prefix(start);
   const std::string_view line = head.substr(0, head.find_first_of("\r\n"));
-  std::vector<std::string> fields;
-  std::vector<size_t> columns;
-  const size_t count = SplitCsvLine(line, DetectCsvDelimiter(line), fields, columns);
-  const CsvColumns found = FindCsvColumns(fields, count);
+  CsvFields fields;
+  const size_t count = SplitCsvLine(line, DetectCsvDelimiter(line), fields);
+  const CsvColumns found = FindCsvColumns(fields.texts, count);
   return found.latitude >= 0 && found.longitude >= 0;
 }

@@ -7,10 +7,16 @@
 #include <vector>
 
 // The fields of one line: quotes taken off ("" inside quotes is one "), blanks around a field
-// trimmed. `fields` and `columns` (where each field begins in the line, from 1) keep their
-// buffers from line to line; the count of fields is returned.
-size_t SplitCsvLine(std::string_view line, char delimiter, std::vector<std::string>& fields,
-                    std::vector<size_t>& columns);
+// trimmed. Each text is a view into the line, or, for a quoted field with "" in it, into
+// `unquoted`; the views hold while the line does and until the next split. The vectors and the
+// string keep their buffers from line to line, so a row costs no allocation.
+struct CsvFields {
+  std::vector<std::string_view> texts;
+  std::vector<size_t> columns;  // where each field begins in the line, from 1
+  std::string unquoted;
+};
+// The count of fields.
+size_t SplitCsvLine(std::string_view line, char delimiter, CsvFields& fields);
 
 // The delimiter of a header line: the most frequent of comma, semicolon and tab outside quotes
 // (a comma when none is there, or on a tie).
@@ -36,7 +42,7 @@ struct CsvColumns {
 // unit not known); time "time", "timestamp", "datetime", "date_time", "date time", and in UTC
 // "utc", "time_utc", "utc_time", "utc_t"; date "date", and in UTC "utc_d", "utc_date",
 // "date_utc". A time or date whose unit is "UTC", "GMT" or "Z" ("Time (UTC)") is in UTC too.
-CsvColumns FindCsvColumns(const std::vector<std::string>& names, size_t count);
+CsvColumns FindCsvColumns(const std::vector<std::string_view>& names, size_t count);
 
 // Whether the first bytes of a file look like a CSV track: its first line names a latitude and
 // a longitude column.

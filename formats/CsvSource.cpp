@@ -14,19 +14,18 @@ constexpr double kMetresPerFoot = 0.3048;
 // How far ahead the first time is looked for at opening, and the next point when asked.
 constexpr size_t kMaxRowsAhead = 4096;
 
-bool ParseNumber(const std::string& text, double& value) {
+bool ParseNumber(std::string_view text, double& value) {
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  const PlainDecimal plain = ReadPlainDecimal(text, value);
+  if (plain == PlainDecimal::Read) return true;
+  // An exponent, "+inf" refused below, more digits than the plain form reads exactly.
   const char* first = text.data();
   const char* last = first + text.size();
-  if (first < last && *first == '+') ++first;
-  if (ReadPlainDecimal(std::string_view(first, static_cast<size_t>(last - first)), value) ==
-      PlainDecimal::Read) {
-    return true;
-  }
   const auto [end, error] = std::from_chars(first, last, value, std::chars_format::general);
   return first < last && error == std::errc() && end == last && std::isfinite(value);
 }
 
-bool ParseCoordinate(const std::string& text, bool latitude, double& value) {
+bool ParseCoordinate(std::string_view text, bool latitude, double& value) {
   if (ParseNumber(text, value)) return true;
   const std::optional<double> degrees = ParseDegreesText(text, latitude);
   if (degrees) value = *degrees;
@@ -35,42 +34,59 @@ bool ParseCoordinate(const std::string& text, bool latitude, double& value) {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+std::string_view WithoutTrailingBlanks(std::string_view text) {
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  return text;
+}
+
+// Whether `text` ends in `mark` (lower case), case aside, with something before it.
+bool EndsInMark(std::string_view text, std::string_view mark) {
+  if (text.size() <= mark.size()) return false;
+  const std::string_view end = text.substr(text.size() - mark.size());
+  for (size_t i = 0; i < mark.size(); ++i)
+    if (Lower(end[i]) != mark[i]) return false;
+  return true;
+}
+
 // A time of day in 12 hours ("11:00:00 AM", "1:05 pm", "12:00:00.5 a.m."), alone or after a
-// date, put into 24 hours ("11:00:00"); the text as it is when it has no AM or PM. An hour
-// outside 1 to 12 is left as it is, for the time's reader to refuse.
-std::string TwentyFourHours(std::string_view text) {
-  std::string lower;
-  for (char c : text) lower += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-  while (!lower.empty() && (lower.back() == ' ' || lower.back() == '\t')) lower.pop_back();
+// date, put into 24 hours ("11:00:00") in `scratch`; the text as it is when it has no AM or PM.
+// An hour outside 1 to 12 is left as it is, for the time's reader to refuse.
+std::string_view TwentyFourHours(std::string_view text, std::string& scratch) {
+  const std::string_view trimmed = WithoutTrailingBlanks(text);
+  // Most times have none: their last letter tells at once.
+  if (trimmed.empty() || (Lower(trimmed.back()) != 'm' && trimmed.back() != '.')) return text;
   bool pm = false;
-  size_t cut = std::string::npos;
-  for (const char* mark : {"am", "a.m.", "pm", "p.m."}) {
-    const std::string_view m(mark);
-    if (lower.size() > m.size() && lower.compare(lower.size() - m.size(), m.size(), m) == 0) {
-      cut = lower.size() - m.size();
-      pm = m[0] == 'p';
+  size_t cut = std::string_view::npos;
+  for (const std::string_view mark : {"am", "a.m.", "pm", "p.m."}) {
+    if (EndsInMark(trimmed, mark)) {
+      cut = trimmed.size() - mark.size();
+      pm = mark[0] == 'p';
       break;
     }
   }
-  if (cut == std::string::npos) return std::string(text);
-  std::string time(text.substr(0, cut));
-  while (!time.empty() && (time.back() == ' ' || time.back() == '\t')) time.pop_back();
+  if (cut == std::string_view::npos) return text;
+  const std::string_view time = WithoutTrailingBlanks(text.substr(0, cut));
   // The hour: the digits before the first colon of the last word.
-  const size_t start =
-      time.find_last_of(" T") == std::string::npos ? 0 : time.find_last_of(" T") + 1;
+  const size_t last = time.find_last_of(" T");
+  const size_t start = last == std::string_view::npos ? 0 : last + 1;
   const size_t colon = time.find(':', start);
-  if (colon == std::string::npos || colon == start || colon - start > 2) return std::string(text);
+  if (colon == std::string_view::npos || colon == start || colon - start > 2) return text;
   int hour = 0;
   for (size_t i = start; i < colon; ++i) {
-    if (!IsDigit(time[i])) return std::string(text);
+    if (!IsDigit(time[i])) return text;
     hour = hour * 10 + (time[i] - '0');
   }
-  if (hour < 1 || hour > 12) return std::string(text);
+  if (hour < 1 || hour > 12) return text;
   hour = hour % 12 + (pm ? 12 : 0);
-  std::string rest = time.substr(colon);
-  if (rest.size() == 3) rest += ":00";  // "h:mm": no seconds
-  return time.substr(0, start) + static_cast<char>('0' + hour / 10) +
-         static_cast<char>('0' + hour % 10) + rest;
+  const std::string_view rest = time.substr(colon);
+  scratch.assign(time.substr(0, start));
+  scratch += static_cast<char>('0' + hour / 10);
+  scratch += static_cast<char>('0' + hour % 10);
+  scratch += rest;
+  if (rest.size() == 3) scratch += ":00";  // "h:mm": no seconds
+  return scratch;
 }
 
 }  // namespace
@@ -88,13 +104,13 @@ CsvSource::CsvSource(const std::string& path, std::function<bool()> stopRequeste
   }
   if (!found) throw Exception(path_ + ": no header line naming the columns");
   delimiter_ = DetectCsvDelimiter(line);
-  const size_t count = SplitCsvLine(line, delimiter_, fields_, fieldColumns_);
-  columns_ = FindCsvColumns(fields_, count);
+  const size_t count = SplitCsvLine(line, delimiter_, fields_);
+  columns_ = FindCsvColumns(fields_.texts, count);
   if (columns_.latitude < 0) throw Exception(path_ + ": no latitude column (lat, latitude)");
   if (columns_.longitude < 0)
     throw Exception(path_ + ": no longitude column (lon, lng, longitude)");
   if (!columns_.altitudeUnitKnown) {
-    Fail(fieldColumns_[columns_.altitude],
+    Fail(fields_.columns[columns_.altitude],
          "an altitude in a unit that is not read: \"" + columns_.altitudeUnit + "\" (m, ft)");
   }
   if (!readTimes_) columns_.time = columns_.date = -1;
@@ -125,26 +141,26 @@ bool CsvSource::ReadRow() {
 }
 
 void CsvSource::ParseRow(std::string_view line, Row& row) {
-  const size_t count = SplitCsvLine(line, delimiter_, fields_, fieldColumns_);
-  const auto field = [&](int column) -> const std::string* {
-    return column >= 0 && static_cast<size_t>(column) < count ? &fields_[column] : nullptr;
+  const size_t count = SplitCsvLine(line, delimiter_, fields_);
+  const auto field = [&](int column) -> const std::string_view* {
+    return column >= 0 && static_cast<size_t>(column) < count ? &fields_.texts[column] : nullptr;
   };
   const auto column = [&](int index) {
-    return static_cast<size_t>(index) < count ? fieldColumns_[index] : line.size() + 1;
+    return static_cast<size_t>(index) < count ? fields_.columns[index] : line.size() + 1;
   };
   TrackPoint& point = row.point;
   point.altitude = kMissingField;
   point.time = kMissingField;
-  if (const std::string* text = field(columns_.altitude); text && !text->empty()) {
+  if (const std::string_view* text = field(columns_.altitude); text && !text->empty()) {
     double metres = 0;
     if (!ParseNumber(*text, metres))
-      Fail(column(columns_.altitude), "not an altitude: \"" + *text + "\"");
+      Fail(column(columns_.altitude), "not an altitude: \"" + std::string(*text) + "\"");
     point.altitude = metres * columns_.metresPerAltitudeUnit / kMetresPerFoot;
   }
-  if (const std::string* text = field(columns_.time); text && !text->empty()) {
-    const std::string time = TwentyFourHours(*text);
+  if (const std::string_view* text = field(columns_.time); text && !text->empty()) {
+    const std::string_view time = TwentyFourHours(*text, hours_);
     std::optional<IsoMoment> moment = ParseIsoMoment(time);
-    const std::string* date = field(columns_.date);
+    const std::string_view* date = field(columns_.date);
     if (!moment && date && !date->empty()) {
       // A date column beside a time of day.
       moment_.assign(*date);
@@ -154,7 +170,8 @@ void CsvSource::ParseRow(std::string_view line, Row& row) {
       moment_ += time;
       moment = ParseIsoMoment(moment_);
     }
-    if (!moment) Fail(column(columns_.time), "not an ISO 8601 time: \"" + *text + "\"");
+    if (!moment)
+      Fail(column(columns_.time), "not an ISO 8601 time: \"" + std::string(*text) + "\"");
     if (columns_.utc) moment->zoned = true;  // the column's name gives the zone
     if (!zoned_) zoned_ = moment->zoned;
     if (*zoned_ != moment->zoned)
@@ -162,8 +179,8 @@ void CsvSource::ParseRow(std::string_view line, Row& row) {
                                           : "a time with a zone among times without one");
     point.time = moment->time;
   }
-  const std::string* latitude = field(columns_.latitude);
-  const std::string* longitude = field(columns_.longitude);
+  const std::string_view* latitude = field(columns_.latitude);
+  const std::string_view* longitude = field(columns_.longitude);
   if (latitude && longitude && ParseCoordinate(*latitude, true, point.latitude) &&
       ParseCoordinate(*longitude, false, point.longitude) && std::fabs(point.latitude) <= 90 &&
       std::fabs(point.longitude) <= 180) {

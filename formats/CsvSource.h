@@ -64,8 +64,8 @@ class CsvSource : public PointSource {
   TextLines lines_;
   char delimiter_ = ',';
   CsvColumns columns_;
-  std::vector<std::string> fields_;
-  std::vector<size_t> fieldColumns_;
+  CsvFields fields_;
+  std::string hours_;     // a time of day in 12 hours put into 24
   std::string moment_;    // a date and a time of day put together
   std::deque<Row> rows_;  // read ahead, in order
   std::optional<bool> zoned_;

@@ -2,151 +2,18 @@
 
 #include <condition_variable>
 #include <deque>
-#include <iterator>
 #include <mutex>
-#include <nlohmann/json.hpp>
 
-#include "formats/JsonBounds.h"
+#include "formats/JsonReader.h"
 #include "platform/Exceptions.h"
 #include "platform/TextInput.h"
 
 namespace {
 
-constexpr size_t kBlock = 64 * 1024;
 constexpr size_t kBatch = 1024;
 constexpr size_t kMaxBatches = 8;
 // How far PointAhead looks for a point past positions out of range.
 constexpr size_t kMaxItemsAhead = 64 * 1024;
-
-// The file's bytes for the parser (a UTF-16 file's as UTF-8), block by block and within
-// JsonBounds, with the line and column of the last byte handed out.
-class JsonInput {
- public:
-  explicit JsonInput(TextInput file) : file_(std::move(file)), buffer_(new char[kBlock]) {}
-
-  bool AtEnd() { return !Settle(); }
-  char Byte() const { return buffer_[pos_]; }
-  void Advance() {
-    Step();
-    ++handed_;
-    settled_ = false;
-  }
-  // "LINE:COLUMN" of the byte that ends `position` bytes of what the parser took (its count,
-  // which may be a byte short of what it took, as it puts a byte back), the column from 1.
-  std::string Where(uint64_t position) const { return WhereInFile(position + passed_); }
-  uint64_t Read() const { return handed_; }
-  const std::string& ReadFault() const { return readFault_; }
-  // A fault JsonBounds found, with its place: "LINE:COLUMN: what".
-  const std::string& BoundsFault() const { return boundsFault_; }
-  void Close() { file_.Close(); }
-
- private:
-  // Passes over the bytes JsonBounds leaves out; false at the end of the file or at a fault.
-  bool Settle() {
-    while (boundsFault_.empty()) {
-      if (pos_ == end_ && !Fill()) return false;
-      if (settled_) return true;
-      switch (bounds_.Next(static_cast<unsigned char>(buffer_[pos_]))) {
-        case JsonBounds::Take::Hand:
-          settled_ = true;
-          return true;
-        case JsonBounds::Take::Skip:
-          Step();
-          ++passed_;
-          break;
-        case JsonBounds::Take::Fault:
-          boundsFault_ = WhereInFile(offset_ + 1) + ": " + bounds_.Fault();
-          break;
-      }
-    }
-    return false;
-  }
-  // Past the byte at pos_.
-  void Step() {
-    ++offset_;
-    if (buffer_[pos_++] == '\n') {
-      ++line_;
-      previousLineStart_ = lineStart_;
-      lineStart_ = offset_;
-    }
-  }
-  std::string WhereInFile(uint64_t offset) const {
-    int64_t line = line_;
-    uint64_t start = lineStart_;
-    if (offset < lineStart_ && line > 1) {
-      --line;
-      start = previousLineStart_;
-    }
-    const uint64_t column = offset > start ? offset - start : 0;
-    return std::to_string(line) + ":" + std::to_string(column);
-  }
-  bool Fill() {
-    if (done_) return false;
-    try {
-      end_ = file_.Read(buffer_.get(), kBlock);
-    } catch (const Exception& error) {
-      readFault_ = error.Message();
-      end_ = 0;
-    }
-    pos_ = 0;
-    done_ = end_ == 0;
-    return !done_;
-  }
-
-  TextInput file_;
-  std::unique_ptr<char[]> buffer_;
-  size_t pos_ = 0, end_ = 0;
-  bool done_ = false;
-  JsonBounds bounds_;
-  bool settled_ = false;  // the byte at pos_ is one to hand out
-  uint64_t offset_ = 0;   // bytes of the file passed
-  uint64_t handed_ = 0;   // of them handed out
-  uint64_t passed_ = 0;   // and passed over
-  int64_t line_ = 1;
-  uint64_t lineStart_ = 0, previousLineStart_ = 0;  // offsets in the file
-  std::string readFault_;
-  std::string boundsFault_;
-};
-
-// An input iterator over JsonInput, as the parser takes its input; the default one is the end.
-class JsonByte {
- public:
-  using iterator_category = std::input_iterator_tag;
-  using value_type = char;
-  using difference_type = std::ptrdiff_t;
-  using pointer = const char*;
-  using reference = char;
-
-  JsonByte() = default;
-  explicit JsonByte(JsonInput* input) : input_(input) {}
-  char operator*() const { return input_->Byte(); }
-  JsonByte& operator++() {
-    input_->Advance();
-    return *this;
-  }
-  JsonByte operator++(int) {
-    JsonByte before = *this;
-    input_->Advance();
-    return before;
-  }
-  bool operator==(const JsonByte& other) const { return AtEnd() == other.AtEnd(); }
-  bool operator!=(const JsonByte& other) const { return !(*this == other); }
-
- private:
-  bool AtEnd() const { return !input_ || input_->AtEnd(); }
-  JsonInput* input_ = nullptr;
-};
-
-// The parser's own description of a fault, without its prefix and position.
-std::string FaultText(const std::string& what) {
-  const size_t column = what.find(", column ");
-  if (column != std::string::npos) {
-    const size_t colon = what.find(": ", column);
-    if (colon != std::string::npos) return what.substr(colon + 2);
-  }
-  const size_t bracket = what.find("] ");
-  return bracket == std::string::npos ? what : what.substr(bracket + 2);
-}
 
 }  // namespace
 
@@ -179,47 +46,8 @@ struct GeoJsonSource::Shared {
 
 namespace {
 
-// The parser's events into the handler, and its faults with their line and column.
-class SaxAdapter {
- public:
-  SaxAdapter(GeoJsonHandler& handler, JsonInput& input) : handler_(handler), input_(input) {}
-
-  bool null() { return handler_.null(); }
-  bool boolean(bool value) { return handler_.boolean(value); }
-  bool number_integer(nlohmann::json::number_integer_t value) {
-    return handler_.number_integer(value);
-  }
-  bool number_unsigned(nlohmann::json::number_unsigned_t value) {
-    return handler_.number_unsigned(value);
-  }
-  bool number_float(nlohmann::json::number_float_t value, const std::string& text) {
-    return handler_.number_float(value, text);
-  }
-  bool string(std::string& value) { return handler_.string(value); }
-  bool binary(nlohmann::json::binary_t& value) { return handler_.binary(value); }
-  bool start_object(std::size_t size) { return handler_.start_object(size); }
-  bool key(std::string& name) { return handler_.key(name); }
-  bool end_object() { return handler_.end_object(); }
-  bool start_array(std::size_t size) { return handler_.start_array(size); }
-  bool end_array() { return handler_.end_array(); }
-  bool parse_error(std::size_t position, const std::string&,
-                   const nlohmann::json::exception& error) {
-    fault_ = input_.Where(position) + ": " + FaultText(error.what());
-    return false;
-  }
-
-  // Where the parse is, for a fault found outside the parser.
-  std::string Where() const { return input_.Where(input_.Read()) + ": "; }
-  const std::string& Fault() const { return fault_; }
-
- private:
-  GeoJsonHandler& handler_;
-  JsonInput& input_;
-  std::string fault_;
-};
-
 void Parse(const std::string& path, std::shared_ptr<GeoJsonSource::Shared> shared,
-           std::unique_ptr<JsonInput> input) {
+           std::unique_ptr<TextInput> text) {
   std::vector<GeoJsonPoint> batch;
   batch.reserve(kBatch);
   bool open = true;
@@ -230,21 +58,21 @@ void Parse(const std::string& path, std::shared_ptr<GeoJsonSource::Shared> share
     if (batch.size() >= kBatch) open = shared->Hand(batch);
     return open;
   });
-  SaxAdapter sax(handler, *input);
+  JsonReader reader(std::move(*text), handler);
   std::string fault;
   try {
-    nlohmann::json::sax_parse(JsonByte(input.get()), JsonByte(), &sax);
+    reader.Read();
   } catch (const std::exception& error) {
-    fault = sax.Where() + error.what();
+    fault = reader.Where() + error.what();
   }
-  if (!input->ReadFault().empty()) {
-    fault = path + ": " + input->ReadFault();
-  } else if (!input->BoundsFault().empty()) {
-    fault = path + ":" + input->BoundsFault();
-  } else if (!sax.Fault().empty()) {
-    fault = path + ":" + sax.Fault();
+  if (!reader.ReadFault().empty()) {
+    fault = path + ": " + reader.ReadFault();
+  } else if (!reader.BoundsFault().empty()) {
+    fault = path + ":" + reader.BoundsFault();
+  } else if (!reader.SyntaxFault().empty()) {
+    fault = path + ":" + reader.SyntaxFault();
   } else if (!handler.Problem().empty()) {
-    fault = path + ":" + sax.Where() + handler.Problem();
+    fault = path + ":" + reader.Where() + handler.Problem();
   } else if (!fault.empty()) {
     fault = path + ":" + fault;
   }
@@ -257,7 +85,7 @@ void Parse(const std::string& path, std::shared_ptr<GeoJsonSource::Shared> share
   }
   if (open && !batch.empty()) open = shared->Hand(batch);
   try {
-    input->Close();
+    reader.Close();
   } catch (const Exception& error) {
     if (fault.empty()) fault = path + ": " + error.Message();
   }
@@ -270,8 +98,8 @@ void Parse(const std::string& path, std::shared_ptr<GeoJsonSource::Shared> share
 }  // namespace
 
 GeoJsonSource::GeoJsonSource(const std::string& path) : shared_(std::make_shared<Shared>()) {
-  auto input = std::make_unique<JsonInput>(TextInput(path));
-  thread_ = std::thread(Parse, path, shared_, std::move(input));
+  auto text = std::make_unique<TextInput>(path);
+  thread_ = std::thread(Parse, path, shared_, std::move(text));
 }
 
 GeoJsonSource::~GeoJsonSource() {

@@ -1,7 +1,7 @@
 #pragma once
 // A GeoJSON file as a source of points (what is read, see GeoJsonHandler.h). The file is parsed
-// as a stream on a thread of the source's own, which hands the points over in batches through
-// a bounded queue: memory stays bounded whatever the file's size, and the replay takes the
+// as a stream (JsonReader) on a thread of the source's own, which hands the points over in batches
+// through a bounded queue: memory stays bounded whatever the file's size, and the replay takes the
 // points in its turn. A malformed file raises Exception ("FILE:LINE:COLUMN: what is wrong")
 // after the points before the fault, as does one beyond the bounds of JsonBounds or nested
 // deeper than GeoJsonHandler::kDeepestNesting; a file without a position to replay raises

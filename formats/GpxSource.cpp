@@ -27,25 +27,27 @@ enum class Kind : uint8_t {
 
 bool IsGpxNamespace(std::string_view uri) {
   // GPX 1.0 and 1.1; files of careless writers declare none.
-  return uri.empty() || uri.substr(0, 32) == "http://www.topografix.com/GPX/1/";
+  return uri.empty() || BeginsWith(uri, "http://www.topografix.com/GPX/1/");
 }
 
 Kind ChildKind(Kind parent, std::string_view name) {
   switch (parent) {
     case Kind::Root:
-      return name == "trk"   ? Kind::Track
-             : name == "rte" ? Kind::Route
-             : name == "wpt" ? Kind::Waypoint
-                             : Kind::Other;
+      return NameIs(name, "trk")   ? Kind::Track
+             : NameIs(name, "rte") ? Kind::Route
+             : NameIs(name, "wpt") ? Kind::Waypoint
+                                   : Kind::Other;
     case Kind::Track:
-      return name == "trkseg" ? Kind::Segment : Kind::Other;
+      return NameIs(name, "trkseg") ? Kind::Segment : Kind::Other;
     case Kind::Segment:
-      return name == "trkpt" ? Kind::TrackPoint : Kind::Other;
+      return NameIs(name, "trkpt") ? Kind::TrackPoint : Kind::Other;
     case Kind::Route:
-      return name == "rtept" ? Kind::RoutePoint : Kind::Other;
+      return NameIs(name, "rtept") ? Kind::RoutePoint : Kind::Other;
     case Kind::TrackPoint:
     case Kind::RoutePoint:
-      return name == "ele" ? Kind::Elevation : name == "time" ? Kind::Time : Kind::Other;
+      return NameIs(name, "ele")    ? Kind::Elevation
+             : NameIs(name, "time") ? Kind::Time
+                                    : Kind::Other;
     default:
       return Kind::Other;
   }
@@ -149,20 +151,21 @@ class GpxSource::Walker {
     point = TrackPoint{};
     point.altitude = kMissingField;
     point.time = kMissingField;
-    const auto latitude = ParseXmlDecimal(reader_.Attribute("lat").value_or(""));
-    const auto longitude = ParseXmlDecimal(reader_.Attribute("lon").value_or(""));
-    usable_ = position_ = latitude && longitude && IsUsablePosition(*latitude, *longitude);
+    double latitude = 0, longitude = 0;
+    usable_ = position_ = ReadXmlDecimal(reader_.Attribute("lat").value_or(""), latitude) &&
+                          ReadXmlDecimal(reader_.Attribute("lon").value_or(""), longitude) &&
+                          IsUsablePosition(latitude, longitude);
     if (usable_) {
-      point.latitude = *latitude;
-      point.longitude = *longitude;
+      point.latitude = latitude;
+      point.longitude = longitude;
     }
   }
 
   void ReadElevation(TrackPoint& point) {
     if (TrimXmlBlanks(field_).empty()) return;
-    const auto metres = ParseXmlDecimal(field_);
-    if (metres) {
-      point.altitude = FeetFromMetres(*metres);
+    double metres = 0;
+    if (ReadXmlDecimal(field_, metres)) {
+      point.altitude = FeetFromMetres(metres);
     } else {
       usable_ = false;
     }

@@ -16,6 +16,10 @@ bool IsHex(unsigned char byte) {
 
 }  // namespace
 
+std::string JsonBounds::LongNumber() {
+  return "a number longer than " + std::to_string(kLongestNumber) + " characters";
+}
+
 JsonBounds::Take JsonBounds::Failed(std::string why) {
   fault_ = std::move(why);
   return Take::Fault;
@@ -36,7 +40,7 @@ JsonBounds::Take JsonBounds::Next(unsigned char byte) {
         return Take::Hand;
       }
       if (++length_ > kLongestNumber) {
-        return Failed("a number longer than " + std::to_string(kLongestNumber) + " characters");
+        return Failed(LongNumber());
       }
       return Take::Hand;
     case State::Escape:

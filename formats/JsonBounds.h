@@ -1,10 +1,10 @@
 #pragma once
-// The bytes of a JSON text as a streaming parser takes them, kept within bounds: the parser holds
-// a whole string or number in memory before it hands it over, so a string goes to it only up to
-// kKeptStringBytes (the rest, up to its closing quote, is checked here and passed over: nothing
-// a track reader reads is that long), and a number longer than kLongestNumber is a fault. The
-// bytes passed over are checked as the parser would check them (escapes, control characters,
-// UTF-8), so that a text is refused just when the parser would refuse it whole.
+// The bytes of a JSON text as the streaming reader (JsonReader) takes them, kept within bounds: a
+// string is held whole before it is handed over, so it is read only up to kKeptStringBytes (the
+// rest, up to its closing quote, is checked here and passed over: nothing a track reader reads
+// is that long), and a number longer than kLongestNumber is a fault. The bytes passed over are
+// checked as the parser would check them (escapes, control characters, UTF-8), so that a text is
+// refused just when the parser would refuse it whole.
 #include <cstddef>
 #include <string>
 
@@ -20,7 +20,17 @@ class JsonBounds {
   };
 
   Take Next(unsigned char byte);
+  // Takes up a string whose first `length` bytes were read elsewhere, between two of its
+  // characters and not after a high surrogate's escape.
+  void ResumeString(size_t length) {
+    state_ = State::InString;
+    length_ = length;
+    pairOpen_ = false;
+    continuations_ = 0;
+  }
   const std::string& Fault() const { return fault_; }
+  // The fault of a number longer than kLongestNumber.
+  static std::string LongNumber();
 
  private:
   enum class State { Outside, InString, Escape, Hex, Passing, PassingEscape, PassingHex };

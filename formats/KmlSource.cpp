@@ -1,7 +1,9 @@
 #include "formats/KmlSource.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <deque>
 
 #include "formats/XmlFault.h"
 #include "formats/XmlText.h"
@@ -18,23 +20,31 @@ constexpr size_t kMaxField = 256;
 constexpr size_t kMaxTracksCompared = 1 << 16;
 
 bool IsKmlNamespace(std::string_view uri) {
-  return uri.empty() || uri == "http://www.opengis.net/kml/2.2" ||
-         uri == "http://www.opengis.net/kml/2.3" ||
-         uri.substr(0, 28) == "http://earth.google.com/kml/";
+  return uri.empty() || NameIs(uri, "http://www.opengis.net/kml/2.2") ||
+         NameIs(uri, "http://www.opengis.net/kml/2.3") ||
+         BeginsWith(uri, "http://earth.google.com/kml/");
 }
 
 // KML 2.3 took gx:Track and its gx:coord into its own namespace.
 bool IsTrackNamespace(std::string_view uri) { return uri == kGx || IsKmlNamespace(uri); }
 
 bool IsTrack(std::string_view name, std::string_view uri) {
-  return name == "Track" && IsTrackNamespace(uri);
+  return NameIs(name, "Track") && IsTrackNamespace(uri);
 }
 
 bool IsPlacemark(std::string_view name, std::string_view uri) {
-  return name == "Placemark" && IsKmlNamespace(uri);
+  return NameIs(name, "Placemark") && IsKmlNamespace(uri);
 }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// Where the first blank is, npos for none: a plain loop, as find_first_of looks each character
+// up in the set by a call.
+size_t FirstBlank(std::string_view text) {
+  for (size_t i = 0; i < text.size(); ++i)
+    if (IsBlank(text[i])) return i;
+  return std::string_view::npos;
+}
 
 enum class TupleRead { Point, NoPosition, BrokenField };
 
@@ -45,7 +55,7 @@ TupleRead ParseTuple(std::string_view text, char separator, TrackPoint& point) {
   std::string_view parts[3];
   int count = 0;
   for (;;) {
-    size_t at = separator == ' ' ? text.find_first_of(" \t\r\n") : text.find(separator);
+    const size_t at = separator == ' ' ? FirstBlank(text) : text.find(separator);
     if (count == 3) return TupleRead::BrokenField;
     parts[count++] = text.substr(0, at);
     if (at == std::string_view::npos) break;
@@ -53,20 +63,20 @@ TupleRead ParseTuple(std::string_view text, char separator, TrackPoint& point) {
     if (separator == ' ') text = TrimXmlBlanks(text);
   }
   if (count < 2) return TupleRead::NoPosition;
-  const auto longitude = ParseXmlDecimal(parts[0]);
-  const auto latitude = ParseXmlDecimal(parts[1]);
-  if (!longitude || !latitude || !IsUsablePosition(*latitude, *longitude)) {
+  double longitude = 0, latitude = 0;
+  if (!ReadXmlDecimal(parts[0], longitude) || !ReadXmlDecimal(parts[1], latitude) ||
+      !IsUsablePosition(latitude, longitude)) {
     return TupleRead::NoPosition;
   }
   point = TrackPoint{};
-  point.latitude = *latitude;
-  point.longitude = *longitude;
+  point.latitude = latitude;
+  point.longitude = longitude;
   point.altitude = kMissingField;
   point.time = kMissingField;
   if (count == 3) {
-    const auto metres = ParseXmlDecimal(parts[2]);
-    if (!metres) return TupleRead::BrokenField;
-    point.altitude = FeetFromMetres(*metres);
+    double metres = 0;
+    if (!ReadXmlDecimal(parts[2], metres)) return TupleRead::BrokenField;
+    point.altitude = FeetFromMetres(metres);
   }
   return TupleRead::Point;
 }
@@ -156,9 +166,9 @@ class KmlSource::Tuples {
   std::string carry_;
 };
 
-// The <when> times of the Tracks, read by a second reader of the same file. A Track gives all its
-// times before all its coordinates, so pairing them in one pass would keep every time of the
-// track in memory; two readers, each at its own place in the file, keep only one of each.
+// The <when> times of the Tracks, read by a second reader of the same file, each reader at its
+// own place in it: for the times of a Track past those kept (KeptWhens), which memory bounds,
+// and for times that come after their coordinates.
 class KmlSource::Whens {
  public:
   explicit Whens(const std::string& path) : reader_(path) {}
@@ -184,7 +194,8 @@ class KmlSource::Whens {
       switch (NextOf(reader_)) {
         case XmlNode::StartElement:
           ++depth_;
-          if (depth_ == trackDepth_ + 1 && reader_.LocalName() == "when" &&
+          CountTrack();
+          if (depth_ == trackDepth_ + 1 && NameIs(reader_.LocalName(), "when") &&
               IsTrackNamespace(reader_.NamespaceUri())) {
             return ReadWhen();
           }
@@ -203,6 +214,12 @@ class KmlSource::Whens {
   }
 
  private:
+  // A Track inside the one read (no valid file has one, but any file may) is counted too, or
+  // the next Track asked for would be taken for a later one.
+  void CountTrack() {
+    if (IsTrack(reader_.LocalName(), reader_.NamespaceUri())) ++seen_;
+  }
+
   std::string_view ReadWhen() {
     text_.clear();
     for (;;) {
@@ -211,6 +228,7 @@ class KmlSource::Whens {
         if (text_.size() <= kMaxField) text_.append(reader_.Text());
       } else if (node == XmlNode::StartElement) {
         ++depth_;
+        CountTrack();
       } else if (node == XmlNode::End || --depth_ == trackDepth_) {
         return text_;
       }
@@ -223,6 +241,164 @@ class KmlSource::Whens {
   int trackDepth_ = 0;
   bool inTrack_ = false;
   std::string text_;
+};
+
+// The <when> times of the Track being read, as the reader of the points passes them, until its
+// coordinates take them in order: a Track that writes all its times first is then read once.
+// Each is kept as what it gives a coordinate: no time, one that cannot be read, or the very day
+// number the text gives. A time of whole milliseconds, as ParseIsoMoment builds it from a
+// text of at most 3 decimals, is kept in one word, its step from the time before; any other
+// (more decimals) in three, its bits; a step beyond 24 days in three too, and a change of the
+// zone the times are written in, in two.
+class KmlSource::KeptWhens {
+ public:
+  explicit KeptWhens(size_t words) : most_(words) {}
+
+  void Clear() {
+    words_.clear();
+    keptMs_ = takenMs_ = 0;
+    keptZone_ = takenZone_ = 0;
+    full_ = false;
+  }
+
+  // Keeps the next <when>'s text; false when the bound is reached: it and every later one of
+  // the Track are not kept.
+  bool Keep(std::string_view text) {
+    if (full_ || words_.size() + 5 > most_) {
+      full_ = true;
+      return false;
+    }
+    if (TrimXmlBlanks(text).empty()) {
+      words_.push_back(kBlank);
+      return true;
+    }
+    const auto moment = ParseIsoMoment(text);
+    if (!moment) {
+      words_.push_back(kBroken);
+      return true;
+    }
+    const double time = moment->time;
+    const int zone = ZoneSeconds(text);
+    const double ms = std::round(time * kMsPerDay + zone * 1000.0);  // as written
+    if (std::fabs(ms) < 1e15 && std::bit_cast<uint64_t>(TimeOf(static_cast<int64_t>(ms), zone)) ==
+                                    std::bit_cast<uint64_t>(time)) {
+      if (zone != keptZone_) {
+        words_.push_back(kZone);
+        words_.push_back(static_cast<uint32_t>(zone));
+        keptZone_ = zone;
+      }
+      const auto at = static_cast<int64_t>(ms);
+      const int64_t step = at - keptMs_;
+      keptMs_ = at;
+      if (step > kLowestStep && step <= INT32_MAX) {
+        words_.push_back(static_cast<uint32_t>(static_cast<int32_t>(step)));
+      } else {
+        PushMarked(kAt, static_cast<uint64_t>(at));
+      }
+    } else {
+      PushMarked(kExact, std::bit_cast<uint64_t>(time));
+    }
+    return true;
+  }
+
+  // The next time kept, in turn, into the point: false when none is left.
+  bool Take(TrackPoint& point, bool& broken) {
+    if (words_.empty()) return false;
+    const uint32_t word = words_.front();
+    words_.pop_front();
+    broken = word == kBroken;
+    if (word == kBlank || word == kBroken) return true;
+    if (word == kZone) {
+      takenZone_ = static_cast<int32_t>(words_.front());
+      words_.pop_front();
+      return Take(point, broken);
+    }
+    if (word == kExact || word == kAt) {
+      const uint64_t value = (uint64_t{words_[0]} << 32) | words_[1];
+      words_.pop_front();
+      words_.pop_front();
+      if (word == kExact) {
+        point.time = std::bit_cast<double>(value);
+        return true;
+      }
+      takenMs_ = static_cast<int64_t>(value);
+    } else {
+      takenMs_ += static_cast<int32_t>(word);
+    }
+    point.time = TimeOf(takenMs_, takenZone_);
+    return true;
+  }
+
+ private:
+  static constexpr double kMsPerDay = 86400000.0;
+  // The lowest steps are marks: no time, a broken one, a day number's bits, a time in
+  // milliseconds that the next steps go on from, the zone of the times that follow (its
+  // seconds east of UTC in the next word).
+  static constexpr uint32_t kBlank = 0x80000000u, kBroken = 0x80000001u, kExact = 0x80000002u,
+                            kAt = 0x80000003u, kZone = 0x80000004u;
+  static constexpr int64_t kLowestStep = INT32_MIN + 4;
+
+  // The offset a text ends in ("+hh:mm", "-hhmm", "+hh"), in seconds east of UTC; 0 for "Z",
+  // none, or anything else (a time read wrongly here is only kept whole: see Keep).
+  static int ZoneSeconds(std::string_view text) {
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    const auto digits = [&](size_t at) {
+      return at + 1 < text.size() && text[at] >= '0' && text[at] <= '9' && text[at + 1] >= '0' &&
+             text[at + 1] <= '9';
+    };
+    const auto number = [&](size_t at) { return (text[at] - '0') * 10 + (text[at + 1] - '0'); };
+    const auto signAt = [&](size_t back) {
+      return text.size() >= back &&
+                     (text[text.size() - back] == '+' || text[text.size() - back] == '-')
+                 ? text.size() - back
+                 : std::string_view::npos;
+    };
+    size_t sign = signAt(6);
+    int seconds = 0;
+    if (sign != std::string_view::npos && text[sign + 3] == ':' && digits(sign + 1) &&
+        digits(sign + 4)) {
+      seconds = number(sign + 1) * 3600 + number(sign + 4) * 60;
+    } else if ((sign = signAt(5)) != std::string_view::npos && digits(sign + 1) &&
+               digits(sign + 3)) {
+      seconds = number(sign + 1) * 3600 + number(sign + 3) * 60;
+    } else if ((sign = signAt(3)) != std::string_view::npos && digits(sign + 1)) {
+      seconds = number(sign + 1) * 3600;
+    } else {
+      return 0;
+    }
+    return text[sign] == '-' ? -seconds : seconds;
+  }
+
+  void PushMarked(uint32_t mark, uint64_t value) {
+    words_.push_back(mark);
+    words_.push_back(static_cast<uint32_t>(value >> 32));
+    words_.push_back(static_cast<uint32_t>(value));
+  }
+
+  // As ParseIsoMoment reckons a moment from the time as written: the day, then the seconds of
+  // the day and their fraction summed digit by digit, then the zone taken away.
+  static double TimeOf(int64_t ms, int zone) {
+    const int64_t perDay = 86400000;
+    int64_t day = ms / perDay, inDay = ms % perDay;
+    if (inDay < 0) inDay += perDay, --day;
+    const int milliseconds = static_cast<int>(inDay % 1000);
+    const int digits[3] = {milliseconds / 100, milliseconds / 10 % 10, milliseconds % 10};
+    double fraction = 0, scale = 1;
+    for (int digit : digits) {
+      scale /= 10;
+      fraction += digit * scale;
+    }
+    const int seconds = static_cast<int>(inDay / 1000);
+    double time = static_cast<int32_t>(day) + (seconds + fraction) / 86400.0;
+    if (zone != 0) time -= zone / 86400.0;
+    return time;
+  }
+
+  size_t most_;
+  std::deque<uint32_t> words_;
+  int64_t keptMs_ = 0, takenMs_ = 0;  // the last time kept, and taken, in milliseconds
+  int keptZone_ = 0, takenZone_ = 0;  // their zones
+  bool full_ = false;
 };
 
 void KmlSource::Fingerprint::Add(const TrackPoint& point) {
@@ -287,11 +463,11 @@ class KmlSource::Lengths {
           const std::string_view name = reader_.LocalName(), uri = reader_.NamespaceUri();
           if (trackDepth == 0 && lineDepth == 0 && IsTrack(name, uri)) {
             trackDepth = depth_;
-          } else if (trackDepth == 0 && lineDepth == 0 && name == "LineString" &&
+          } else if (trackDepth == 0 && lineDepth == 0 && NameIs(name, "LineString") &&
                      IsKmlNamespace(uri)) {
             lineDepth = depth_;
             onLine = false;
-          } else if (lineDepth > 0 && depth_ == lineDepth + 1 && name == "coordinates" &&
+          } else if (lineDepth > 0 && depth_ == lineDepth + 1 && NameIs(name, "coordinates") &&
                      IsKmlNamespace(uri)) {
             coordinatesDepth = depth_;
             tuples_.Start();
@@ -331,8 +507,12 @@ class KmlSource::Lengths {
   std::string tuple_;
 };
 
-KmlSource::KmlSource(const std::string& path, int track)
-    : path_(path), pick_(track), reader_(path), tuples_(std::make_unique<Tuples>()) {}
+KmlSource::KmlSource(const std::string& path, int track, size_t whenWords)
+    : path_(path),
+      pick_(track),
+      reader_(path),
+      kept_(std::make_unique<KeptWhens>(whenWords)),
+      tuples_(std::make_unique<Tuples>()) {}
 
 KmlSource::~KmlSource() = default;
 
@@ -396,6 +576,7 @@ SourceRead KmlSource::NextPoint(TrackPoint& point) {
         Enter();
         break;
       case XmlNode::Text:
+        if (whenDepth_ > 0 && whenText_.size() <= kMaxField) whenText_.append(reader_.Text());
         if (field_ == Field::Coordinates) {
           tuples_->Feed(reader_.Text());
         } else if (fieldDepth_ > 0 && text_.size() <= kMaxField) {
@@ -403,6 +584,10 @@ SourceRead KmlSource::NextPoint(TrackPoint& point) {
         }
         break;
       case XmlNode::EndElement:
+        if (depth_ == whenDepth_) {
+          whenDepth_ = 0;
+          if (!kept_->Keep(whenText_)) whensKept_ = false;
+        }
         if (depth_ == fieldDepth_) {
           const Field field = field_;
           Leave();
@@ -507,7 +692,7 @@ void KmlSource::Enter() {
     return;
   }
   const bool kml = IsKmlNamespace(uri);
-  if (trackDepth_ == 0 && lineDepth_ == 0 && (track || (kml && name == "LineString"))) {
+  if (trackDepth_ == 0 && lineDepth_ == 0 && (track || (kml && NameIs(name, "LineString")))) {
     EndTimedPoints();
     if (!placemarkCounted_) {
       placemarkCounted_ = true;
@@ -516,37 +701,45 @@ void KmlSource::Enter() {
     if (track) {
       trackDepth_ = depth_;
       track_ = Fingerprint{};
-      whensBegun_ = false;
+      trackOrdinal_ = tracksInFile_;
+      coords_ = 0;
+      whensFromReader_ = false;
+      whensKept_ = true;
+      kept_->Clear();
     } else {
       EnterLine();
     }
-  } else if (kml && name == "Point" && !pointCounted_) {
+  } else if (kml && NameIs(name, "Point") && !pointCounted_) {
     pointCounted_ = true;
     ++pointPlacemarks_;
     if (depth_ == placemarkDepth_ + 1) pointDepth_ = depth_;
-  } else if (kml && name == "coordinates" && pointDepth_ > 0 && depth_ == pointDepth_ + 1) {
+  } else if (kml && NameIs(name, "coordinates") && pointDepth_ > 0 && depth_ == pointDepth_ + 1) {
     fieldDepth_ = depth_;
     field_ = Field::PointCoordinates;
     text_.clear();
-  } else if (kml && name == "TimeStamp" && depth_ == placemarkDepth_ + 1) {
+  } else if (kml && NameIs(name, "TimeStamp") && depth_ == placemarkDepth_ + 1) {
     stampDepth_ = depth_;
-  } else if (kml && name == "when" && stampDepth_ > 0 && depth_ == stampDepth_ + 1) {
+  } else if (kml && NameIs(name, "when") && stampDepth_ > 0 && depth_ == stampDepth_ + 1) {
     fieldDepth_ = depth_;
     field_ = Field::When;
     text_.clear();
-  } else if (kml && name == "TimeSpan" && depth_ == placemarkDepth_ + 1) {
+  } else if (kml && NameIs(name, "TimeSpan") && depth_ == placemarkDepth_ + 1) {
     spanDepth_ = depth_;
-  } else if (kml && (name == "begin" || name == "end") && spanDepth_ > 0 &&
+  } else if (kml && (NameIs(name, "begin") || NameIs(name, "end")) && spanDepth_ > 0 &&
              depth_ == spanDepth_ + 1) {
     fieldDepth_ = depth_;
-    field_ = name == "begin" ? Field::Begin : Field::End;
+    field_ = NameIs(name, "begin") ? Field::Begin : Field::End;
     text_.clear();
-  } else if (IsTrackNamespace(uri) && name == "coord" && trackDepth_ > 0 &&
+  } else if (whensKept_ && IsTrackNamespace(uri) && NameIs(name, "when") && trackDepth_ > 0 &&
+             depth_ == trackDepth_ + 1) {
+    whenDepth_ = depth_;
+    whenText_.clear();
+  } else if (IsTrackNamespace(uri) && NameIs(name, "coord") && trackDepth_ > 0 &&
              depth_ == trackDepth_ + 1) {
     fieldDepth_ = depth_;
     field_ = Field::Coord;
     text_.clear();
-  } else if (kml && name == "coordinates" && lineDepth_ > 0 && !linePassed_ &&
+  } else if (kml && NameIs(name, "coordinates") && lineDepth_ > 0 && !linePassed_ &&
              depth_ == lineDepth_ + 1) {
     fieldDepth_ = depth_;
     field_ = Field::Coordinates;
@@ -584,6 +777,7 @@ void KmlSource::Leave() {
   }
   if (depth_ == trackDepth_) {
     trackDepth_ = 0;
+    kept_->Clear();
     if (placemarkDepth_ > 0 && tracksRead_.size() < kMaxTracksCompared) {
       tracksRead_.push_back(track_);
     }
@@ -600,31 +794,43 @@ SourceRead KmlSource::ReadTuple(Field kind, std::string_view text, TrackPoint& p
   TrackPoint parsed;
   const TupleRead read = ParseTuple(text, kind == Field::Coord ? ' ' : ',', parsed);
   if (kind == Field::Coord && read == TupleRead::Point) track_.Add(parsed);
-  std::optional<std::string_view> when;
-  if (kind == Field::Coord) {
-    // The times are paired with the coordinates in order, whether the point is usable or not.
-    if (!whens_) whens_ = std::make_unique<Whens>(path_);
-    if (!whensBegun_) {
-      whens_->Begin(tracksInFile_);
-      whensBegun_ = true;
-    }
-    when = whens_->Next();
-  }
+  // The times are paired with the coordinates in order, whether the point is usable or not.
+  bool brokenWhen = false;
+  if (kind == Field::Coord) NextWhen(parsed, brokenWhen);
   if (read != TupleRead::Point) {
     unusable_ = read == TupleRead::NoPosition ? Unusable::Position : Unusable::Field;
     return SourceRead::NoPoint;
   }
-  point = parsed;
-  if (when && !TrimXmlBlanks(*when).empty()) {
-    const auto moment = ParseIsoMoment(*when);
-    if (!moment) {
-      unusable_ = Unusable::Field;
-      return SourceRead::NoPoint;
-    }
-    point.time = moment->time;
+  if (brokenWhen) {
+    unusable_ = Unusable::Field;
+    return SourceRead::NoPoint;
   }
+  point = parsed;
   if (kind == Field::Coordinates && lineTimed_) TimeAlongLine(point);
   return SourceRead::Point;
+}
+
+void KmlSource::NextWhen(TrackPoint& point, bool& broken) {
+  ++coords_;
+  if (!whensFromReader_) {
+    if (kept_->Take(point, broken)) return;
+    // The times not kept, or not yet come: from the second reader, past those taken.
+    whensFromReader_ = true;
+    whensKept_ = false;
+    kept_->Clear();
+    if (!whens_) whens_ = std::make_unique<Whens>(path_);
+    whens_->Begin(trackOrdinal_);
+    for (int64_t i = 1; i < coords_ && whens_->Next(); ++i) {
+    }
+  }
+  const std::optional<std::string_view> when = whens_->Next();
+  if (!when || TrimXmlBlanks(*when).empty()) return;
+  const auto moment = ParseIsoMoment(*when);
+  if (moment) {
+    point.time = moment->time;
+  } else {
+    broken = true;
+  }
 }
 
 void KmlSource::TimeAlongLine(TrackPoint& point) {

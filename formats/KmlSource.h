@@ -14,6 +14,7 @@
 // Placemarks of a Point that their TimeStamp times, one after the other, are a track too (one
 // track for the --track count), as GPSBabel writes a track's points by default; a Placemark of
 // any other kind ends it. In a file that holds a Track they stay marks: the Tracks are replayed.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -24,13 +25,19 @@
 #include "formats/ReadAheadSource.h"
 #include "platform/XmlReader.h"
 
+// How much of a Track's <when> times is kept in memory while its coordinates are waited for: in
+// 4-byte words (a time a word when its seconds have at most 3 decimals, else 3).
+inline constexpr size_t kKmlWhenWordsKept = size_t{5} << 18;
+
 class KmlSource : public ReadAheadSource {
  public:
   // Opens the file, raising EInOutError when it cannot. `track` (from 1) picks one Placemark's
   // track; 0 reads them all. What is wrong with the file comes from Next in its turn, after the
   // points before it, as GpxSource tells; at the end "FILE: no point in N coordinates: ..." for
-  // a track none of whose coordinates can be used.
-  explicit KmlSource(const std::string& path, int track = 0);
+  // a track none of whose coordinates can be used. `whenWords` bounds the times kept of a Track
+  // (kKmlWhenWordsKept); beyond it, or when the times come after their coordinates, a second
+  // reader of the file pairs them.
+  explicit KmlSource(const std::string& path, int track = 0, size_t whenWords = kKmlWhenWordsKept);
   ~KmlSource() override;
 
   std::string SkippedWhy() const override;
@@ -40,6 +47,7 @@ class KmlSource : public ReadAheadSource {
 
  private:
   class Whens;
+  class KeptWhens;
   class Lengths;
   enum class Field { None, Coord, Coordinates, Begin, End, When, PointCoordinates };
   enum class Unusable { Position, Field };
@@ -56,6 +64,8 @@ class KmlSource : public ReadAheadSource {
   // The next point of the geometries, of whichever track.
   SourceRead NextPoint(TrackPoint& point);
   XmlNode NextNode();
+  // The time of the Track's next coordinate: kept, or from the second reader.
+  void NextWhen(TrackPoint& point, bool& broken);
   void Enter();
   void EnterLine();
   void Leave();
@@ -74,7 +84,8 @@ class KmlSource : public ReadAheadSource {
   std::string path_;
   int pick_;
   XmlReader reader_;
-  std::unique_ptr<Whens> whens_;      // opened at the first Track
+  std::unique_ptr<Whens> whens_;      // opened at the first Track whose times are not all kept
+  std::unique_ptr<KeptWhens> kept_;   // of the Track being read
   std::unique_ptr<Lengths> lengths_;  // opened at the first line a TimeSpan covers
   int depth_ = 0;
   int placemarkDepth_ = 0;  // 0: outside a Placemark
@@ -87,10 +98,15 @@ class KmlSource : public ReadAheadSource {
   int tracksInFile_ = 0;                 // every Track of the file so far
   Fingerprint track_;                    // of the Track being read
   std::vector<Fingerprint> tracksRead_;  // of the Tracks in Placemarks so far, up to a cap
-  bool whensBegun_ = false;              // for the current Track
-  int lineDepth_ = 0;                    // of the LineString being read
-  bool linePassed_ = false;              // its coordinates are not read
-  int spanDepth_ = 0;                    // of the Placemark's TimeSpan
+  int trackOrdinal_ = 0;                 // its number among every Track of the file
+  int64_t coords_ = 0;                   // its coordinates so far
+  bool whensFromReader_ = false;         // its times come from the second reader
+  bool whensKept_ = true;                // its <when> are kept as they come
+  int whenDepth_ = 0;                    // of its <when> being read and kept
+  std::string whenText_;
+  int lineDepth_ = 0;        // of the LineString being read
+  bool linePassed_ = false;  // its coordinates are not read
+  int spanDepth_ = 0;        // of the Placemark's TimeSpan
   std::optional<double> spanBegin_, spanEnd_;
   bool lineTimed_ = false;            // the line being read has the span's times
   std::optional<double> lineMetres_;  // of the Placemark's lines, measured

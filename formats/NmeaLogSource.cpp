@@ -175,14 +175,17 @@ struct LineRead {
 
 // A sentence may begin after other bytes on its line only with a checksum that matches: binary
 // messages of other protocols hold "$" and "!" too. One without a line end may have been cut.
-LineRead ReadLogLine(std::string_view line, bool ended) {
+// `sentence` is the split's room, the caller's from line to line: its fields are many.
+LineRead ReadLogLine(std::string_view line, bool ended, NmeaSentence& sentence) {
   LineRead read;
-  if (line.empty() || line[0] == '#' || line.find_first_not_of(" \t") == std::string_view::npos) {
+  // Most lines are a sentence from their first byte: the searches are for the others.
+  const bool sentenceFirst = !line.empty() && (line[0] == '$' || line[0] == '!');
+  if (!sentenceFirst &&
+      (line.empty() || line[0] == '#' || line.find_first_not_of(" \t") == std::string_view::npos)) {
     read.passed = true;
     return read;
   }
-  NmeaSentence sentence;
-  for (size_t at = line.find_first_of("$!"); at != std::string_view::npos;
+  for (size_t at = sentenceFirst ? 0 : line.find_first_of("$!"); at != std::string_view::npos;
        at = line.find_first_of("$!", at + 1)) {
     const std::string_view candidate = line.substr(at);
     const SentenceSplit split = SplitSentence(candidate, sentence);
@@ -330,7 +333,7 @@ void NmeaLogSource::ReadAhead(const std::string& path) {
       tally.Count(LineKind::NotNmea, false, false, {});
       continue;
     }
-    const LineRead read = ReadLogLine(line, lines.LineEnded());
+    const LineRead read = ReadLogLine(line, lines.LineEnded(), sentence_);
     const SentenceFacts& facts = read.facts;
     tally.Count(KindOf(read), facts.positionSentence, facts.validPosition, facts.kind);
     if (!read.sentence || read.broken) continue;
@@ -384,22 +387,27 @@ void NmeaLogSource::CloseOpenEpoch() {
   if (!openUsed_) return;
   if (open_.hasPosition) ++fixes_;
   pendingBytes_ += open_.bytes;
-  pending_.push_back(std::move(open_));
-  // The next open epoch reuses the line buffers of one handed out.
-  open_ = Epoch();
-  if (!spareLines_.empty()) {
-    open_.lines = std::move(spareLines_.back());
-    spareLines_.pop_back();
+  if (count_ == ring_.size()) {
+    // A place more, after the last in order.
+    std::rotate(ring_.begin(), ring_.begin() + static_cast<std::ptrdiff_t>(head_), ring_.end());
+    head_ = 0;
+    ring_.emplace_back();
   }
+  Epoch& place = Pending(count_++);
+  // The next open epoch takes the line buffers the place held.
+  std::vector<std::string> buffers = std::move(place.lines);
+  place = std::move(open_);
+  open_ = Epoch();
+  open_.lines = std::move(buffers);
   openUsed_ = false;
-  Resolve(pending_.back());
+  Resolve(place);
 }
 
 void NmeaLogSource::ReleaseHeld() {
   if (!lastDate_ && givenDate_) {
     int32_t date = *givenDate_;
-    for (size_t i = ready_; i < pending_.size(); ++i) {
-      Epoch& held = pending_[i];
+    for (size_t i = ready_; i < PendingCount(); ++i) {
+      Epoch& held = Pending(i);
       if (!held.millisecond) continue;
       if (lastMillisecond_ && *held.millisecond < *lastMillisecond_ - kHalfDay) ++date;
       held.date = date;
@@ -407,7 +415,7 @@ void NmeaLogSource::ReleaseHeld() {
     }
     lastDate_ = date;
   }
-  ready_ = pending_.size();
+  ready_ = PendingCount();
 }
 
 void NmeaLogSource::Resolve(Epoch& epoch) {
@@ -420,15 +428,15 @@ void NmeaLogSource::Resolve(Epoch& epoch) {
       lastDate_ = epoch.date;
       lastMillisecond_ = epoch.millisecond;
     }
-    ready_ = pending_.size();
+    ready_ = PendingCount();
     return;
   }
   if (epoch.date && epoch.millisecond) {
     // The first date: the epochs held for it take it, the day before across midnight.
     int32_t date = *epoch.date;
     int32_t millisecond = *epoch.millisecond;
-    for (size_t i = pending_.size() - 1; i-- > ready_;) {
-      Epoch& held = pending_[i];
+    for (size_t i = PendingCount() - 1; i-- > ready_;) {
+      Epoch& held = Pending(i);
       if (!held.millisecond) continue;
       if (*held.millisecond > millisecond + kHalfDay) --date;
       held.date = date;
@@ -436,7 +444,7 @@ void NmeaLogSource::Resolve(Epoch& epoch) {
     }
     lastDate_ = epoch.date;
     lastMillisecond_ = epoch.millisecond;
-    ready_ = pending_.size();
+    ready_ = PendingCount();
     return;
   }
   // No date yet: held, unless none comes or that takes too much; then they go without one, or
@@ -449,7 +457,7 @@ void NmeaLogSource::TakeLine(std::string_view line, bool ended, bool cut) {
     tally_.Count(LineKind::NotNmea, false, false, {});
     return;
   }
-  const LineRead read = ReadLogLine(line, ended);
+  const LineRead read = ReadLogLine(line, ended, sentence_);
   const SentenceFacts& facts = read.facts;
   tally_.Count(KindOf(read), facts.positionSentence, facts.validPosition, facts.kind);
   if (!read.sentence || read.broken) return;
@@ -494,10 +502,10 @@ void NmeaLogSource::TakeLine(std::string_view line, bool ended, bool cut) {
 }
 
 bool NmeaLogSource::ReadEpoch() {
-  const size_t before = pending_.size();
+  const size_t before = PendingCount();
   std::string_view line;
   bool cut = false;
-  while (!linesDone_ && pending_.size() == before) {
+  while (!linesDone_ && PendingCount() == before) {
     if (!lines_.ReadLine(line, cut)) {
       linesDone_ = true;
       break;
@@ -507,7 +515,7 @@ bool NmeaLogSource::ReadEpoch() {
   if (linesDone_) {
     CloseOpenEpoch();
     ReleaseHeld();  // nothing more can date what is held
-    return pending_.size() != before;
+    return PendingCount() != before;
   }
   return true;
 }
@@ -529,7 +537,10 @@ SourceRead NmeaLogSource::Next(SourcePoint& point) {
     noFixSaid_ = true;
     throw Exception(path_ + ": " + tally_.NoFixWords());
   }
-  Epoch& epoch = pending_.front();
+  Epoch& epoch = Pending(0);
+  // The caller's line texts keep their buffers for the epochs to come: Renew would free them.
+  std::vector<std::string> handedBack;
+  handedBack.swap(point.recordedSentences);
   point.Renew();
   point.timeFromClock = false;
   point.wholeTimeFromClock = false;
@@ -546,6 +557,7 @@ SourceRead NmeaLogSource::Next(SourcePoint& point) {
   // The epoch's line buffers and the caller's trade places: both are reused.
   point.recordedSentences.swap(epoch.lines);
   point.recordedSentences.resize(epoch.lineCount);
+  epoch.lines.swap(handedBack);
   const bool isPoint = epoch.hasPosition;
   if (isPoint && !timed) {
     hasTimes_ = false;
@@ -555,8 +567,8 @@ SourceRead NmeaLogSource::Next(SourcePoint& point) {
     }
   }
   pendingBytes_ -= epoch.bytes;
-  if (spareLines_.size() < 4) spareLines_.push_back(std::move(epoch.lines));
-  pending_.pop_front();
+  head_ = (head_ + 1) % ring_.size();
+  --count_;
   --ready_;
   return isPoint ? SourceRead::Point : SourceRead::NoPoint;
 }
@@ -567,7 +579,7 @@ std::optional<TrackPoint> NmeaLogSource::PointAhead() {
       if (pendingBytes_ > kMaxHeldBytes) return std::nullopt;
       if (!ReadEpoch() && i >= ready_) return std::nullopt;
     }
-    const Epoch& epoch = pending_[i];
+    const Epoch& epoch = Pending(i);
     if (!epoch.hasPosition) continue;
     TrackPoint point;
     point.latitude = epoch.latitude;
@@ -588,6 +600,7 @@ bool LooksLikeNmea(std::string_view head) {
   if (head.substr(0, 3) == "\xEF\xBB\xBF") head.remove_prefix(3);
   bool first = true;
   int unchecked = 0;  // lines that begin with a whole sentence without a checksum
+  NmeaSentence sentence;
   while (!head.empty()) {
     const size_t end = head.find_first_of("\r\n");
     std::string_view line = head.substr(0, end);
@@ -601,7 +614,7 @@ bool LooksLikeNmea(std::string_view head) {
       if (i >= 4 && i < line.size() && line[i] == ',') return true;
     }
     first = false;
-    const LineRead read = ReadLogLine(line, end != std::string_view::npos);
+    const LineRead read = ReadLogLine(line, end != std::string_view::npos, sentence);
     if (read.sentence && read.checked) return true;
     if (read.sentence && read.text.data() == line.data() && ++unchecked == 2) return true;
   }

@@ -31,7 +31,6 @@
 // over. A log without a fix is refused in words that count what its lines were.
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -39,6 +38,7 @@
 #include <vector>
 
 #include "formats/TextLines.h"
+#include "nmea/NmeaScan.h"
 #include "track/PointSource.h"
 
 class NmeaLogSource : public PointSource {
@@ -111,8 +111,8 @@ class NmeaLogSource : public PointSource {
   // Dates the held epochs from the given date, when there is one, and lets them go.
   void ReleaseHeld();
   bool StopAsked();
-  // Reads lines until an epoch is complete and appends it to pending_; false at the end of the
-  // data, once the last epoch was appended.
+  // Reads lines until an epoch is complete and appends it to the pending ones; false at the end of
+  // the data, once the last epoch was appended.
   bool ReadEpoch();
   // Takes one line into the open epoch, or begins the next.
   void TakeLine(std::string_view line, bool ended, bool cut);
@@ -120,12 +120,13 @@ class NmeaLogSource : public PointSource {
   void AddLine(Epoch& epoch, std::string_view line);
   // Gives dates to what was completed, as far as they can be known.
   void Resolve(Epoch& epoch);
-  // Makes sure the front of pending_ can be handed out; false when nothing is left.
+  // Makes sure the first pending epoch can be handed out; false when nothing is left.
   bool FrontReady();
 
   std::string path_;
   std::function<bool()> stopRequested_;
-  bool stopped_ = false;  // the stop ended the data
+  NmeaSentence sentence_;  // the split of the line read last
+  bool stopped_ = false;   // the stop ended the data
   TextLines lines_;
   bool linesDone_ = false;
   std::optional<int32_t> givenDate_;
@@ -135,12 +136,17 @@ class NmeaLogSource : public PointSource {
   bool noFixSaid_ = false;
   std::vector<std::string> undatedKinds_;
   bool undatedPoint_ = false;  // a point with a time of day and no date was handed out
+  // The complete epochs, in order, in a ring of places that keep their line buffers: an epoch
+  // handed out leaves its place, with the caller's line texts in it, to one that comes later.
+  Epoch& Pending(size_t index) { return ring_[(head_ + index) % ring_.size()]; }
+  size_t PendingCount() const { return count_; }
+
   Epoch open_;
   bool openUsed_ = false;
-  std::deque<Epoch> pending_;  // complete epochs, in order; the first `ready_` have their times
-  size_t ready_ = 0;
+  std::vector<Epoch> ring_;
+  size_t head_ = 0, count_ = 0;
+  size_t ready_ = 0;  // the first `ready_` pending epochs have their times
   size_t pendingBytes_ = 0;
-  std::vector<std::vector<std::string>> spareLines_;
   std::optional<int32_t> lastDate_, lastMillisecond_;
   bool hasTimes_ = true;
 };

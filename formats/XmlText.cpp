@@ -22,18 +22,19 @@ std::string_view TrimXmlBlanks(std::string_view text) {
   return text;
 }
 
-std::optional<double> ParseXmlDecimal(std::string_view text) {
+bool ReadXmlDecimal(std::string_view text, double& value) {
   text = TrimXmlBlanks(text);
   const bool plus = !text.empty() && text.front() == '+';
   if (plus) text.remove_prefix(1);
-  if (text.empty() || text.front() == '+' || (plus && text.front() == '-')) return std::nullopt;
-  double value = 0;
-  if (ReadPlainDecimal(text, value) == PlainDecimal::Read) return value;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
-    return std::nullopt;
+  if (text.empty() || text.front() == '+' || (plus && text.front() == '-')) return false;
+  if (ReadPlainDecimal(text, value) == PlainDecimal::Read) return true;
+  double read = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), read);
+  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(read)) {
+    return false;
   }
-  return value;
+  value = read;
+  return true;
 }
 
 bool IsUsablePosition(double latitude, double longitude) {

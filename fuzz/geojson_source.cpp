@@ -1,5 +1,6 @@
 // The GeoJSON reader on arbitrary bytes against the JSON parser's own verdict: a text that is not
-// JSON raises Exception with the file's name, line and column; a text that is JSON raises nothing
+// JSON raises Exception with the file's name, line and column and the parser's own words for it
+// (unless nested too deep first); a text that is JSON raises nothing
 // but that it has no line to replay, or (with line and column) a limit of the reader's (nesting,
 // a number's length); every point is within range; PointAhead gives the point
 // Next gives next.
@@ -10,8 +11,10 @@
 #include <string>
 
 #include "formats/GeoJsonSource.h"
+#include "formats/JsonFault.h"
 #include "fuzz/ScratchFile.h"
 #include "fuzz/SourceChecks.h"
+#include "platform/TextInput.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static ScratchFile file(".geojson");
@@ -19,7 +22,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto control = input.Take<uint8_t>();
   const std::string_view bytes = input.Rest();
   file.Write(bytes);
-  const bool json = nlohmann::json::accept(bytes.begin(), bytes.end());
+  // The text as the reader reads it: a UTF-16 file's as UTF-8.
+  std::string text;
+  {
+    TextInput decoded(file.Path());
+    char block[4096];
+    for (size_t got; (got = decoded.Read(block, sizeof block)) > 0;) text.append(block, got);
+  }
+  const bool json = nlohmann::json::accept(text.begin(), text.end());
   GeoJsonSource source(file.Path());
   const std::optional<std::string> fault =
       CheckSource(source, control & 1, [](SourceRead, const SourcePoint&) {});
@@ -27,6 +37,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (fault && json && fault->rfind(file.Path() + ": no line to replay; ", 0) == 0) {
     source.Close();
     return 0;
+  }
+  if (fault && !json && fault->find("nested deeper than") == std::string::npos) {
+    // Said as the parser says it of the whole text, at the same place.
+    FUZZ_CHECK(*fault == file.Path() + ":" + NlohmannFaultOfText(text), *fault);
   }
   if (fault) {
     // "FILE:LINE:COLUMN: what"

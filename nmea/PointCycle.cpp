@@ -170,7 +170,11 @@ bool PointCycles::BuildFix(const Motion& motion) {
   fix.skyLongitude = point.longitude;
   fix.skyAltitudeMetres = point.altitude == kMissingField ? 0 : point.altitude * kMetresPerFoot;
   if (forms_.standard && forms_.receiver.NeedsSky()) {
-    sky_ = SkyOfFix(fix, forms_.receiver.maskDegrees, skyDetail_ == SkyDetail::Angles);
+    // The fixes come in order along the track: its sky from the fix before's, as SkyAt prints.
+    sky_ = fix.utc.known
+               ? skyAlong_.At(fix.skyLatitude, fix.skyLongitude, fix.skyAltitudeMetres,
+                              DayNumberOf(fix.utc), forms_.receiver.maskDegrees, skyDetail_)
+               : Sky{};
     fix.sky = &sky_;
   }
   return true;

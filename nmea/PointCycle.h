@@ -11,6 +11,7 @@
 #include "nmea/UtcTime.h"
 #include "platform/Clock.h"
 #include "platform/TimeZone.h"
+#include "sky/SkyAlongTrack.h"
 #include "track/Motion.h"
 #include "track/PointSource.h"
 
@@ -44,9 +45,11 @@ struct CycleForms {
   bool fix = false;
 };
 
-// The sky of `fix` as the standard form's sentences have it, for a fix built without one: the
-// same satellites, angles and dilutions to the last bit. `angles`: with each satellite's
-// elevation, azimuth and signal (a GSV), not only the set used and the dilutions.
+// The sky of `fix` as the standard form's sentences have it, for a fix built without one: SkyAt's,
+// the same satellites, order, angles, signals and dilutions to every digit a sentence prints (the
+// standard form's own sky, SkyAlongTrack's, may differ in the unrounded values' last bits).
+// `angles`: with each satellite's elevation, azimuth and signal (a GSV), not only the set used and
+// the dilutions.
 Sky SkyOfFix(const ReceiverFix& fix, double maskDegrees, bool angles);
 
 // One sentence of a cycle, in the form(s) it is sent in (kind Other: a recorded sentence that is
@@ -151,6 +154,7 @@ class PointCycles {
   Vessel* vessel_ = nullptr;     // the taken point's
   ReceiverFix fix_;
   Sky sky_;
+  SkyAlongTrack skyAlong_;
   SkyDetail skyDetail_;  // the satellites' angles only for GSV
   double timeShift_ = 0;
 };

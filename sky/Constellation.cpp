@@ -45,31 +45,45 @@ double WithinOneTurn(double radians) {
 
 }  // namespace
 
-void ConstellationAt(double secondsSinceEpoch, ConstellationPositions& positions) {
-  const Orbits& o = TheOrbits();
+ConstellationTurns ConstellationTurnsAt(double secondsSinceEpoch) {
   // How far every satellite has gone along its orbit, and how far the Earth has turned under the
   // nodes; both reduced to one turn first, so that the sines stay exact years away.
-  const double travelled = WithinOneTurn(o.meanMotion * secondsSinceEpoch);
-  const double turned = WithinOneTurn(kEarthRotationRate * secondsSinceEpoch);
-  const double travelledCos = std::cos(travelled), travelledSin = std::sin(travelled);
-  const double turnedCos = std::cos(turned), turnedSin = std::sin(turned);
+  return {WithinOneTurn(TheOrbits().meanMotion * secondsSinceEpoch),
+          WithinOneTurn(kEarthRotationRate * secondsSinceEpoch)};
+}
+
+void ConstellationAt(double secondsSinceEpoch, ConstellationPositions& positions) {
+  const ConstellationTurns turns = ConstellationTurnsAt(secondsSinceEpoch);
+  PlaneTurns planes;
+  PlanesOfTurns(std::cos(turns.travelled), std::sin(turns.travelled), std::cos(turns.turned),
+                std::sin(turns.turned), planes);
   for (int k = 0; k < kOrbitalPlanes; ++k) {
-    // The node's longitude in the Earth-fixed frame: its inertial one less the Earth's turn.
-    const double nodeCos = o.nodeCos[k] * turnedCos + o.nodeSin[k] * turnedSin;
-    const double nodeSin = o.nodeSin[k] * turnedCos - o.nodeCos[k] * turnedSin;
-    // Slot 0's argument of latitude; the plane's other slots follow a quarter turn apart.
-    double uCos = o.slotCos[k] * travelledCos - o.slotSin[k] * travelledSin;
-    double uSin = o.slotSin[k] * travelledCos + o.slotCos[k] * travelledSin;
+    double uCos = planes.slotCos[k], uSin = planes.slotSin[k];
     for (int j = 0; j < kSlotsPerPlane; ++j) {
       // In the plane: uCos along the line of nodes, uSin across it, tilted by the inclination.
-      const double across = uSin * o.inclinationCos;
+      const double across = uSin * planes.inclinationCos;
       Vector3& p = positions[kSlotsPerPlane * k + j];
-      p.x = kOrbitRadiusMetres * (uCos * nodeCos - across * nodeSin);
-      p.y = kOrbitRadiusMetres * (uCos * nodeSin + across * nodeCos);
-      p.z = kOrbitRadiusMetres * uSin * o.inclinationSin;
+      p.x = kOrbitRadiusMetres * (uCos * planes.nodeCos[k] - across * planes.nodeSin[k]);
+      p.y = kOrbitRadiusMetres * (uCos * planes.nodeSin[k] + across * planes.nodeCos[k]);
+      p.z = kOrbitRadiusMetres * uSin * planes.inclinationSin;
       const double nextCos = -uSin;
       uSin = uCos;
       uCos = nextCos;
     }
   }
+}
+
+void PlanesOfTurns(double travelledCos, double travelledSin, double turnedCos, double turnedSin,
+                   PlaneTurns& planes) {
+  const Orbits& o = TheOrbits();
+  for (int k = 0; k < kOrbitalPlanes; ++k) {
+    // The node's longitude in the Earth-fixed frame: its inertial one less the Earth's turn.
+    planes.nodeCos[k] = o.nodeCos[k] * turnedCos + o.nodeSin[k] * turnedSin;
+    planes.nodeSin[k] = o.nodeSin[k] * turnedCos - o.nodeCos[k] * turnedSin;
+    // Slot 0's argument of latitude; the plane's other slots follow a quarter turn apart.
+    planes.slotCos[k] = o.slotCos[k] * travelledCos - o.slotSin[k] * travelledSin;
+    planes.slotSin[k] = o.slotSin[k] * travelledCos + o.slotCos[k] * travelledSin;
+  }
+  planes.inclinationCos = o.inclinationCos;
+  planes.inclinationSin = o.inclinationSin;
 }

@@ -26,3 +26,23 @@ inline constexpr DayNumberTime kConstellationEpoch = 36526.5;
 // The satellites' Earth-fixed positions (metres) at `secondsSinceEpoch`, indexed by PRN - 1.
 using ConstellationPositions = std::array<Vector3, kOrbitalPlanes * kSlotsPerPlane>;
 void ConstellationAt(double secondsSinceEpoch, ConstellationPositions& positions);
+
+// The two angles the whole constellation turns by at `secondsSinceEpoch` (radians, 0 up to 2 pi):
+// how far every satellite has gone along its orbit, and how far the Earth has turned.
+struct ConstellationTurns {
+  double travelled, turned;
+};
+ConstellationTurns ConstellationTurnsAt(double secondsSinceEpoch);
+
+// Each plane's line of nodes in the Earth-fixed frame and its slot 0's argument of latitude, as
+// unit rotations, from the cosines and sines of those two angles: ConstellationAt's first step,
+// for a caller that has the sines already. Slot j's argument of latitude is j quarter turns on;
+// its position is the orbit's radius times (uCos nodeCos - uSin iCos nodeSin, uCos nodeSin +
+// uSin iCos nodeCos, uSin iSin), i the inclination.
+struct PlaneTurns {
+  double nodeCos[kOrbitalPlanes], nodeSin[kOrbitalPlanes];
+  double slotCos[kOrbitalPlanes], slotSin[kOrbitalPlanes];
+  double inclinationCos, inclinationSin;
+};
+void PlanesOfTurns(double travelledCos, double travelledSin, double turnedCos, double turnedSin,
+                   PlaneTurns& planes);

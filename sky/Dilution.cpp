@@ -2,21 +2,11 @@
 
 #include <cmath>
 
-namespace {
-
-// Below this share of its diagonal's cube, the determinant counts as zero: the satellites'
-// geometry leaves a direction (or the receiver's clock) undetermined.
-constexpr double kSingular = 1e-12;
-
-}  // namespace
-
 // G^T G is [[A, b], [b^T, c]]: A the sum of the lines' outer products, b minus their sum, c their
 // count. Only the position's block of its inverse is wanted, and that block is the inverse of the
 // Schur complement S = A - b b^T / c (the clock eliminated); its diagonal is S's cofactors over
 // its determinant.
-Dilution DilutionOf(const Vector3* lines, int count) {
-  Dilution dilution;
-  if (count < 4) return dilution;
+DilutionGeometry GeometryOf(const Vector3* lines, int count) {
   double xx = 0, yy = 0, zz = 0, xy = 0, xz = 0, yz = 0, x = 0, y = 0, z = 0;
   for (int s = 0; s < count; ++s) {
     const Vector3& l = lines[s];
@@ -40,6 +30,13 @@ Dilution DilutionOf(const Vector3* lines, int count) {
   const double determinant =
       s11 * c11 - s12 * (s12 * s33 - s13 * s23) + s13 * (s12 * s23 - s22 * s13);
   const double trace = (s11 + s22 + s33) / 3;
+  return {c11, c22, c33, determinant, trace};
+}
+
+Dilution DilutionOf(const Vector3* lines, int count) {
+  Dilution dilution;
+  if (count < 4) return dilution;
+  const auto [c11, c22, c33, determinant, trace] = GeometryOf(lines, count);
   if (!(determinant > kSingular * trace * trace * trace)) return dilution;
   // A geometry at the edge of singular can leave rounding's negative variances: nothing known.
   if (!(c11 >= 0 && c22 >= 0 && c33 >= 0)) return dilution;

@@ -16,6 +16,11 @@ LocalFrame LocalFrameAt(double latitude, double longitude, double altitudeMetres
   const double phi = latitude * kRadiansPerDegree, lambda = longitude * kRadiansPerDegree;
   const double sinPhi = std::sin(phi), cosPhi = std::cos(phi);
   const double sinLambda = std::sin(lambda), cosLambda = std::cos(lambda);
+  return LocalFrameOf(sinPhi, cosPhi, sinLambda, cosLambda, altitudeMetres);
+}
+
+LocalFrame LocalFrameOf(double sinPhi, double cosPhi, double sinLambda, double cosLambda,
+                        double altitudeMetres) {
   // The radius of curvature in the prime vertical.
   const double n = kSemiMajorAxis / std::sqrt(1 - kEccentricitySquared * sinPhi * sinPhi);
   LocalFrame frame{};

@@ -11,3 +11,8 @@ struct LocalFrame {
 // The frame at a geodetic latitude and longitude (degrees) and a height (metres) above the
 // ellipsoid.
 LocalFrame LocalFrameAt(double latitude, double longitude, double altitudeMetres);
+
+// The same from the sines and cosines of the latitude (phi) and longitude (lambda): LocalFrameAt's
+// own second half, for a caller that has the sines already.
+LocalFrame LocalFrameOf(double sinPhi, double cosPhi, double sinLambda, double cosLambda,
+                        double altitudeMetres);

@@ -1,15 +1,15 @@
 #include "sky/Sky.h"
 
 #include <cmath>
-#include <numbers>
 
 #include "sky/Constellation.h"
 #include "sky/Dilution.h"
 #include "sky/LocalFrame.h"
+#include "sky/SightAngles.h"
 
 namespace {
 
-constexpr double kDegreesPerRadian = 180 / std::numbers::pi;
+constexpr double kDegreesPerRadian = kSkyDegreesPerRadian;
 constexpr double kSecondsPerDay = 86400;
 
 // A satellite above the mask before its angles are known: its PRN and its line of sight.
@@ -17,35 +17,6 @@ struct Sighting {
   int prn;
   Vector3 line;  // unit, east-north-up
 };
-
-// The angles of a unit line of sight (`horizontal` is the length of its east-north part), each
-// from the arc sine of a component no larger than the other, where the arc sine is well
-// conditioned (and cheaper than an arc tangent of two).
-double ElevationDegrees(const Vector3& line, double horizontal) {
-  if (line.z <= horizontal) return std::asin(line.z) * kDegreesPerRadian;
-  return 90 - std::asin(horizontal) * kDegreesPerRadian;
-}
-
-// Clockwise from north, 0 up to but not including 360; 0 straight overhead.
-double AzimuthDegrees(const Vector3& line, double horizontal) {
-  if (!(horizontal > 0)) return 0;
-  double azimuth;
-  if (std::fabs(line.x) <= std::fabs(line.y)) {
-    const double offNorth = std::asin(line.x / horizontal) * kDegreesPerRadian;
-    azimuth = line.y >= 0 ? offNorth : 180 - offNorth;
-  } else {
-    const double offEast = std::asin(line.y / horizontal) * kDegreesPerRadian;
-    azimuth = line.x > 0 ? 90 - offEast : 270 + offEast;
-  }
-  if (azimuth < 0) azimuth += 360;
-  if (azimuth >= 360) azimuth -= 360;
-  return azimuth;
-}
-
-// To the nearest whole number, halves away from zero.
-int Rounded(double value) {
-  return value >= 0 ? static_cast<int>(value + 0.5) : -static_cast<int>(0.5 - value);
-}
 
 }  // namespace
 
@@ -93,7 +64,7 @@ Sky SkyAt(double latitude, double longitude, double altitudeMetres, DayNumberTim
       if (angles) {
         satellite.elevation = elevation;
         satellite.azimuth = AzimuthDegrees(line, horizontal);
-        satellite.snr = Rounded(20 + 30 * line.z);
+        satellite.snr = RoundedSignal(line.z);
       }
     }
     ++sky.inViewCount;

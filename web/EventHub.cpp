@@ -163,12 +163,14 @@ std::shared_ptr<EventClient> EventHub::Join(std::function<void()> wake) {
     }
   }
   clients_.push_back(client);
+  watched_.store(true, std::memory_order_relaxed);
   return client;
 }
 
 void EventHub::Leave(const std::shared_ptr<EventClient>& client) {
   std::lock_guard lock(mutex_);
   clients_.erase(std::remove(clients_.begin(), clients_.end(), client), clients_.end());
+  watched_.store(!clients_.empty(), std::memory_order_relaxed);
   changed_.notify_all();
 }
 

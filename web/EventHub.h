@@ -9,6 +9,7 @@
 // batches as it reads, and the fix that is latest at that moment once it has caught up with the
 // line or a frame's time after the last it was sent. So the run never waits
 // for its pages, and a page behind is only later to show the marker, never dropped for it.
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
@@ -114,6 +115,9 @@ class EventHub {
   bool Drain(std::chrono::milliseconds bound);
 
   size_t PointsHeld() const;
+  // Whether any page follows now, read without the lock: a run followed live tells the hub no
+  // fix while none does (it keeps the latest itself and tells it once one joins).
+  bool Watched() const { return watched_.load(std::memory_order_relaxed); }
 
  private:
   void AddPointsLocked(std::vector<MicroDegrees>& points);
@@ -133,6 +137,7 @@ class EventHub {
   mutable std::mutex mutex_;
   std::condition_variable changed_;
   std::vector<std::shared_ptr<EventClient>> clients_;
+  std::atomic<bool> watched_{false};  // !clients_.empty()
   bool closed_ = false;
   uint64_t run_ = 0;
   std::string runEvent_, lastFix_, endEvent_;

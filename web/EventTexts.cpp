@@ -72,7 +72,14 @@ MicroDegrees ToMicroDegrees(double latitude, double longitude) {
   const auto micro = [](double degrees, double limit) {
     const double clamped =
         std::fmax(-limit, std::fmin(limit, std::isfinite(degrees) ? degrees : 0));
-    return static_cast<int32_t>(std::lround(clamped * 1e6));
+    // std::lround, without its call for every point read: the millionths are below 2^31, so the
+    // cast truncates exactly and the fraction left is exact too; a half goes away from zero.
+    const double scaled = clamped * 1e6;
+    auto whole = static_cast<int32_t>(scaled);
+    const double fraction = scaled - whole;
+    if (fraction >= 0.5) ++whole;
+    if (fraction <= -0.5) --whole;
+    return whole;
   };
   return {micro(latitude, 90), micro(longitude, 180)};
 }

@@ -19,6 +19,7 @@ void RunFollower::Start(int64_t total, std::string pace, const ReceiverChoice& r
   pace_ = std::move(pace);
   receiver_ = receiver;
   points_.clear();
+  heldNewer_ = false;
 }
 
 void RunFollower::Start(std::function<int64_t()> total, const ReceiverChoice& receiver,
@@ -54,86 +55,102 @@ void RunFollower::Tell() {
 void RunFollower::End(bool finished, std::string endEvent) {
   if (!told_ && !finished) return;
   Tell();
+  TellHeld();
   hub_.AddPoints(points_);
   hub_.End(std::move(endEvent));
 }
 
 void RunFollower::Send(const Epoch&, CyclePart) { Tell(); }
 
-void RunFollower::Done(const Epoch& epoch) {
-  Tell();
+bool RunFollower::Tells(const Epoch& epoch) {
   // A cycle dropped as a receiver drops one sent nothing: no fix; nor did a point left out as
   // too long for a sentence, or a log's epoch without a point.
-  if (epoch.dropped || !epoch.read) return;
-  textCount_ = 0;
-  const auto keep = [this](const std::string& text, SentenceKind) {
-    if (textCount_ == texts_.size()) texts_.emplace_back();
-    texts_[textCount_++].assign(text);
+  if (epoch.dropped || !epoch.read) return false;
+  if (epoch.Fix()) return true;
+  // Without the fix, a log's sentences as recorded; without them, a point the standard form
+  // left out.
+  bool any = false;
+  const auto look = [&any](const std::string&, SentenceKind) { any = true; };
+  epoch.ForEach(SentenceForm::Standard, CyclePart::BeforePause, look);
+  epoch.ForEach(SentenceForm::Standard, CyclePart::AfterPause, look);
+  return any;
+}
+
+void RunFollower::Keep(const Epoch& epoch, Latest& into) {
+  const ReceiverFix* fix = epoch.Fix();
+  into.n = epoch.pointInPass;
+  into.hasFix = fix != nullptr;
+  into.sentenceCount = 0;
+  if (fix) {
+    into.fix = *fix;
+    // The texts it points to are the cycle's.
+    into.fix.position = kNoPositionFields;
+    into.fix.sky = nullptr;
+    return;
+  }
+  const auto keep = [&into](const std::string& text, SentenceKind) {
+    if (into.sentenceCount == into.sentences.size()) into.sentences.emplace_back();
+    into.sentences[into.sentenceCount++].assign(text);
   };
   epoch.ForEach(SentenceForm::Standard, CyclePart::BeforePause, keep);
   epoch.ForEach(SentenceForm::Standard, CyclePart::AfterPause, keep);
-  // Without the standard form, the fix alone; with it, a point it left out has neither.
-  if (textCount_ == 0 && !epoch.Fix()) return;
-  hub_.Fix(*this, points_, [&] {
-    // The latest's texts change places with the ones just filled: no copy, and both keep
-    // their storage for the next epochs.
-    std::swap(latest_.sentences, texts_);
-    latest_.sentenceCount = textCount_;
-    latest_.n = epoch.pointInPass;
-    const ReceiverFix* fix = epoch.Fix();
-    latest_.hasFix = fix != nullptr;
-    latest_.hasSky = fix && fix->sky;
-    if (fix) {
-      latest_.fix = *fix;
-      latest_.fix.position = {};  // the text it points into is the cycle's
-      if (const Sky* sky = fix->sky) {
-        // Those in view only: the whole constellation's room is most of a fix to copy.
-        std::copy_n(sky->inView.begin(), sky->inViewCount, latest_.sky.inView.begin());
-        latest_.sky.inViewCount = sky->inViewCount;
-        latest_.sky.usedCount = sky->usedCount;
-        latest_.sky.dopKnown = sky->dopKnown;
-        latest_.sky.pdop = sky->pdop;
-        latest_.sky.hdop = sky->hdop;
-        latest_.sky.vdop = sky->vdop;
-      }
-    } else {
-      latest_.read = *epoch.read;
+  into.read = *epoch.read;
+}
+
+void RunFollower::Done(const Epoch& epoch) {
+  Tell();
+  if (unpaced_ && !hub_.Watched()) {
+    // No page to take it: the hub hears of it once one is there, or at the end.
+    if (Tells(epoch)) {
+      Keep(epoch, held_);
+      heldNewer_ = true;
     }
+    return;
+  }
+  if (!Tells(epoch)) {
+    TellHeld();
+    return;
+  }
+  heldNewer_ = false;
+  hub_.Fix(*this, points_, [&] { Keep(epoch, latest_); });
+}
+
+void RunFollower::TellHeld() {
+  if (!heldNewer_) return;
+  heldNewer_ = false;
+  hub_.Fix(*this, points_, [this] {
+    std::swap(latest_, held_);
+    return true;
   });
 }
 
 std::string RunFollower::FixText() {
-  PageFix page;
-  std::vector<std::string> sentences(
-      latest_.sentences.begin(),
-      latest_.sentences.begin() + static_cast<ptrdiff_t>(latest_.sentenceCount));
-  if (latest_.hasFix && latest_.sentenceCount == 0) {
-    // The run built the fix alone: its sky and sentences as the standard form has them.
-    ReceiverFix fix = latest_.fix;
-    std::string position;
-    if (fix.located) {
-      TrackPoint place;
-      place.latitude = fix.latitude;
-      place.longitude = fix.longitude;
-      WriteStandardPositionFields(position, place);
-      fix.position = position;
-    }
-    Sky sky;
-    if (receiver_.NeedsSky()) {
-      sky = SkyOfFix(fix, receiver_.maskDegrees, receiver_.Has(ReceiverSentence::Gsv));
-      fix.sky = &sky;
-    }
-    WriteReceiverCycle(receiver_, fix, [&sentences](SentenceKind) -> std::string& {
-      return sentences.emplace_back();
-    });
-    page = PageFixOf(fix, receiver_);
-  } else if (latest_.hasFix) {
-    latest_.fix.sky = latest_.hasSky ? &latest_.sky : nullptr;
-    page = PageFixOf(latest_.fix, receiver_);
-  } else {
-    page = PageFixOf(latest_.read);
+  if (!latest_.hasFix) {
+    const std::vector<std::string> sentences(
+        latest_.sentences.begin(),
+        latest_.sentences.begin() + static_cast<ptrdiff_t>(latest_.sentenceCount));
+    return FixEventText(latest_.n, Total(), pace_, PageFixOf(latest_.read), sentences);
   }
-  return FixEventText(latest_.n, Total(), pace_, page, sentences);
+  // The fix's sky and sentences as the standard form has them, by the same writers.
+  ReceiverFix fix = latest_.fix;
+  std::string position;
+  if (fix.located) {
+    TrackPoint place;
+    place.latitude = fix.latitude;
+    place.longitude = fix.longitude;
+    WriteStandardPositionFields(position, place);
+    fix.position = position;
+  }
+  Sky sky;
+  if (receiver_.NeedsSky()) {
+    sky = SkyOfFix(fix, receiver_.maskDegrees, receiver_.Has(ReceiverSentence::Gsv));
+    fix.sky = &sky;
+  }
+  std::vector<std::string> sentences;
+  WriteReceiverCycle(receiver_, fix, [&sentences](SentenceKind) -> std::string& {
+    return sentences.emplace_back();
+  });
+  return FixEventText(latest_.n, Total(), pace_, PageFixOf(fix, receiver_), sentences);
 }
 
 void RunFollower::PointRead(int, const TrackPoint& point) {

@@ -1,10 +1,12 @@
 #pragma once
 // What a page needs of one run, in the run's own thread, as an output of the run: the track's
-// points as they are read, and each epoch sent (its fix and its standard-form sentences), made
-// into events for the hub. The run never waits for its pages: a paced one drops a page that
-// falls behind, one without a pace is followed live (see EventHub). The fix's text is made only
-// when a page takes it; until then the follower keeps what it needs of the latest epoch, in
-// storage it reuses, so that a run with no page open costs little more than a copy a fix.
+// points as they are read, and each epoch sent (its fix, or a log's sentences sent as recorded),
+// made into events for the hub. The run never waits for its pages: a paced one drops a page that
+// falls behind, one without a pace is followed live (see EventHub). The fix's text, its sky and
+// its sentences are made only when a page takes it; until then the follower keeps the latest
+// fix as numbers, in storage it reuses. A run followed live with no page open hands the hub
+// nothing but the points: it keeps the latest fix to itself, without the hub's lock, and tells
+// it once a page is there (or at the end, for the pages that join later).
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -36,8 +38,9 @@ class RunFollower : public EpochOutput, private FixSource {
   // told and did not finish leaves the pages as they were.
   void End(bool finished, std::string endEvent);
 
-  // The fix alone: its sky and sentences are worked out when a page takes it, unless another
-  // output has the standard form built anyway.
+  // The fix alone: its sky and sentences are worked out when a page takes it, by the writers
+  // of the standard form, even when another output has that form built (a copy of its texts
+  // at every fix would cost more than writing them for the few fixes a page takes).
   bool WantsFix() const override { return true; }
   bool WantsTrack() const override { return true; }
   void Send(const Epoch& epoch, CyclePart part) override;
@@ -45,16 +48,14 @@ class RunFollower : public EpochOutput, private FixSource {
   void PointRead(int vessel, const TrackPoint& point) override;
 
  private:
-  // What the fix event needs of the latest epoch; written only under the hub's lock.
+  // What the fix event needs of an epoch.
   struct Latest {
     int64_t n = 0;
     bool hasFix = false;  // false: a log's point sent as recorded
-    ReceiverFix fix;
-    bool hasSky = false;
-    Sky sky;
+    ReceiverFix fix;      // without its position's text or its sky: written when a page takes it
     SourcePoint read;
-    std::vector<std::string> sentences;
-    size_t sentenceCount = 0;  // 0: to be written from the fix when a page takes it
+    std::vector<std::string> sentences;  // a log's point: the sentences sent
+    size_t sentenceCount = 0;
   };
 
   EventHub& hub_;
@@ -67,11 +68,17 @@ class RunFollower : public EpochOutput, private FixSource {
   std::string runEvent_;  // not yet told
   bool told_ = false;
   std::vector<MicroDegrees> points_;  // read, not yet handed to the hub
-  std::vector<std::string> texts_;    // the epoch's sentences, before they are the latest
-  size_t textCount_ = 0;
-  Latest latest_;
+  Latest latest_;                     // the hub's latest fix; written only under the hub's lock
+  // A run followed live while no page is open: its latest epoch, not yet the hub's.
+  Latest held_;
+  bool heldNewer_ = false;
 
   void Tell();
+  // Whether the epoch has a fix to tell; then Keep writes it into `into`.
+  static bool Tells(const Epoch& epoch);
+  static void Keep(const Epoch& epoch, Latest& into);
+  // `held_` becomes the hub's latest fix.
+  void TellHeld();
   int64_t Total();
   std::string FixText() override;
 };

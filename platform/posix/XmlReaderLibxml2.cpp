@@ -12,6 +12,7 @@
 #include <libxml/xmlerror.h>
 #include <libxml/xmlversion.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -39,15 +40,25 @@ struct Event {
   int line, column;
   const char* name;  // elements: the parser's interned strings
   const char* uri;
+  uint32_t nameSize, uriSize;
   uint32_t attributesBegin, attributesEnd;
   size_t textBegin, textSize;  // texts: in the batch's characters
 };
 
 struct AttributeValue {
-  const char* name;
+  std::string_view name;
   bool namespaced;
   size_t valueBegin, valueSize;
 };
+
+// Names are short: compared a byte at a time rather than by memcmp, whose wide masked loads
+// are slow next to the end of a page (a name given as a literal may sit there).
+bool SameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
 
 std::string Trimmed(const char* message) {
   std::string text = message ? message : "malformed XML";
@@ -113,6 +124,7 @@ class XmlReader::Parser {
     }
     if (got == 0) ended_ = true;
     const int status = xmlParseChunk(context_, block_, static_cast<int>(got), got == 0 ? 1 : 0);
+    QueueBlankText();
     if (fault_.empty() && (status != 0 || (ended_ && !context_->wellFormed))) {
       const xmlError* error = xmlCtxtGetLastError(context_);
       Fault(error ? error->line : Line(), error ? error->int2 : Column(),
@@ -130,20 +142,44 @@ class XmlReader::Parser {
     xmlStopParser(context_);
   }
 
-  // A text of blanks only that ends at a tag is passed over.
+  // A text of blanks only that ends at a tag is passed over. Most texts between tags are such
+  // blanks, so one is queued as a node only when a character other than a blank follows in the
+  // same text, or when the block ends inside it.
   void DropBlankText() {
-    if (textBlank_ && !events_.empty() && events_.back().type == XmlNode::Text) {
+    if (blankPending_) {
+      characters_.resize(blank_.textBegin);
+      blankPending_ = false;
+    } else if (textBlank_ && !events_.empty() && events_.back().type == XmlNode::Text) {
       characters_.resize(events_.back().textBegin);
       events_.pop_back();
     }
   }
 
+  void QueueBlankText() {
+    if (!blankPending_) return;
+    blankPending_ = false;
+    blank_.textSize = characters_.size() - blank_.textBegin;
+    events_.push_back(blank_);
+  }
+
   Event& Add(XmlNode type) {
     Event& event = events_.emplace_back();
     event.type = type;
-    event.line = Line();
-    event.column = Column();
+    Place(event);
     return event;
+  }
+
+  // The parser has just stored the line and the column, each on its own: read as one 8-byte word
+  // (as the compiler would) they wait for both stores to reach the cache, at every node.
+  void Place(Event& event) const {
+    const xmlParserInput* input = context_->input;
+    if (!input) {
+      event.line = event.column = 0;
+      return;
+    }
+    event.line = input->line;
+    std::atomic_signal_fence(std::memory_order_seq_cst);  // two loads, not one
+    event.column = input->col;
   }
 
   static Parser& Of(void* user) { return *static_cast<Parser*>(user); }
@@ -161,15 +197,16 @@ class XmlReader::Parser {
     const auto begin = static_cast<uint32_t>(self.attributes_.size());
     for (int i = 0; i < count; ++i) {
       const xmlChar* const* a = values + 5 * i;  // name, prefix, namespace, value, value's end
-      AttributeValue attribute{reinterpret_cast<const char*>(a[0]), a[2] != nullptr,
-                               self.characters_.size(), 0};
+      // Filled in place: one built aside and copied in was read back before its stores were.
+      AttributeValue& attribute = self.attributes_.emplace_back();
+      attribute.name = reinterpret_cast<const char*>(a[0]);
+      attribute.namespaced = a[2] != nullptr;
+      attribute.valueBegin = self.characters_.size();
       self.AppendValue(reinterpret_cast<const char*>(a[3]), reinterpret_cast<const char*>(a[4]));
       attribute.valueSize = self.characters_.size() - attribute.valueBegin;
-      self.attributes_.push_back(attribute);
     }
     Event& event = self.Add(XmlNode::StartElement);
-    event.name = reinterpret_cast<const char*>(localName);
-    event.uri = uri ? reinterpret_cast<const char*>(uri) : "";
+    self.Name(event, localName, uri);
     event.attributesBegin = begin;
     event.attributesEnd = static_cast<uint32_t>(self.attributes_.size());
   }
@@ -180,6 +217,10 @@ class XmlReader::Parser {
   void AppendValue(const char* value, const char* end) {
     static constexpr std::string_view kAmpersand = "&#38;";
     std::string_view rest(value, static_cast<size_t>(end - value));
+    if (rest.find('&') == std::string_view::npos) {
+      characters_.append(rest);
+      return;
+    }
     for (size_t at; (at = rest.find(kAmpersand)) != std::string_view::npos;) {
       characters_.append(rest.substr(0, at)).push_back('&');
       rest.remove_prefix(at + kAmpersand.size());
@@ -192,30 +233,59 @@ class XmlReader::Parser {
     if (!self.fault_.empty()) return;
     --self.depth_;
     self.DropBlankText();
-    Event& event = self.Add(XmlNode::EndElement);
+    self.Name(self.Add(XmlNode::EndElement), localName, uri);
+  }
+
+  // The parser's names are interned, so a namespace seen before is known by its address: its
+  // length is not counted again at every element.
+  void Name(Event& event, const xmlChar* localName, const xmlChar* uri) {
     event.name = reinterpret_cast<const char*>(localName);
+    event.nameSize = static_cast<uint32_t>(std::strlen(event.name));
     event.uri = uri ? reinterpret_cast<const char*>(uri) : "";
+    if (event.uri != lastUri_) {
+      lastUri_ = event.uri;
+      lastUriSize_ = static_cast<uint32_t>(std::strlen(event.uri));
+    }
+    event.uriSize = lastUriSize_;
   }
 
   static void OnCharacters(void* user, const xmlChar* text, int size) {
     Parser& self = Of(user);
     if (!self.fault_.empty()) return;
+    const bool blank = IsBlanks(text, size);
+    if (self.blankPending_) {
+      self.characters_.append(reinterpret_cast<const char*>(text), static_cast<size_t>(size));
+      if (blank) return;
+      self.QueueBlankText();
+      self.textBlank_ = false;
+      return;
+    }
     if (self.events_.empty() || self.events_.back().type != XmlNode::Text) {
+      if (blank) {
+        self.blank_ = Event{};
+        self.blank_.type = XmlNode::Text;
+        self.Place(self.blank_);
+        self.blank_.textBegin = self.characters_.size();
+        self.blankPending_ = true;
+        self.characters_.append(reinterpret_cast<const char*>(text), static_cast<size_t>(size));
+        return;
+      }
       Event& event = self.Add(XmlNode::Text);
       event.textBegin = self.characters_.size();
       event.textSize = 0;
       self.textBlank_ = true;
     }
-    if (self.textBlank_) {
-      int i = 0;
-      while (i < size &&
-             (text[i] == ' ' || text[i] == '\n' || text[i] == '\t' || text[i] == '\r')) {
-        ++i;
-      }
-      self.textBlank_ = i == size;
-    }
+    if (self.textBlank_) self.textBlank_ = blank;
     self.characters_.append(reinterpret_cast<const char*>(text), static_cast<size_t>(size));
     self.events_.back().textSize += static_cast<size_t>(size);
+  }
+
+  static bool IsBlanks(const xmlChar* text, int size) {
+    int i = 0;
+    while (i < size && (text[i] == ' ' || text[i] == '\n' || text[i] == '\t' || text[i] == '\r')) {
+      ++i;
+    }
+    return i == size;
   }
 
   static void OnDoctype(void* user, const xmlChar*, const xmlChar*, const xmlChar*) {
@@ -240,7 +310,11 @@ class XmlReader::Parser {
   const Event* current_ = nullptr;
   bool ended_ = false;
   bool textBlank_ = false;  // the text being added holds only blanks so far
-  int depth_ = 0;           // of the elements open
+  Event blank_{};           // a text of blanks only, not yet queued
+  bool blankPending_ = false;
+  int depth_ = 0;  // of the elements open
+  const char* lastUri_ = nullptr;
+  uint32_t lastUriSize_ = 0;
   std::string fault_;
 };
 
@@ -253,12 +327,13 @@ XmlNode XmlReader::Next() { return parser_->Next(); }
 
 std::string_view XmlReader::LocalName() const {
   const auto* event = parser_->Current();
-  return event && event->type != XmlNode::Text ? event->name : "";
+  return event && event->type != XmlNode::Text ? std::string_view(event->name, event->nameSize)
+                                               : "";
 }
 
 std::string_view XmlReader::NamespaceUri() const {
   const auto* event = parser_->Current();
-  return event && event->type != XmlNode::Text ? event->uri : "";
+  return event && event->type != XmlNode::Text ? std::string_view(event->uri, event->uriSize) : "";
 }
 
 std::optional<std::string_view> XmlReader::Attribute(std::string_view localName) const {
@@ -267,7 +342,7 @@ std::optional<std::string_view> XmlReader::Attribute(std::string_view localName)
   const auto& attributes = parser_->Attributes();
   for (uint32_t i = event->attributesBegin; i < event->attributesEnd; ++i) {
     const auto& attribute = attributes[i];
-    if (!attribute.namespaced && localName == attribute.name) {
+    if (!attribute.namespaced && SameName(localName, attribute.name)) {
       return parser_->Characters(attribute.valueBegin, attribute.valueSize);
     }
   }

@@ -159,6 +159,10 @@ TEST(CsvSource, AValueThatCannotBeReadStopsTheReadingInItsTurnWithItsLineAndColu
        ":3:5: a time with a zone among times without one"},
       {"lat,lon,time\n1,2,2024-02-30T10:00:00Z\n",
        ":2:5: not an ISO 8601 time: \"2024-02-30T10:00:00Z\"", 0},
+      // The field as read, its quotes taken off; a 12-hour time as written.
+      {"lat,lon,ele\n1,2,3\n1,2, \"6\"\"2\"\n", ":3:6: not an altitude: \"6\"2\""},
+      {"lat,lon,time\n1,2,2024-05-01T10:00:00\n1,2,2024-05-01 13:00 PM \n",
+       ":3:5: not an ISO 8601 time: \"2024-05-01 13:00 PM\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -232,6 +236,12 @@ TEST(CsvSource, ReadsTheColumnsAndValuesOtherToolsWrite) {
        47 + 16.0 / 60 + 12.3 / 3600, -(11 + 24.0 / 60), none, none, true},
       {"decimal degrees with a hemisphere", "lat,lon\n47.5N,8.25 e\n", 47.5, 8.25, none, none,
        true},
+      {"seconds in quotes in both columns, a 12-hour time with blanks after it",
+       "lat,lon,time\n\"47\xC2\xB0"
+       "16'12.3\"\"N\",\"11\xC2\xB0"
+       "24'36\"\"E\",2024-05-01 11:00 pm \t\n",
+       47 + 16.0 / 60 + 12.3 / 3600, 11 + 24.0 / 60 + 36.0 / 3600, none,
+       Moment(2024, 5, 1, 23, 0, 0), false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -8,11 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "formats/XmlText.h"
 #include "tests/formats/ExpectedPoints.h"
 #include "tests/formats/ReadAll.h"
 #include "tests/formats/UnderWine.h"
 #include "tests/support/Paths.h"
 #include "tests/support/TempFiles.h"
+#include "track/IsoTime.h"
 
 namespace {
 
@@ -170,6 +172,15 @@ TEST(KmlSource, PairsTimesWithCoordinatesInOrderHoweverTheyAreLaidOut) {
            "</gx:MultiTrack></Placemark>",
        {Expected(1, 1, kMissingField, MayFirst2024(8, 0, 1)),
         Expected(2, 2, kMissingField, MayFirst2024(8, 0, 3))}},
+      {"a Track inside the track: its times are its own, and the next track's its own",
+       "<Placemark><gx:Track>" + when + "1Z</when><gx:Track>" + when +
+           "5Z</when><gx:coord>9 9</gx:coord></gx:Track>" + when +
+           "2Z</when><gx:coord>1 1</gx:coord><gx:coord>2 2</gx:coord></gx:Track></Placemark>"
+           "<Placemark><gx:Track>" +
+           when + "7Z</when><gx:coord>3 3</gx:coord></gx:Track></Placemark>",
+       {Expected(1, 1, kMissingField, MayFirst2024(8, 0, 1)),
+        Expected(2, 2, kMissingField, MayFirst2024(8, 0, 2)),
+        Expected(3, 3, kMissingField, MayFirst2024(8, 0, 7))}},
       {"a gx:Track outside a Placemark is not read but still counted in pairing",
        "<gx:Track>" + when +
            "1Z</when><gx:coord>9 9</gx:coord></gx:Track>"
@@ -178,12 +189,93 @@ TEST(KmlSource, PairsTimesWithCoordinatesInOrderHoweverTheyAreLaidOut) {
        {Expected(1, 1, kMissingField, MayFirst2024(8, 0, 4))}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
     TempFile file(Kml(c.placemarks), ".kml");
-    KmlSource source(file.Path());
-    const ReadOut out = ReadAll(source);
-    EXPECT_EQ(out.fault, "");
-    ExpectPoints(out.points, c.points);
+    // The times kept as they come, and none kept: all from the second reader.
+    for (const size_t whenWords : {kKmlWhenWordsKept, size_t{0}}) {
+      SCOPED_TRACE(std::string(c.what) + ", words kept " + std::to_string(whenWords));
+      KmlSource source(file.Path(), 0, whenWords);
+      const ReadOut out = ReadAll(source);
+      EXPECT_EQ(out.fault, "");
+      ExpectPoints(out.points, c.points);
+    }
+  }
+}
+
+// The times a Track gives first are kept until its coordinates take them, up to a bound; past
+// it, or when they come after the coordinates, a second reader pairs them. Either way each
+// coordinate gets the very day number its text gives.
+TEST(KmlSource, GivesEveryTrackTimeExactlyWhetherKeptOrReadAgain) {
+  const std::vector<std::string> whens = {
+      "2024-05-01T08:00:00Z",
+      "2024-05-01T08:00:01Z",
+      "2024-05-01T08:00:01.5Z",
+      "2024-05-01T08:00:01.123Z",
+      "2024-05-01T08:00:01.1234Z",
+      "2024-05-01T08:00:00.999Z",  // back in time
+      "2024-05-01T10:00:00+02:00",
+      "2024-05-01T07:30:00-0030",
+      "",
+      "never",
+      " 2024-05-01T08:00:02Z ",
+      "\n2024-05-01T08:00:03Z",  // no time: a line break
+      "2024-07-01T08:00:04Z",
+      "1850-01-01T00:00:00Z",  // far apart, before day 0
+      "9999-12-31T23:59:59.999Z",
+      "2024-05-01T08:00:05",
+      "2024-05-01T13:00:06+05",
+      "2024-05-01T13:00:07.25+05",  // a zone kept on
+      "2024-05-01T09:00:08+0100",
+      "2024-05-01T08:00:09+00:00",
+      "2024-05-01T08:00:10-00:00 ",
+      "2024-05-01T08:00:11+5",  // no time: half a zone
+  };
+  std::string whenTags, coordTags;
+  std::vector<std::string> interleaved;
+  std::vector<TrackPoint> want;
+  for (size_t i = 0; i < whens.size(); ++i) {
+    const std::string& text = whens[i];
+    const std::string when = "<when>" + text + "</when>";
+    const std::string coord = "<gx:coord>" + std::to_string(i) + " 1</gx:coord>";
+    whenTags += when;
+    coordTags += coord;
+    interleaved.push_back(when + coord);
+    if (TrimXmlBlanks(text).empty()) {
+      want.push_back(Untimed(1, static_cast<double>(i)));
+    } else if (const auto moment = ParseIsoMoment(text)) {
+      want.push_back(Expected(1, static_cast<double>(i), kMissingField, moment->time));
+    }
+  }
+  std::string mixed;
+  for (const std::string& pair : interleaved) mixed += pair;
+  struct Layout {
+    const char* what;
+    std::string track;
+  } layouts[] = {
+      {"times first", whenTags + coordTags},
+      {"coordinates first", coordTags + whenTags},
+      {"interleaved", mixed},
+  };
+  const size_t bounds[] = {kKmlWhenWordsKept, 0, 10};
+  for (const Layout& layout : layouts) {
+    // A second Track after it, of the same times, read after the first.
+    TempFile file(Kml("<Placemark><gx:Track>" + layout.track +
+                      "</gx:Track></Placemark>"
+                      "<Placemark><gx:Track>" +
+                      whenTags + coordTags + "</gx:Track></Placemark>"),
+                  ".kml");
+    for (const size_t bound : bounds) {
+      SCOPED_TRACE(std::string(layout.what) + ", words kept " + std::to_string(bound));
+      KmlSource source(file.Path(), 0, bound);
+      const ReadOut out = ReadAll(source);
+      EXPECT_EQ(out.fault, "");
+      EXPECT_EQ(out.skipped, 2 * static_cast<int>(whens.size() - want.size()));
+      ASSERT_EQ(out.points.size(), 2 * want.size());
+      for (size_t i = 0; i < out.points.size(); ++i) {
+        SCOPED_TRACE("point " + std::to_string(i));
+        EXPECT_EQ(out.points[i].longitude, want[i % want.size()].longitude);
+        EXPECT_EQ(out.points[i].time, want[i % want.size()].time);  // to the bit
+      }
+    }
   }
 }
 

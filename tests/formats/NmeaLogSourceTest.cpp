@@ -114,6 +114,29 @@ TEST(NmeaLogSource, EveryLineOfAnEpochIsRecordedExactlyAsReadWhateverTheLineEnds
   }
 }
 
+// One point is handed to every read, and the line texts of the epochs before are kept for those
+// after: an epoch of few lines after one of many records only its own, whole.
+TEST(NmeaLogSource, EpochsOfManyAndFewLinesRecordOnlyTheirOwn) {
+  const auto rmc = [](int second) {
+    return S("GPRMC,1200" + std::to_string(10 + second) +
+             ",A,4706.000,N,00830.000,E,0.0,0.0,010524,,");
+  };
+  const std::vector<std::vector<std::string>> epochs = {
+      {rmc(0), S("SDDBT,12.3,f,3.7,M,2.0,F"), A("AIVDM,1,1,,B,15M67FC000G?ufbE`FepT@3n00Sa,0")},
+      {rmc(1)},
+      {rmc(2), S("GPTXT,1"), S("SDDBT,1.0,f,0.3,M,0.2,F"), S("GPTXT,2"), S("GPTXT,3")},
+      {rmc(3), S("GPXTE,A,A,0.67,L,N")},
+      {rmc(4)},
+      {rmc(5), S("WIMWV,214.8,R,0.1,K,A"), S("GPTXT,4")},
+  };
+  std::vector<std::string> lines;
+  for (const auto& epoch : epochs) lines.insert(lines.end(), epoch.begin(), epoch.end());
+  const std::vector<Record> records = ReadLog(Log(lines));
+  ASSERT_EQ(records.size(), epochs.size());
+  for (size_t i = 0; i < epochs.size(); ++i)
+    EXPECT_EQ(records[i].point.recordedSentences, epochs[i]) << "epoch " << i;
+}
+
 TEST(NmeaLogSource, LinesThatCannotBeTrustedAreSkippedCountedAndNeverRecorded) {
   const std::string good = S("GPGGA,120000,4706.000,N,00830.000,E,1,08,0.9,400.0,M,,M,,");
   const std::string bad[] = {
@@ -335,6 +358,39 @@ TEST(NmeaLogSource, LooksAheadToTheNextPointWithoutTakingIt) {
   ASSERT_EQ(source.Next(point), SourceRead::Point);
   EXPECT_NEAR(point.point.latitude, 47.2, 1e-12);
   EXPECT_TRUE(source.AtEnd());
+  EXPECT_EQ(source.Next(point), SourceRead::End);
+}
+
+// Epochs read ahead after others were handed out come in their order, each with its own lines,
+// however many are held at once.
+TEST(NmeaLogSource, EpochsReadAheadBetweenThoseHandedOutKeepTheirOrder) {
+  const auto rmc = [](int second, bool valid) {
+    const std::string time = "1200" + std::to_string(10 + second);
+    return S("GPRMC," + time + (valid ? ",A,4706.000,N,00830.000,E" : ",V,,,,") + ",,,010524,,");
+  };
+  // Two points, then runs of void epochs of growing length before each point.
+  std::vector<std::string> lines;
+  std::vector<bool> valid;
+  int second = 0;
+  for (int run : {0, 0, 3, 1, 6, 2, 9}) {
+    for (int i = 0; i < run; ++i) {
+      lines.push_back(rmc(second++, false));
+      valid.push_back(false);
+    }
+    lines.push_back(rmc(second++, true));
+    valid.push_back(true);
+  }
+  TempFile file(Log(lines), ".nmea");
+  NmeaLogSource source(file.Path());
+  SourcePoint point;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    SCOPED_TRACE(i);
+    if (i % 2 == 1) {
+      ASSERT_TRUE(source.PointAhead());
+    }
+    ASSERT_EQ(source.Next(point), valid[i] ? SourceRead::Point : SourceRead::NoPoint);
+    EXPECT_EQ(point.recordedSentences, std::vector<std::string>{lines[i]});
+  }
   EXPECT_EQ(source.Next(point), SourceRead::End);
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
 #include <optional>
@@ -90,6 +91,21 @@ TEST(NmeaFields, Positions) {
   }
 }
 
+// The minutes are read to the same double as their text alone, short or long, so a log's
+// positions do not move by a rounding.
+TEST(NmeaFields, PositionsHoldTheirMinutesExactly) {
+  for (const char* minutes : {"07.038", "59.9999999", "00.1", "07.", "12.3456789012345",
+                              "12.34567890123456", "07.0380000000000000001"}) {
+    SCOPED_TRACE(minutes);
+    double degrees = 0;
+    ASSERT_TRUE(ParseLatitude(std::string("48") + minutes, "S", degrees));
+    EXPECT_EQ(degrees, -(48 + std::strtod(minutes, nullptr) / 60.0));
+  }
+  double degrees = 0;
+  for (const char* value : {"4807.03.8", "4807.0x", "4807.12345678901234567x", "48.07"})
+    EXPECT_FALSE(ParseLatitude(value, "N", degrees)) << value;
+}
+
 TEST(NmeaFields, Numbers) {
   double value = 0;
   ASSERT_TRUE(ParseNmeaNumber("-12.5", value));
@@ -129,6 +145,56 @@ TEST(NmeaFields, SentencesSplitAtTheirChecksumAndCommas) {
     EXPECT_EQ(SplitSentence(text, sentence), SentenceSplit::NotASentence) << text;
   EXPECT_EQ(SplitSentence("$GPGLL,1*3", sentence), SentenceSplit::BadChecksum);
   EXPECT_EQ(SplitSentence("$GPGLL,1*", sentence), SentenceSplit::BadChecksum);
+}
+
+// The split reads eight bytes at a time: a byte that is not printable, a comma or the checksum's
+// bytes tell the same wherever they fall in a word or in the bytes after the last whole one.
+TEST(NmeaFields, EveryPlaceInASentenceCountsTheSame) {
+  const std::string base = "$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,";
+  const auto checked = [](std::string sentence) {
+    unsigned sum = 0;
+    for (size_t i = 1; i < sentence.size(); ++i) sum ^= static_cast<unsigned char>(sentence[i]);
+    char hex[4];
+    std::snprintf(hex, sizeof hex, "*%02X", sum);
+    return sentence + hex;
+  };
+  NmeaSentence sentence;
+  for (size_t at = 1; at < base.size(); ++at) {
+    SCOPED_TRACE(at);
+    for (const char bad : {'\0', '\t', '\x1F', '\x7F', '\x80', '\xFF'}) {
+      std::string text = base;
+      text[at] = bad;
+      EXPECT_EQ(SplitSentence(checked(text), sentence), SentenceSplit::NotASentence);
+      // A tab at the end of a sentence without a checksum is a trailing blank.
+      if (bad != '\t' || at + 1 < base.size()) {
+        EXPECT_EQ(SplitSentence(text, sentence), SentenceSplit::NotASentence);
+      }
+    }
+    // A comma put in: one field more, split where it stands.
+    std::string text = base;
+    text.insert(at + 1, ",");
+    const size_t firstComma = text.find(',');
+    const std::string withSum = checked(text);  // the views point into it
+    ASSERT_EQ(SplitSentence(withSum, sentence), SentenceSplit::Ok);
+    EXPECT_EQ(sentence.address, text.substr(1, firstComma - 1));
+    ASSERT_EQ(sentence.fieldCount, 15);
+    std::string joined(sentence.address);
+    for (int i = 0; i < sentence.fieldCount; ++i) joined += "," + std::string(sentence.fields[i]);
+    EXPECT_EQ(joined, text.substr(1));
+    // One byte changed: the checksum no longer matches.
+    text = checked(base);
+    text[at] = text[at] == 'Z' ? 'Y' : 'Z';
+    EXPECT_EQ(SplitSentence(text, sentence), SentenceSplit::BadChecksum);
+  }
+  // Bytes after the checksum are a sentence's too.
+  EXPECT_EQ(SplitSentence(checked(base) + "\x01", sentence), SentenceSplit::NotASentence);
+  // Beyond kMaxNmeaFields the fields are not kept; the last kept ends at its comma.
+  std::string many = "$GPXXX";
+  for (int i = 0; i < kMaxNmeaFields + 5; ++i) many += "," + std::to_string(i);
+  many = checked(many);
+  ASSERT_EQ(SplitSentence(many, sentence), SentenceSplit::Ok);
+  ASSERT_EQ(sentence.fieldCount, kMaxNmeaFields);
+  EXPECT_EQ(sentence.fields[kMaxNmeaFields - 1], std::to_string(kMaxNmeaFields - 1));
 }
 
 TEST(NmeaScan, FieldsReadByTheirKinds) {

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "assembly/OutageCheck.h"
@@ -313,6 +314,74 @@ TEST(AssembledRunTest, DroppedCyclesAreNotSentAndThePaceGoesOnAsIfTheyHadBeen) {
   EXPECT_NE(kept(Replayed(choice, SentenceForm::Standard)), half);
   choice.faults.dropout = 1;
   EXPECT_TRUE(Replayed(choice, SentenceForm::Standard).empty());
+}
+
+// An output that draws the track: the points it is told, on which thread, and how many it had
+// been told when each epoch was done.
+class TrackTaker : public EpochOutput {
+ public:
+  bool WantsTrack() const override { return true; }
+  void PointRead(int, const TrackPoint& point) override {
+    if (std::this_thread::get_id() != runThread) ++toldElsewhere;
+    latitudes.push_back(point.latitude);
+  }
+  void Done(const Epoch& epoch) override {
+    if (epoch.read) toldAtDone.push_back({epoch.pointInPass, latitudes.size()});
+  }
+
+  std::thread::id runThread = std::this_thread::get_id();
+  int toldElsewhere = 0;
+  std::vector<double> latitudes;
+  std::vector<std::pair<int64_t, size_t>> toldAtDone;
+};
+
+// An unpaced run of a file reads it ahead on a second core where there is one, also for an
+// output that draws the track: that output is told each point once, in the file's order, on the
+// run's own thread, as the run takes it (not as the reading thread gets ahead), in every pass.
+TEST(AssembledRunTest, TheTrackIsToldOnTheRunsThreadAsItsPointsAreTaken) {
+  constexpr int kPoints = 5000;  // many batches of the read-ahead
+  struct Case {
+    const char* what;
+    bool groundSpeed;
+    int passes;
+  };
+  const Case cases[] = {
+      {"one pass", false, 1},
+      {"a path driven at a ground speed, over the tap", true, 1},
+      {"two passes: each point told once", false, 2},
+  };
+  TempDir dir;
+  const std::string path = dir.File("track.plt");
+  WriteFileBytes(path, Track(kPoints));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RunChoice choice;
+    choice.trackFile = path;
+    choice.pace = PaceKind::None;
+    choice.plan.passes = c.passes;
+    if (c.groundSpeed) choice.points.groundSpeedKnots = 10;
+    FakeWindow window;
+    VirtualTime time;
+    FixedLocalClock clock{LocalDateTime{2026, 12, 14, 12, 0, 0, 0}};
+    FixedOffsetZone zone{0};
+    FixedUtcClock utcClock{UtcDateTime{2026, 12, 14, 12, 0, 0, 0}};
+    TrackTaker taker;
+    choice.outputs = {&taker};
+    choice.zone = &zone;
+    choice.utcClock = &utcClock;
+    RunHost host{window, time, time, clock, nullptr, {}, {}};
+    AssembledRun run(choice, host);
+    ASSERT_EQ(run.Replay().end, RunEnd::Finished);
+    EXPECT_EQ(taker.toldElsewhere, 0);
+    ASSERT_EQ(taker.latitudes.size(), size_t{kPoints});
+    for (int i = 0; i < kPoints; ++i) ASSERT_NEAR(taker.latitudes[i], 48.1 + i * 0.001, 1e-9);
+    ASSERT_EQ(taker.toldAtDone.size(), size_t{kPoints} * c.passes);
+    for (size_t i = 0; i < taker.toldAtDone.size(); ++i) {
+      const auto [n, told] = taker.toldAtDone[i];
+      ASSERT_EQ(n, int64_t(i % kPoints) + 1);
+      ASSERT_EQ(told, i < kPoints ? size_t(n) : size_t{kPoints}) << "at point " << n;
+    }
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // lost fix; and the reader of sentences that the page's fixes are held against (PageFixTest).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -64,6 +65,29 @@ TEST(TrackEventText, SixDecimalsBothSidesOfZero) {
   EXPECT_EQ(TrackEventText(points, 3),
             "event: track\ndata: {\"points\":[[59.123456,18.500000],[0.000000,-0.250000],"
             "[-33.900000,-151.123456]]}\n\n");
+}
+
+// The millionths of the line's points are those std::lround gives: halves away from zero on
+// both sides, the doubles next to a half on their own side, the bounds and beyond them.
+TEST(TrackEventText, MillionthsRoundAsLround) {
+  const double below = std::nextafter(0.5, 0.0), above = std::nextafter(0.5, 1.0);
+  const double degrees[] = {0.0,           -0.0,          0.5e-6,       -0.5e-6,       2.5e-6,
+                            -2.5e-6,       below * 1e-6,  above * 1e-6, -below * 1e-6, 47.1234565,
+                            -47.1234565,   89.9999995,    90,           -90,           179.9999995,
+                            -179.9999995,  180,           -180,         1e300,         -1e300,
+                            12.3456784999, -12.3456785001};
+  for (const double d : degrees) {
+    SCOPED_TRACE(d);
+    const MicroDegrees micro = ToMicroDegrees(d, d);
+    EXPECT_EQ(micro.lat, std::lround(std::fmax(-90.0, std::fmin(90.0, d)) * 1e6));
+    EXPECT_EQ(micro.lon, std::lround(std::fmax(-180.0, std::fmin(180.0, d)) * 1e6));
+  }
+  // Every millionth and its halves over a stretch of the range.
+  for (int64_t n = -2000000; n <= 2000000; n += 7) {
+    for (const double d : {n * 1e-6, (n + 0.5) * 1e-6, std::nextafter((n + 0.5) * 1e-6, 0.0)}) {
+      ASSERT_EQ(ToMicroDegrees(d, 0).lat, std::lround(d * 1e6)) << d;
+    }
+  }
 }
 
 TEST(ReadFix, TheFieldsOfGgaAndRmc) {
