@@ -93,6 +93,7 @@ TrafficChoice TrafficOfWords(const std::vector<std::pair<std::string, std::strin
         Refuse(option, "\"" + value + "\"", "receivers end a name at its '@'", file);
       }
       target.name = sent;
+      target.named = true;
       nameNamed.back() = true;
     } else if (option == "--ais-class") {
       if (value != "A" && value != "B") Refuse(option, value, "a class is A or B", file);

@@ -167,7 +167,9 @@ const char* ReplayToOutputs(const CliOptions& options, RunChoice choice, LocalCl
           return OpenTargetPoints(target, clock, start, InterruptRequested);
         },
         choice.zone);
-    traffic->Check();
+    for (const std::string& notice : traffic->Check()) {
+      if (!options.quiet) std::fprintf(stderr, "%s\n", notice.c_str());
+    }
     choice.traffic = &*traffic;
   }
   PageEnd pageEnd(page);

@@ -22,6 +22,7 @@ enum class Kind : uint8_t {
   Waypoint,
   Elevation,
   Time,
+  Name,  // of a track or a route
   Other
 };
 
@@ -38,11 +39,15 @@ Kind ChildKind(Kind parent, std::string_view name) {
              : NameIs(name, "wpt") ? Kind::Waypoint
                                    : Kind::Other;
     case Kind::Track:
-      return NameIs(name, "trkseg") ? Kind::Segment : Kind::Other;
+      return NameIs(name, "trkseg") ? Kind::Segment
+             : NameIs(name, "name") ? Kind::Name
+                                    : Kind::Other;
     case Kind::Segment:
       return NameIs(name, "trkpt") ? Kind::TrackPoint : Kind::Other;
     case Kind::Route:
-      return NameIs(name, "rtept") ? Kind::RoutePoint : Kind::Other;
+      return NameIs(name, "rtept")  ? Kind::RoutePoint
+             : NameIs(name, "name") ? Kind::Name
+                                    : Kind::Other;
     case Kind::TrackPoint:
     case Kind::RoutePoint:
       return NameIs(name, "ele")    ? Kind::Elevation
@@ -71,12 +76,15 @@ class GpxSource::Walker {
         case XmlNode::StartElement:
           if (Kind kind = Enter(); kind == Kind::TrackPoint || kind == Kind::RoutePoint) {
             StartPoint(point);
-          } else if (kind == Kind::Elevation || kind == Kind::Time) {
+          } else if (kind == Kind::Elevation || kind == Kind::Time || kind == Kind::Name) {
             field_.clear();
+          } else if (kind == Kind::Track || kind == Kind::Route) {
+            name_.clear();
           }
           break;
         case XmlNode::Text:
-          if (Kind kind = Top(); kind == Kind::Elevation || kind == Kind::Time) {
+          if (Kind kind = Top();
+              kind == Kind::Elevation || kind == Kind::Time || kind == Kind::Name) {
             const std::string_view text = reader_.Text();
             if (field_.size() + text.size() <= kMaxField) {
               field_.append(text);
@@ -94,6 +102,8 @@ class GpxSource::Walker {
             ReadElevation(point);
           } else if (kind == Kind::Time) {
             ReadTime(point);
+          } else if (kind == Kind::Name) {
+            name_ = TrimXmlBlanks(field_);
           }
           break;
         case XmlNode::End:
@@ -105,6 +115,8 @@ class GpxSource::Walker {
   int Tracks() const { return tracks_; }
   int Routes() const { return routes_; }
   int Waypoints() const { return waypoints_; }
+  // The <name> of the track or route whose elements are read now, or were last.
+  const std::string& Name() const { return name_; }
 
  private:
   // A reader's fault said as a file cut short when it is one.
@@ -187,6 +199,7 @@ class GpxSource::Walker {
   size_t depth_ = 0;
   int tracks_ = 0, routes_ = 0, waypoints_ = 0;
   std::string field_;
+  std::string name_;
   bool usable_ = true;
   bool position_ = true;
 };
@@ -240,6 +253,7 @@ SourceRead GpxSource::ReadRecord(TrackPoint& point) {
       break;
     }
     wantedSeen_ = true;
+    if (name_.empty()) name_ = walker_->Name();
     if (usable) {
       ++given_;
     } else {

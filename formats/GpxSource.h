@@ -30,6 +30,7 @@ class GpxSource : public ReadAheadSource {
   ~GpxSource() override;
 
   std::string SkippedWhy() const override;
+  std::string TrackName() const override { return name_; }
 
  protected:
   SourceRead ReadRecord(TrackPoint& point) override;
@@ -44,6 +45,7 @@ class GpxSource : public ReadAheadSource {
   int64_t given_ = 0, noPosition_ = 0, brokenField_ = 0;  // points of the part read
   bool emptySaid_ = false;
   bool done_ = false;
+  std::string name_;  // of the track or route of the first point read
 };
 
 // Whether the first bytes of a file (up to 4 KiB) look like GPX: a root element named gpx.

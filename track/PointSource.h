@@ -65,6 +65,9 @@ class PointSource {
   virtual std::string UndatedKinds() const { return {}; }
   // Why such records are left out, in the words of the format ("a wrong checksum, ...").
   virtual std::string SkippedWhy() const { return "a broken field or no position"; }
+  // The name its file gives the track whose points it reads (a GPX track's or route's <name>,
+  // a track file's "Name:" line), once its first point was read; empty when there is none.
+  virtual std::string TrackName() const { return {}; }
   // Lets go of what the source holds, raising when that fails; a source destroyed unclosed lets
   // go quietly.
   virtual void Close() {}

@@ -17,6 +17,7 @@ class SourceOver : public PointSource {
   int64_t Skipped() const override { return inner_->Skipped(); }
   std::string UndatedKinds() const override { return inner_->UndatedKinds(); }
   std::string SkippedWhy() const override { return inner_->SkippedWhy(); }
+  std::string TrackName() const override { return inner_->TrackName(); }
   void Close() override { inner_->Close(); }
 
  protected:

@@ -7,7 +7,15 @@ TrackFileSource::TrackFileSource(const std::string& path, LocalClock& clock,
                                  std::function<bool()> stopRequested)
     : clock_(clock), lines_(std::move(stopRequested)) {
   lines_.Open(path);
-  for (int i = 0; i < kTrackHeaderLines; ++i) lines_.ReadLine(line_);
+  for (int i = 0; i < kTrackHeaderLines; ++i) {
+    lines_.ReadLine(line_);
+    // The header is passed over; a line naming the track gives a name to those who want one.
+    if (name_.empty() && line_.rfind("Name:", 0) == 0) {
+      const size_t begin = line_.find_first_not_of(' ', 5);
+      const size_t end = line_.find_last_not_of(" \r");
+      if (begin != std::string::npos && end >= begin) name_ = line_.substr(begin, end - begin + 1);
+    }
+  }
 }
 
 SourceRead TrackFileSource::Next(SourcePoint& point) {

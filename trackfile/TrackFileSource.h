@@ -19,9 +19,11 @@ class TrackFileSource : public PointSource {
   SourceRead Next(SourcePoint& point) override;
   std::optional<TrackPoint> PointAhead() override;
   void Close() override { lines_.Close(); }
+  std::string TrackName() const override { return name_; }
 
  private:
   LocalClock& clock_;
   TrackLines lines_;
   std::string line_;  // kept from line to line so that its buffer is reused
+  std::string name_;  // from a header line "Name: ...", if there is one
 };

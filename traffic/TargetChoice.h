@@ -26,7 +26,8 @@ struct TargetChoice {
   std::string file;
   int track = 0;  // GPX, KML: only this track (from 1); 0: all of them
   uint32_t mmsi = 0;
-  std::string name;  // in AIS's alphabet, at most kAisNameCharacters
+  std::string name;    // in AIS's alphabet, at most kAisNameCharacters
+  bool named = false;  // the name was given: the track's own name does not replace it
   AisClass aisClass = AisClass::A;
   int shipType = kShipTypeOther;
   // Drive a track without times at this speed (knots) from the replay's start.

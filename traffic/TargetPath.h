@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "platform/TimeZone.h"
 #include "track/PointSource.h"
@@ -36,6 +37,9 @@ class TargetPath {
 
   // Whether the track has ended before `utc`: nothing more will be on the air.
   bool EndedBefore(DayNumberTime utc);
+
+  // The name the file gives the track, once its first point was read; empty when none.
+  std::string TrackName() const { return source_ ? source_->TrackName() : std::string(); }
 
   // Reads the track anew from its first point.
   void Restart();

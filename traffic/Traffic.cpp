@@ -33,7 +33,8 @@ Traffic::Traffic(const TrafficChoice& choice, Opener open, const TimeZoneRule* z
   }
 }
 
-void Traffic::Check() {
+std::vector<std::string> Traffic::Check() {
+  std::vector<std::string> notices;
   for (Vessel& vessel : vessels_) {
     std::optional<DayNumberTime> first;
     try {
@@ -46,7 +47,29 @@ void Traffic::Check() {
                       ": no point with a time; --ais-speed KN drives its track at a speed");
     }
     vessel.first = *first;
+    const std::string trackName = vessel.path->TrackName();
+    if (vessel.choice.named || trackName.empty()) continue;
+    const std::string sent = InAisAlphabet(trackName);
+    std::string capitals = trackName;
+    for (char& c : capitals) {
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    if (sent != capitals) {
+      notices.push_back("--ais " + vessel.choice.file + ": its track's name \"" + trackName +
+                        "\" goes out as \"" + sent +
+                        "\" (AIS carries 20 characters of capitals, digits, space and "
+                        "punctuation; --ais-name names it)");
+    }
+    vessel.choice.name = sent;
+    vessel.transponder.Rename(sent);
   }
+  return notices;
+}
+
+std::vector<std::string> Traffic::Names() const {
+  std::vector<std::string> names;
+  for (const Vessel& vessel : vessels_) names.push_back(vessel.choice.name);
+  return names;
 }
 
 void Traffic::StartOver(DayNumberTime moment) {
@@ -108,8 +131,8 @@ void Traffic::After(const Epoch& own, EpochOutput& output) {
       state = TargetState{fix->latitude, fix->longitude, fix->speed, fix->course};
     } else if (!fix && !own.read->fixLost) {
       const SourcePoint& read = *own.read;
-      state = TargetState{read.point.latitude, read.point.longitude,
-                          read.speedKnots.value_or(0), read.courseDegrees.value_or(0)};
+      state = TargetState{read.point.latitude, read.point.longitude, read.speedKnots.value_or(0),
+                          read.courseDegrees.value_or(0)};
     }
     own_->Until((moment - *start_) * kSecondsPerDay, [&](double) { return state; }, scratch_);
     for (const TransponderReport& report : scratch_) {

@@ -30,8 +30,14 @@ class Traffic : public EpochTraffic {
   Traffic(const TrafficChoice& choice, Opener open, const TimeZoneRule* zone);
 
   // Reads each vessel's first timed point. Raises Exception naming --ais and the file for a
-  // vessel whose file cannot be read or holds no timed point.
-  void Check();
+  // vessel whose file cannot be read or holds no timed point. A vessel given no name takes its
+  // track's, if the file names it; answers what was done to a track's name that AIS cannot
+  // carry as it is (cut to 20 characters, characters outside its alphabet sent as '?'), a
+  // notice a vessel.
+  std::vector<std::string> Check();
+
+  // The vessels' names as they go out, in their order.
+  std::vector<std::string> Names() const;
 
   void After(const Epoch& own, EpochOutput& output) override;
   void Jumped() override { jumped_ = true; }

@@ -34,6 +34,7 @@ class Transponder {
       : identity_(std::move(identity)), schedule_(identity_.aisClass, identity_.mmsi) {}
 
   const TransponderIdentity& Identity() const { return identity_; }
+  void Rename(std::string name) { identity_.name = std::move(name); }
 
   using StateAt = std::function<std::optional<TargetState>(double seconds)>;
   // Appends the reports due after the last call's moment up to `seconds`, in time order.

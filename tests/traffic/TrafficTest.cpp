@@ -63,7 +63,7 @@ class OwnShip {
 Traffic TrafficOf(std::vector<SourcePoint> points, AisTime time) {
   TrafficChoice choice;
   choice.time = time;
-  choice.targets.push_back({"north.csv", 0, 200000001, "NORTH", AisClass::A, 90, std::nullopt});
+  choice.targets.push_back({"north.csv", 0, 200000001, "NORTH", false, AisClass::A, 90, std::nullopt});
   Traffic traffic(
       choice, [points](const TargetChoice&) { return std::make_unique<PointsFake>(points); },
       nullptr);
@@ -128,7 +128,7 @@ TEST(Traffic, AJumpOnSendsNoBurstAndAJumpBackStartsOver) {
 TEST(Traffic, AVesselWithoutATimedPointIsRefusedNamingItsFile) {
   SourcePoint untimed = At(54, 10, 0, kMissingField);
   TrafficChoice choice;
-  choice.targets.push_back({"route.gpx", 0, 200000001, "R", AisClass::A, 90, std::nullopt});
+  choice.targets.push_back({"route.gpx", 0, 200000001, "R", false, AisClass::A, 90, std::nullopt});
   Traffic traffic(
       choice,
       [untimed](const TargetChoice&) {

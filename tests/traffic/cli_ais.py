@@ -62,10 +62,11 @@ def write_csv(path, track):
             f.write(f"{lat:.7f},{lon:.7f},{moment:%Y-%m-%dT%H:%M:%SZ}\n")
 
 
-def write_gpx(path, track, timed=True):
+def write_gpx(path, track, timed=True, name=None):
     with open(path, "w") as f:
+        named = f"<name>{name}</name>" if name else ""
         f.write('<?xml version="1.0"?>\n<gpx version="1.1" creator="test" '
-                'xmlns="http://www.topografix.com/GPX/1/1"><trk><trkseg>\n')
+                f'xmlns="http://www.topografix.com/GPX/1/1"><trk>{named}<trkseg>\n')
         for t, lat, lon in track["points"]:
             moment = track["start"] + datetime.timedelta(seconds=t)
             when = f"<time>{moment:%Y-%m-%dT%H:%M:%SZ}</time>" if timed else ""
@@ -285,6 +286,18 @@ with tempfile.TemporaryDirectory() as folder:
             fail(f"gpsd over --tcp: AIS reports {kinds}, names {named}")
         else:
             print(f"gpsd over --tcp: {len(ais)} AIS reports of {kinds}, names {named}")
+
+    # A vessel given no name takes its track's; what AIS cannot carry of it is said.
+    named = os.path.join(folder, "named.gpx")
+    write_gpx(named, yacht, name="Sunny Afternoon on the Lake")
+    result = run("--sentences", "standard", "--ais", place(named), place(own_file))
+    names = {r.get("shipname") for r in decode(split(result.stdout)) if "shipname" in r}
+    if result.returncode != 0 or names != {"SUNNY AFTERNOON ON T"} or \
+            "goes out as \"SUNNY AFTERNOON ON T\"" not in result.stderr:
+        fail(f"a track's long name: exit {result.returncode}, names {names}, "
+             f"said {result.stderr.strip()!r}")
+    else:
+        print("a track's own name, cut to AIS's 20 characters and said so")
 
     # Refused in words, nothing sent.
     untimed = os.path.join(folder, "untimed.gpx")
