@@ -37,6 +37,18 @@ std::optional<double> Knots(const std::string& text) {
   return value;
 }
 
+std::optional<double> Share(const std::string& text) {
+  double value = 0;
+  if (text.empty() || text.find_first_not_of("0123456789.") != std::string::npos) {
+    return std::nullopt;
+  }
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || !(value >= 0 && value <= 1)) {
+    return std::nullopt;
+  }
+  return value;
+}
+
 [[noreturn]] void Refuse(const std::string& option, const std::string& value,
                          const std::string& wanted, const std::string* file) {
   throw Exception(option + " " + value + ": " + wanted +
@@ -106,6 +118,10 @@ TrafficChoice TrafficOfWords(const std::vector<std::pair<std::string, std::strin
       const std::optional<int> track = WholeFrom(value, 1, 1000000);
       if (!track) Refuse(option, value, "a track's number, from 1", file);
       target.track = *track;
+    } else if (option == "--ais-dropout") {
+      const std::optional<double> share = Share(value);
+      if (!share) Refuse(option, value, "a share from 0 to 1", file);
+      target.dropout = *share;
     } else if (option == "--ais-speed") {
       const std::optional<double> knots = Knots(value);
       if (!knots) Refuse(option, value, "a speed in knots above 0", file);

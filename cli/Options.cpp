@@ -483,6 +483,8 @@ void Declare(CLI::App& app, CliOptions& options, std::vector<std::string>& files
   add.Feed("--ais-type", "N", "its ship type, 0 to 99 (default 90, other)", ais.values);
   add.Feed("--ais-track", "N", "GPX, KML: its track of that number", ais.values);
   add.Feed("--ais-speed", "KN", "drive its untimed track at KN knots", ais.values);
+  add.Feed("--ais-dropout", "SHARE", "that share of its reports (0 to 1) lost on the way",
+           ais.values);
   add.Value<AisTime>(
       "--ais-time", "start|recorded",
       "start: every vessel's first point at the replay's first\n"
@@ -628,6 +630,7 @@ CliOptions ParseOptions(int argc, char** argv) {
     const AisTime time = options.traffic.time;
     options.traffic = TrafficOfWords(AisWordsInOrder(app), ais.own ? &*ais.own : nullptr);
     options.traffic.time = time;
+    options.traffic.seed = options.faults.seed;
   } catch (const Exception& e) {
     Bad(e.Message());
   }

@@ -32,6 +32,9 @@ struct TargetChoice {
   int shipType = kShipTypeOther;
   // Drive a track without times at this speed (knots) from the replay's start.
   std::optional<double> groundSpeedKnots;
+  // The share of its reports (0 to 1) lost on the way, as a distant or shadowed vessel's are;
+  // own ship's faults never touch the vessels.
+  double dropout = 0;
 };
 
 struct TrafficChoice {
@@ -39,6 +42,8 @@ struct TrafficChoice {
   AisTime time = AisTime::Start;
   // Own ship's transponder, sent as !AIVDO; none: not sent.
   std::optional<uint32_t> ownMmsi;
+  // The seed of the vessels' lost reports (the run's --seed): a run repeats exactly.
+  uint64_t seed = 1;
 };
 
 // The name a vessel is given when none is named: its file's name without folder and extension.

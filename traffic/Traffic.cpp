@@ -24,7 +24,11 @@ Traffic::Traffic(const TrafficChoice& choice, Opener open, const TimeZoneRule* z
                                  AisStation::Others};
     Vessel vessel{target,
                   std::make_unique<TargetPath>([open, target] { return open(target); }, zone),
-                  Transponder(identity)};
+                  Transponder(identity),
+                  0,
+                  0,
+                  false,
+                  Deviates(choice.seed ^ (0x9E3779B97F4A7C15u * target.mmsi))};
     vessels_.push_back(std::move(vessel));
   }
   if (choice.ownMmsi) {
@@ -150,6 +154,12 @@ void Traffic::Hand(const Due& due, double shiftDays, EpochOutput& output) {
   transponder.Encode(due.report, due.day + shiftDays, static_cast<int>(vessels_.size()),
                      encapsulation_, sentences_);
   if (sentences_.empty()) return;
+  if (due.vessel > 0) {
+    Vessel& vessel = vessels_[due.vessel - 1];
+    // Drawn for every report, so that a share asked for leaves the others as they were.
+    const double draw = vessel.losses.Uniform();
+    if (draw < vessel.choice.dropout) return;
+  }
   texts_.resize(sentences_.size());
   Cycle cycle;
   for (size_t i = 0; i < sentences_.size(); ++i) {

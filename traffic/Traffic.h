@@ -19,6 +19,7 @@
 #include "nmea/SentenceTexts.h"
 #include "platform/TimeZone.h"
 #include "run/Traffic.h"
+#include "track/Deviates.h"
 #include "traffic/TargetChoice.h"
 #include "traffic/TargetPath.h"
 #include "traffic/Transponder.h"
@@ -53,6 +54,7 @@ class Traffic : public EpochTraffic {
     DayNumberTime first = 0;  // its first timed point, UTC
     double offsetDays = 0;    // the replay's moment and this: the vessel's own moment
     bool ended = false;
+    Deviates losses;  // which of its reports are lost, with `choice.dropout`
   };
   struct Due {
     double day;  // the replay's moment, UTC

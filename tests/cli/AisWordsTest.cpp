@@ -87,6 +87,8 @@ TEST(AisWords, RefusesWhatATransponderCannotSay) {
        "--ais-type 100: a ship type from 0 to 99 (90: other) (for --ais a.gpx)"},
       {{"--ais", "a.gpx", "--ais-speed", "0"},
        "--ais-speed 0: a speed in knots above 0 (for --ais a.gpx)"},
+      {{"--ais", "a.gpx", "--ais-dropout", "1.5"},
+       "--ais-dropout 1.5: a share from 0 to 1 (for --ais a.gpx)"},
       {{"--ais-time", "now"}, "--ais-time wants start or recorded, not \"now\""},
   };
   for (const Case& c : cases) {

@@ -287,6 +287,22 @@ with tempfile.TemporaryDirectory() as folder:
         else:
             print(f"gpsd over --tcp: {len(ais)} AIS reports of {kinds}, names {named}")
 
+    # A vessel's lost reports: about the share asked for, the other vessel's untouched, and the
+    # same ones again with the same seed.
+    counts = []
+    for dropout in (["--ais-dropout", "0.5"], ["--ais-dropout", "0.5"], []):
+        result = run("--sentences", "standard", "--ais", place(ferry_file), *dropout,
+                     "--ais", place(yacht_file), place(own_file))
+        reports = decode(split(result.stdout))
+        counts.append((sum(1 for r in reports if r["mmsi"] == 200000001),
+                       sum(1 for r in reports if r["mmsi"] == 200000002)))
+    full = counts.pop()
+    if counts[0] != counts[1] or not 0.35 * full[0] < counts[0][0] < 0.65 * full[0] or \
+            counts[0][1] != full[1]:
+        fail(f"--ais-dropout 0.5: reports {counts} against {full} without")
+    else:
+        print(f"--ais-dropout 0.5: {counts[0][0]} of the ferry's {full[0]} reports, the same twice")
+
     # A vessel given no name takes its track's; what AIS cannot carry of it is said.
     named = os.path.join(folder, "named.gpx")
     write_gpx(named, yacht, name="Sunny Afternoon on the Lake")
