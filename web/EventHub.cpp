@@ -27,6 +27,8 @@ void EventHub::StartRun(std::function<std::string()> makeRunEvent, bool live) {
   lastFixOf_ = fixes_;
   hasFix_ = false;
   endEvent_.clear();
+  vessels_.clear();
+  vesselAt_.clear();
   runEvent_.clear();
   makeRunEvent_ = std::move(makeRunEvent);
   hasRun_ = true;
@@ -98,12 +100,38 @@ const std::string& EventHub::LatestFix() {
   return lastFix_;
 }
 
+void EventHub::Vessel(int vessel, std::string vesselEvent) {
+  if (vessel < 1) return;
+  std::lock_guard lock(mutex_);
+  const size_t index = static_cast<size_t>(vessel) - 1;
+  if (index >= vessels_.size()) {
+    vessels_.resize(index + 1);
+    vesselAt_.resize(index + 1);
+  }
+  ++vesselReports_;
+  vesselAt_[index] = vesselReports_;
+  vessels_[index] = std::move(vesselEvent);
+  if (live_) {
+    WakeLive(true);
+  } else {
+    Broadcast(vessels_[index]);
+  }
+}
+
+std::string EventHub::VesselsAfter(uint64_t after) const {
+  std::string texts;
+  for (size_t i = 0; i < vessels_.size(); ++i) {
+    if (vesselAt_[i] > after) texts += vessels_[i];
+  }
+  return texts;
+}
+
 void EventHub::WakeLive(bool newFix) {
   bool fixDue = false, fixLooked = false;
   for (const auto& client : clients_) {
     if (!client->waiting || client->queue.empty() || !client->queue.front().live) continue;
     bool wake = points_.size() - client->cursor >= kPointsPerEvent;
-    if (!wake && newFix && client->fixSent != fixes_) {
+    if (!wake && newFix && (client->fixSent != fixes_ || client->vesselsSent != vesselReports_)) {
       if (!fixLooked) {
         fixLooked = true;
         const auto now = std::chrono::steady_clock::now();
@@ -156,7 +184,9 @@ std::shared_ptr<EventClient> EventHub::Join(std::function<void()> wake) {
       if (broadcast_ > 0) client->queue.push_back({{}, true, false, broadcast_, run_});
       fixText = &LatestFix();
     }
-    for (const std::string* text : {fixText, static_cast<const std::string*>(&endEvent_)}) {
+    const std::string vessels = live_ ? std::string() : VesselsAfter(0);
+    for (const std::string* text :
+         {fixText, &vessels, static_cast<const std::string*>(&endEvent_)}) {
       if (text->empty()) continue;
       client->queue.push_back({*text});
       client->bytes += text->size();
@@ -205,6 +235,16 @@ NextEvent EventHub::Take(EventClient& client, std::string& text) {
         client.fixSent = fixes_;
         client.fixSentAt = now;
         break;
+      }
+    }
+    if (item.live && client.vesselsSent != vesselReports_) {
+      // The vessels' latest reports, as the fix: once caught up, or now and then.
+      const auto now = std::chrono::steady_clock::now();
+      if (client.cursor == points_.size() || now - client.vesselsSentAt >= kLiveFixGap) {
+        text = VesselsAfter(client.vesselsSent);
+        client.vesselsSent = vesselReports_;
+        client.vesselsSentAt = now;
+        if (!text.empty()) break;
       }
     }
     if (item.live && client.cursor == points_.size()) {

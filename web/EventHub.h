@@ -9,6 +9,9 @@
 // batches as it reads, and the fix that is latest at that moment once it has caught up with the
 // line or a frame's time after the last it was sent. So the run never waits
 // for its pages, and a page behind is only later to show the marker, never dropped for it.
+// Other vessels' reports are sent as the fixes are: a paced run's every one; live, the latest of
+// each vessel whose report is newer than the page was sent, with the fix. The hub keeps the latest
+// report of each vessel only (a late page gets those), so its memory does not grow with them.
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
@@ -49,7 +52,9 @@ struct EventClient {
   bool inFlight = false;
   bool waiting = false;  // told there was nothing: `wake` once there is
   bool dropped = false;
-  uint64_t fixSent = 0;  // of a live run, the fix last sent (EventHub's count of fixes)
+  uint64_t fixSent = 0;      // of a live run, the fix last sent (EventHub's count of fixes)
+  uint64_t vesselsSent = 0;  // of a live run, the vessels' reports sent up to (EventHub's count)
+  std::chrono::steady_clock::time_point vesselsSentAt{};
   std::chrono::steady_clock::time_point fixSentAt{};
   std::function<void()> wake;
 };
@@ -98,6 +103,8 @@ class EventHub {
   void Fix(std::string fixEvent);
   // The same, its text made only when a page is there to take it (or joins later).
   void Fix(std::function<std::string()> makeFixEvent);
+  // Another vessel's report (vessel 1 and on), as its event's text.
+  void Vessel(int vessel, std::string vesselEvent);
   void End(std::string endEvent);
 
   // The server's side. `wake` is called (under the hub's lock: it must only hand the work on)
@@ -122,6 +129,8 @@ class EventHub {
   // The latest fix's text, made now if it was not yet; "" before the run's first.
   const std::string& LatestFix();
   void WakeLive(bool newFix);
+  // The vessels' reports newer than `after`, as one text of their events; "" if none.
+  std::string VesselsAfter(uint64_t after) const;
   void Broadcast(const std::string& text);
   void FlushPoints();
   void Push(EventClient& client, EventClient::Item item);
@@ -144,6 +153,11 @@ class EventHub {
   bool hasFix_ = false;                       // of this run
   bool live_ = false;
   std::chrono::steady_clock::time_point lastLiveWake_{};
+  // Of each vessel (index: its number - 1), its latest report's text ("": none this run) and
+  // the count of reports told when it came.
+  std::vector<std::string> vessels_;
+  std::vector<uint64_t> vesselAt_;
+  uint64_t vesselReports_ = 0;
   std::deque<MicroDegrees> points_;
   size_t broadcast_ = 0;  // the points every client was sent or will be
 };

@@ -61,11 +61,22 @@ std::string EventText(std::string_view name, std::string_view json) {
 }
 
 std::string RunEventText(const RunInfo& run) {
-  return EventText("run", Dumped({{"file", run.file},
-                                  {"total", run.total},
-                                  {"pace", run.pace},
-                                  {"tiles", run.tiles},
-                                  {"attribution", run.attribution}}));
+  Json json = {{"file", run.file},
+               {"total", run.total},
+               {"pace", run.pace},
+               {"tiles", run.tiles},
+               {"attribution", run.attribution}};
+  if (!run.vessels.empty()) {
+    Json vessels = Json::array();
+    for (const PageVessel& v : run.vessels) {
+      vessels.push_back({{"vessel", v.vessel},
+                         {"mmsi", v.mmsi},
+                         {"name", v.name},
+                         {"class", std::string(1, v.aisClass)}});
+    }
+    json["vessels"] = std::move(vessels);
+  }
+  return EventText("run", Dumped(json));
 }
 
 MicroDegrees ToMicroDegrees(double latitude, double longitude) {
@@ -108,6 +119,15 @@ std::string FixEventText(int64_t n, int64_t total, std::string_view pace, const 
                {"sentences", sentences}};
   if (fix.satellites) json["sky"] = SkyOf(fix);
   return EventText("fix", Dumped(json));
+}
+
+std::string VesselEventText(int vessel, const PageFix& report) {
+  return EventText("vessel", Dumped({{"vessel", vessel},
+                                     {"time", report.time ? Json(*report.time) : Json(nullptr)},
+                                     {"lat", Number(report.latitude, 6)},
+                                     {"lon", Number(report.longitude, 6)},
+                                     {"knots", Number(report.knots, 1)},
+                                     {"course", Number(report.course, 1)}}));
 }
 
 std::string EndEventText(bool finished) {
