@@ -28,7 +28,6 @@ void EventHub::StartRun(std::function<std::string()> makeRunEvent, bool live) {
   hasFix_ = false;
   endEvent_.clear();
   vessels_.clear();
-  vesselAt_.clear();
   runEvent_.clear();
   makeRunEvent_ = std::move(makeRunEvent);
   hasRun_ = true;
@@ -100,28 +99,45 @@ const std::string& EventHub::LatestFix() {
   return lastFix_;
 }
 
-void EventHub::Vessel(int vessel, std::string vesselEvent) {
+void EventHub::Vessel(int vessel, MicroDegrees at, std::string vesselEvent) {
   if (vessel < 1) return;
   std::lock_guard lock(mutex_);
   const size_t index = static_cast<size_t>(vessel) - 1;
-  if (index >= vessels_.size()) {
-    vessels_.resize(index + 1);
-    vesselAt_.resize(index + 1);
-  }
-  ++vesselReports_;
-  vesselAt_[index] = vesselReports_;
-  vessels_[index] = std::move(vesselEvent);
+  if (index >= vessels_.size()) vessels_.resize(index + 1);
+  VesselHeld& held = vessels_[index];
+  held.at = ++vesselReports_;
+  ++held.reports;
+  held.trail.push_back(at);
+  if (held.trail.size() > kTrailPoints) held.trail.pop_front();
+  held.text = std::move(vesselEvent);
   if (live_) {
     WakeLive(true);
   } else {
-    Broadcast(vessels_[index]);
+    Broadcast(held.text);
   }
 }
 
-std::string EventHub::VesselsAfter(uint64_t after) const {
+std::string EventHub::VesselsFor(EventClient& client) {
+  if (client.vesselsRun != run_) {
+    client.vesselsRun = run_;
+    client.vesselReportsSent.clear();
+  }
+  client.vesselReportsSent.resize(vessels_.size());
   std::string texts;
+  std::vector<MicroDegrees> missed;
   for (size_t i = 0; i < vessels_.size(); ++i) {
-    if (vesselAt_[i] > after) texts += vessels_[i];
+    const VesselHeld& held = vessels_[i];
+    uint64_t& sent = client.vesselReportsSent[i];
+    if (held.reports == sent) continue;
+    // The places before the latest the page was not sent, as many as are kept.
+    const size_t count =
+        static_cast<size_t>(std::min<uint64_t>(held.reports - sent - 1, held.trail.size() - 1));
+    if (count > 0) {
+      missed.assign(held.trail.end() - 1 - static_cast<ptrdiff_t>(count), held.trail.end() - 1);
+      texts += TrailEventText(static_cast<int>(i) + 1, missed.data(), missed.size());
+    }
+    texts += held.text;
+    sent = held.reports;
   }
   return texts;
 }
@@ -184,7 +200,7 @@ std::shared_ptr<EventClient> EventHub::Join(std::function<void()> wake) {
       if (broadcast_ > 0) client->queue.push_back({{}, true, false, broadcast_, run_});
       fixText = &LatestFix();
     }
-    const std::string vessels = live_ ? std::string() : VesselsAfter(0);
+    const std::string vessels = live_ ? std::string() : VesselsFor(*client);
     for (const std::string* text :
          {fixText, &vessels, static_cast<const std::string*>(&endEvent_)}) {
       if (text->empty()) continue;
@@ -241,7 +257,7 @@ NextEvent EventHub::Take(EventClient& client, std::string& text) {
       // The vessels' latest reports, as the fix: once caught up, or now and then.
       const auto now = std::chrono::steady_clock::now();
       if (client.cursor == points_.size() || now - client.vesselsSentAt >= kLiveFixGap) {
-        text = VesselsAfter(client.vesselsSent);
+        text = VesselsFor(client);
         client.vesselsSent = vesselReports_;
         client.vesselsSentAt = now;
         if (!text.empty()) break;

@@ -34,6 +34,17 @@ void AppendMicroDegrees(std::string& out, int32_t value) {
   out += text;
 }
 
+void AppendPoints(std::string& json, const MicroDegrees* points, size_t count) {
+  for (size_t i = 0; i < count; ++i) {
+    if (i > 0) json += ',';
+    json += '[';
+    AppendMicroDegrees(json, points[i].lat);
+    json += ',';
+    AppendMicroDegrees(json, points[i].lon);
+    json += ']';
+  }
+}
+
 Json SkyOf(const PageFix& fix) {
   Json sats = Json::array();
   for (const SkySatellite& s : *fix.satellites) {
@@ -91,16 +102,17 @@ MicroDegrees ToMicroDegrees(double latitude, double longitude) {
 std::string TrackEventText(const MicroDegrees* points, size_t count) {
   std::string json = "{\"points\":[";
   json.reserve(12 + count * 26);
-  for (size_t i = 0; i < count; ++i) {
-    if (i > 0) json += ',';
-    json += '[';
-    AppendMicroDegrees(json, points[i].lat);
-    json += ',';
-    AppendMicroDegrees(json, points[i].lon);
-    json += ']';
-  }
+  AppendPoints(json, points, count);
   json += "]}";
   return EventText("track", json);
+}
+
+std::string TrailEventText(int vessel, const MicroDegrees* points, size_t count) {
+  std::string json = "{\"vessel\":" + std::to_string(vessel) + ",\"points\":[";
+  json.reserve(json.size() + 2 + count * 26);
+  AppendPoints(json, points, count);
+  json += "]}";
+  return EventText("trail", json);
 }
 
 std::string FixEventText(int64_t n, int64_t total, std::string_view pace, const PageFix& fix,

@@ -39,6 +39,8 @@ struct MicroDegrees {
 };
 MicroDegrees ToMicroDegrees(double latitude, double longitude);
 std::string TrackEventText(const MicroDegrees* points, size_t count);
+// Places of another vessel's reports, in their order, that its trail takes before its next report.
+std::string TrailEventText(int vessel, const MicroDegrees* points, size_t count);
 
 // A fix: `n` the points sent so far of `total`, with the standard-form `sentences` it was sent
 // as.

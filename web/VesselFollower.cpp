@@ -6,5 +6,7 @@
 void VesselFollower::Traffic(const Epoch& epoch) {
   // A report without a place (a class B vessel's static data) moves nothing on the page.
   if (epoch.vessel < 1 || !epoch.read) return;
-  hub_.Vessel(epoch.vessel, VesselEventText(epoch.vessel, PageFixOf(*epoch.read)));
+  const TrackPoint& at = epoch.read->point;
+  hub_.Vessel(epoch.vessel, ToMicroDegrees(at.latitude, at.longitude),
+              VesselEventText(epoch.vessel, PageFixOf(*epoch.read)));
 }

@@ -1,6 +1,6 @@
 // The other vessels on the page: their list in the run event, an event for each report, every
-// report to a page of a paced run, the latest of each to a late page and to a page of a run
-// without a pace, and nothing of own ship's transponder.
+// report to a page of a paced run, the latest of each with the trail it missed to a late page and
+// to a page of a run without a pace, and nothing of own ship's transponder.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -86,7 +86,7 @@ TEST(RunEventText, NamesTheVesselsOnlyWhenThereAreAny) {
             "\"name\":\"\",\"class\":\"B\"}]}\n\n");
 }
 
-TEST(VesselFollower, APacedRunsPageGetsEveryReportALatePageTheLatestOfEach) {
+TEST(VesselFollower, APacedRunsPageGetsEveryReportALatePageTheLatestOfEachAfterItsTrail) {
   EventHub hub;
   auto early = hub.Join([] {});
   hub.StartRun(RunEventText({"walk.plt", 0, "1x", "", ""}));
@@ -113,19 +113,34 @@ TEST(VesselFollower, APacedRunsPageGetsEveryReportALatePageTheLatestOfEach) {
   EXPECT_EQ(seen[1].second["course"], 360.0);
 
   told.clear();
-  for (const auto& [name, data] : Events(TakeAll(hub, *late))) {
+  const auto lateEvents = Events(TakeAll(hub, *late));
+  for (const auto& [name, data] : lateEvents) {
     told.emplace_back(name, name == "vessel" ? data["lat"].get<double>() * 1000 + 0.5 : 0);
   }
   const std::vector<std::pair<std::string, int>> latest{
-      {"run", 0}, {"fix", 0}, {"vessel", 20}, {"vessel", 13}};
-  EXPECT_EQ(told, latest) << "the latest of each vessel, in the vessels' order";
+      {"run", 0}, {"fix", 0}, {"trail", 0}, {"vessel", 20}, {"vessel", 13}};
+  EXPECT_EQ(told, latest) << "the latest of each vessel, in the vessels' order, after its trail";
+  EXPECT_EQ(lateEvents[2].second.dump(), R"({"points":[[0.01,-1.0]],"vessel":1})");
+
+  // A long run: a late page gets the places of the last reports kept, the newest last.
+  for (int second = 100; second < 100 + int(kTrailPoints) + 5; ++second) reporter.Report(3, second);
+  auto later = hub.Join([] {});
+  const auto laterEvents = Events(TakeAll(hub, *later));
+  ASSERT_GE(laterEvents.size(), 3u);
+  const auto& trail = laterEvents[laterEvents.size() - 2];
+  ASSERT_EQ(trail.first, "trail");
+  EXPECT_EQ(trail.second["vessel"], 3);
+  ASSERT_EQ(trail.second["points"].size(), kTrailPoints - 1);
+  EXPECT_NEAR(trail.second["points"].back()[0].get<double>(), (100 + kTrailPoints + 3) / 1000.0,
+              1e-9);
+  EXPECT_NEAR(trail.second["points"].front()[0].get<double>(), (100 + 5) / 1000.0, 1e-9);
 
   hub.StartRun(RunEventText({"next.plt", 0, "1x", "", ""}));
   auto next = hub.Join([] {});
   EXPECT_EQ(Events(TakeAll(hub, *next)).size(), 1u) << "a new run has no vessels yet";
 }
 
-TEST(VesselFollower, AnUnpacedRunsPageGetsTheLatestOfEachVesselBeforeTheEnd) {
+TEST(VesselFollower, AnUnpacedRunsPageGetsTheLatestOfEachVesselAndItsTrailBeforeTheEnd) {
   constexpr int kReports = 3000, kVessels = 3;
   EventHub hub(4096);
   std::mutex wakeMutex;
@@ -160,17 +175,22 @@ TEST(VesselFollower, AnUnpacedRunsPageGetsTheLatestOfEachVesselBeforeTheEnd) {
   page.join();
 
   const auto events = Events(texts);
-  std::map<int, int> last;  // of each vessel, its last report's second
+  std::map<int, std::vector<int>> seen;  // of each vessel, its reports' seconds, trails and all
   size_t reports = 0;
+  const auto second = [](const nlohmann::json& lat) {
+    return static_cast<int>(lat.get<double>() * 1000 + 0.5);
+  };
   for (const auto& [name, data] : events) {
-    if (name != "vessel") continue;
-    ++reports;
-    const int second = static_cast<int>(data["lat"].get<double>() * 1000 + 0.5);
-    EXPECT_GT(second, last[data["vessel"]]) << "never an older report after a newer one";
-    last[data["vessel"]] = second;
+    if (name == "trail") {
+      for (const auto& point : data["points"]) seen[data["vessel"]].push_back(second(point[0]));
+    } else if (name == "vessel") {
+      ++reports;
+      seen[data["vessel"]].push_back(second(data["lat"]));
+    }
   }
-  const std::map<int, int> latest{{1, kReports}, {2, kReports - 2}, {3, kReports - 1}};
-  EXPECT_EQ(last, latest);
+  std::map<int, std::vector<int>> every;
+  for (int s = 1; s <= kReports; ++s) every[1 + s % kVessels].push_back(s);
+  EXPECT_EQ(seen, every) << "each trail whole, in order, the latest report last";
   EXPECT_EQ(events.back().first, "end");
   EXPECT_LT(reports, size_t{kReports} / 4) << "a page behind is sent the latest only";
 }

@@ -5,7 +5,7 @@ import { clearPanel, showFile, showState } from "./panel.js";
 import { replay } from "./replay.js";
 import { setTiles } from "./tiles.js";
 import { addPoints, clearTrack } from "./track.js";
-import { addReport, setVessels } from "./vessels.js";
+import { addReport, addTrail, setVessels } from "./vessels.js";
 
 function onRun(data) {
   replay.run = data;
@@ -37,6 +37,11 @@ function onVessel(data) {
   if (addReport(data)) schedule();
 }
 
+function onTrail(data) {
+  if (!replay.run || !Array.isArray(data.points)) return;
+  addTrail(data.vessel, data.points);
+}
+
 function onEnd(data) {
   if (!replay.run) return;
   render();
@@ -44,4 +49,11 @@ function onEnd(data) {
   showState();
 }
 
-export const handlers = { run: onRun, track: onTrack, fix: onFix, vessel: onVessel, end: onEnd };
+export const handlers = {
+  run: onRun,
+  track: onTrack,
+  fix: onFix,
+  vessel: onVessel,
+  trail: onTrail,
+  end: onEnd,
+};

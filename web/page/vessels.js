@@ -58,16 +58,33 @@ function clearVessels() {
   vessels.clear();
 }
 
+function keepTrail(v) {
+  if (v.points.length > TRAIL_POINTS) v.points.splice(0, v.points.length - TRAIL_POINTS);
+}
+
 // A vessel's report, drawn at the next frame.
 export function addReport(report) {
   const v = vessels.get(report.vessel);
   if (!v || !Number.isFinite(report.lat) || !Number.isFinite(report.lon)) return false;
   v.report = report;
   v.points.push(L.latLng(report.lat, report.lon));
-  if (v.points.length > TRAIL_POINTS) v.points.splice(0, v.points.length - TRAIL_POINTS);
+  keepTrail(v);
   v.fresh = true;
   changed = true;
   return true;
+}
+
+// Places of a vessel's reports the page was not sent one by one (it joined late, or the run has
+// no pace), before its next report.
+export function addTrail(vessel, points) {
+  const v = vessels.get(vessel);
+  if (!v) return;
+  for (const p of points) {
+    if (Array.isArray(p) && Number.isFinite(p[0]) && Number.isFinite(p[1])) {
+      v.points.push(L.latLng(p[0], p[1]));
+    }
+  }
+  keepTrail(v);
 }
 
 // Own ship moved: the list is worked out again.
