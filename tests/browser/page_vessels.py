@@ -4,7 +4,8 @@ targets (`--ais FILE`): a crossing built here, own ship east at 10 kn and a targ
 that crosses ahead of it, and a second target further off, going away west.
 
 - both targets are drawn, each with its name and MMSI beside it, rotated by its course, with a
-  trail of its reports that lies on its track;
+  trail of its reports that lies on its track; a page opened mid-replay gets the trails so far
+  and ends with the same ones;
 - the list has the nearer one first; its range, bearing, CPA and TCPA are those worked out by
   hand here from the fix and the report the page was sent (to the places shown), and those of
   the crossing as it was built;
@@ -35,6 +36,12 @@ OWN_SECONDS = 180  # own ship's track: east from (0, 0)
 CROSSER_START = (1.2, -0.9)  # north from here, for longer than own ship's run
 FAR_START, FAR_KNOTS = (-2.0, 2.5), 6.0  # west from here
 CROSSER_MMSI, FAR_MMSI = 227000001, 227000002
+
+
+# The vessels' trails as drawn, each as its points.
+TRAILS = """return Object.values(window.trailcast.map._layers).filter((l) => l.options &&
+    l.options.className === 'vessel-trail').map((l) => l.getLatLngs().map((p) => [p.lat, p.lng]))
+    .sort((a, b) => a[0][1] - b[0][1])"""
 
 
 def check(condition, message):
@@ -116,7 +123,21 @@ def test_crossing(folder):
         browser.open(replay.url())
         browser.wait(lambda b: len(b.js("return window.trailcast.vessels()")) == 2,
                      "both vessels drawn")
+        first = browser.driver.current_window_handle
+        # A second page, once the crosser's trail has a few reports: it gets the trail so far.
+        browser.wait(lambda b: b.js("return window.trailcast.vessels()[0].trail") >= 5,
+                     "five reports of the crosser")
+        browser.driver.switch_to.new_window("window")
+        second = browser.driver.current_window_handle
+        browser.open(replay.url())
+        browser.wait(lambda b: len(b.js("return window.trailcast.vessels()")) == 2,
+                     "both vessels on the second page")
+        check(browser.js("return window.trailcast.vessels()[0].trail") >= 5,
+              "the second page did not get the crosser's trail so far")
         code = replay.wait(300)
+        browser.wait(lambda b: b.text("state") == "finished", "the second page to say finished")
+        late_trails = browser.js(TRAILS)
+        browser.driver.switch_to.window(first)
         check(code == 0, f"the program ended with {code}: {replay.stderr}")
         browser.wait(lambda b: b.text("state") == "finished", "the page to say finished")
 
@@ -132,9 +153,8 @@ def test_crossing(folder):
         check(abs(one["lon"] - crosser_lon) < 2e-6 and one["report"]["knots"] == KNOTS,
               f"the crosser is drawn at {one['lat']},{one['lon']} going {one['report']['knots']} kn")
         check(one["trail"] >= 10, f"the crosser's trail has {one['trail']} reports")
-        points = browser.js("""return window.trailcast.map._layers && Object.values(
-            window.trailcast.map._layers).filter((l) => l.options && l.options.className ===
-            'vessel-trail').map((l) => l.getLatLngs().map((p) => [p.lat, p.lng]))""")
+        points = browser.js(TRAILS)
+        check(points == late_trails, "the page opened mid-replay ends with other trails")
         crosser_trail = next((p for p in points if p and abs(p[0][1] - crosser_lon) < 1e-5), [])
         check(crosser_trail and all(abs(lon - crosser_lon) < 2e-6 for _, lon in crosser_trail)
               and all(a[0] < b[0] for a, b in zip(crosser_trail, crosser_trail[1:])),
