@@ -11,7 +11,11 @@ that crosses ahead of it, and a second target further off, going away west.
   the crossing as it was built;
 - the target is marked closing (its marker and its row) while the CPA limit lies above its CPA,
   not below it; the one going away is never marked, however large the limit; the limit is kept
-  in the browser's storage.
+  in the browser's storage;
+- against scripted events (page_server): a name that would be markup shown as text, a vessel
+  the run did not name passed over, a report without speed or course drawn unturned, the limit
+  read back after a reload (the default for a stored value that is no number), a new run
+  without vessels hiding the list.
 
 Usage: page_vessels.py SOURCE_DIR PROGRAM
 """
@@ -24,8 +28,10 @@ from datetime import datetime
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browser import Browser, console_errors  # noqa: E402
+from page_server import PageServer  # noqa: E402
 from replay import Replay  # noqa: E402
 
+PAGE = os.path.join(sys.argv[1], "web", "page")
 PROGRAM = sys.argv[2]
 failures = []
 
@@ -207,13 +213,67 @@ def test_crossing(folder):
         check(not errors, f"the page's console has errors: {errors}")
 
 
+def test_scripted():
+    run = {"file": "walk.plt", "total": 0, "pace": "10x", "tiles": "", "attribution": "",
+           "vessels": [{"vessel": 1, "mmsi": 211000001, "name": "<b>BOLD</b> & CO", "class": "B"},
+                       {"vessel": 2, "mmsi": 211000002, "name": "", "class": "A"}]}
+    fix = {"n": 1, "total": 0, "time": "2024-06-15T08:00:00Z", "lat": 47.1, "lon": 11.3,
+           "knots": 0.0, "kmh": 0.0, "course": 0.0, "alt": 0.0, "valid": True, "pace": "10x"}
+    with PageServer(PAGE) as server, Browser() as browser:
+        hub = server.hub
+        browser.open(server.url)
+        browser.wait(lambda b: b.text("state") == "waiting for a replay", "the page to wait")
+        check(browser.js("return document.getElementById('targets').hidden"),
+              "the list shows before a run with vessels")
+        hub.start(run)
+        hub.send_fix(fix)
+        hub.send("vessel", {"vessel": 1, "time": "2024-06-15T08:00:00Z", "lat": 47.11,
+                            "lon": 11.3, "knots": 0.0, "course": 123.0})
+        hub.send("vessel", {"vessel": 2, "time": None, "lat": 47.09, "lon": 11.3,
+                            "knots": None, "course": None})
+        hub.send("vessel", {"vessel": 3, "time": None, "lat": 47.0, "lon": 11.0,
+                            "knots": 1.0, "course": 1.0})
+        rows = browser.wait(lambda b: len(r := b.js("return window.trailcast.targetRows()")) == 2
+                            and r, "both named vessels listed")
+        drawn = {v["vessel"]: v for v in browser.js("return window.trailcast.vessels()")}
+        check(sorted(drawn) == [1, 2], f"the vessels drawn are {sorted(drawn)}")
+        check(drawn[1]["label"] == "<b>BOLD</b> & CO 211000001",
+              f"a name that would be markup is labelled {drawn[1]['label']!r}")
+        check(drawn[1]["rotation"] == "" and drawn[2]["rotation"] == "",
+              f"a vessel still or without a course is turned: {drawn}")
+        check(drawn[2]["label"] == "MMSI 211000002 211000002",
+              f"a vessel without a name is labelled {drawn[2]['label']!r}")
+        check([r["cells"] for r in rows] == [["<b>BOLD</b> & CO", "0.60", "0\u00b0", "0.60", "0.0"],
+                                            ["MMSI 211000002", "0.60", "180\u00b0", "0.60", "0.0"]],
+              f"the rows of two vessels lying still: {rows}")
+
+        set_limit(browser, 1.5)
+        browser.driver.refresh()
+        browser.wait(lambda b: b.js("return document.getElementById('cpa-limit').value") == "1.5",
+                     "the limit read back after a reload")
+        browser.js("localStorage.setItem('trailcast.cpaLimitNm', 'abc')")
+        browser.driver.refresh()
+        browser.wait(lambda b: b.js("return window.trailcast && window.trailcast.cpaLimit") == 0.5,
+                     "the default for a stored limit that is no number")
+
+        hub.start({k: v for k, v in run.items() if k != "vessels"})
+        browser.wait(lambda b: b.js("return document.getElementById('targets').hidden"),
+                     "a new run without vessels to hide the list")
+        check(browser.js("return window.trailcast.vessels().length") == 0,
+              "a new run without vessels still draws the old ones")
+        browser.read_logs()
+        errors = console_errors(browser.console)
+        check(not errors, f"the page's console has errors: {errors}")
+
+
 def main():
     with tempfile.TemporaryDirectory(prefix="trailcast-vessels-") as folder:
-        try:
-            test_crossing(folder)
-        except Exception:
-            traceback.print_exc()
-            failures.append("test_crossing raised")
+        for test in (lambda: test_crossing(folder), test_scripted):
+            try:
+                test()
+            except Exception:
+                traceback.print_exc()
+                failures.append("a test raised")
     if failures:
         print(f"{len(failures)} failure(s)")
         return 1
