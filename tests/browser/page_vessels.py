@@ -243,9 +243,9 @@ def test_scripted():
               f"a vessel still or without a course is turned: {drawn}")
         check(drawn[2]["label"] == "MMSI 211000002 211000002",
               f"a vessel without a name is labelled {drawn[2]['label']!r}")
-        check([r["cells"] for r in rows] == [["<b>BOLD</b> & CO", "0.60", "0\u00b0", "0.60", "0.0"],
-                                            ["MMSI 211000002", "0.60", "180\u00b0", "0.60", "0.0"]],
-              f"the rows of two vessels lying still: {rows}")
+        still = [["<b>BOLD</b> & CO", "0.60", "0\u00b0", "0.60", "0.0"],
+                 ["MMSI 211000002", "0.60", "180\u00b0", "0.60", "0.0"]]
+        check([r["cells"] for r in rows] == still, f"the rows of two vessels lying still: {rows}")
 
         set_limit(browser, 1.5)
         browser.driver.refresh()
