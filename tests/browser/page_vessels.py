@@ -68,7 +68,8 @@ def write_track(path, name, start, velocity, seconds, step):
                   "Time stamps as date and time texts\n"
                   "latitude,longitude,flag,altitude,day number,date DDMMYY,time HHMMSS\n")
         for t in range(0, seconds + 1, step):
-            lat, lon = position(start[0] + velocity[0] * t / 3600, start[1] + velocity[1] * t / 3600)
+            lat, lon = position(start[0] + velocity[0] * t / 3600,
+                                start[1] + velocity[1] * t / 3600)
             out.write(f"{lat:.7f},{lon:.7f},0,0,0,150624,{10 + t // 3600:02d}"
                       f"{t // 60 % 60:02d}{t % 60:02d}\n")
 
@@ -157,7 +158,8 @@ def test_crossing(folder):
         check(two["rotation"] == "rotate(270deg)", f"the far one is turned {two['rotation']!r}")
         crosser_lon = position(*CROSSER_START)[1]
         check(abs(one["lon"] - crosser_lon) < 2e-6 and one["report"]["knots"] == KNOTS,
-              f"the crosser is drawn at {one['lat']},{one['lon']} going {one['report']['knots']} kn")
+              f"the crosser is drawn at {one['lat']},{one['lon']} going "
+              f"{one['report']['knots']} kn")
         check(one["trail"] >= 10, f"the crosser's trail has {one['trail']} reports")
         points = browser.js(TRAILS)
         check(points == late_trails, "the page opened mid-replay ends with other trails")

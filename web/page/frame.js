@@ -1,5 +1,5 @@
-// Drawing: the line, then the position and the panel, then the other vessels, once a frame however many events came
-// (a replay without pace sends them as fast as the page takes them).
+// Drawing: the line, then the position and the panel, then the other vessels, once a frame
+// however many events came (a replay without pace sends them as fast as the page takes them).
 import { showFix, showState } from "./panel.js";
 import { replay } from "./replay.js";
 import { drawLine, moveMarker } from "./track.js";
