@@ -125,13 +125,14 @@ std::string EventHub::VesselsFor(EventClient& client) {
   client.vesselReportsSent.resize(vessels_.size());
   std::string texts;
   std::vector<MicroDegrees> missed;
+  const size_t share = std::max<size_t>(1, kTrailCatchUp / std::max<size_t>(1, vessels_.size()));
   for (size_t i = 0; i < vessels_.size(); ++i) {
     const VesselHeld& held = vessels_[i];
     uint64_t& sent = client.vesselReportsSent[i];
     if (held.reports == sent) continue;
-    // The places before the latest the page was not sent, as many as are kept.
-    const size_t count =
-        static_cast<size_t>(std::min<uint64_t>(held.reports - sent - 1, held.trail.size() - 1));
+    // The places before the latest the page was not sent, the newest of those kept.
+    const size_t count = static_cast<size_t>(std::min<uint64_t>(
+        {held.reports - sent - 1, held.trail.size() - 1, static_cast<uint64_t>(share)}));
     if (count > 0) {
       missed.assign(held.trail.end() - 1 - static_cast<ptrdiff_t>(count), held.trail.end() - 1);
       texts += TrailEventText(static_cast<int>(i) + 1, missed.data(), missed.size());

@@ -40,6 +40,9 @@ inline constexpr std::chrono::milliseconds kDrainAfterStop{250};
 inline constexpr size_t kPointsPerEvent = 256;
 // The places of each other vessel's last reports that are kept for its trail (as the page keeps).
 inline constexpr size_t kTrailPoints = 2000;
+// The most places of the vessels' trails a page is sent at once (a late page, a live one behind),
+// shared among the vessels, the newest of each: some 200 kB, well within a page's backlog.
+inline constexpr size_t kTrailCatchUp = 8192;
 
 struct EventClient {
   struct Item {

@@ -140,6 +140,40 @@ TEST(VesselFollower, APacedRunsPageGetsEveryReportALatePageTheLatestOfEachAfterI
   EXPECT_EQ(Events(TakeAll(hub, *next)).size(), 1u) << "a new run has no vessels yet";
 }
 
+TEST(VesselFollower, ALatePageOfManyVesselsGetsTheirNewestPlacesWithinItsBacklog) {
+  constexpr int kVessels = 100;
+  EventHub hub;
+  hub.StartRun(RunEventText({"walk.plt", 0, "1x", "", ""}));
+  Reporter reporter(hub);
+  for (int second = 1; second <= int(kTrailPoints); ++second) {
+    for (int vessel = 1; vessel <= kVessels; ++vessel) reporter.Report(vessel, second);
+  }
+  auto late = hub.Join([] {});
+  reporter.Report(1, int(kTrailPoints) + 1);  // not the one that drops it
+  std::vector<std::string> texts;
+  std::string text;
+  NextEvent next;
+  while ((next = hub.Take(*late, text)) == NextEvent::Text) texts.push_back(text);
+  EXPECT_EQ(next, NextEvent::Idle) << "the late page was dropped";
+  std::map<int, std::vector<int>> trails;
+  int reports = 0;
+  for (const auto& [name, data] : Events(texts)) {
+    if (name == "vessel") ++reports;
+    if (name != "trail") continue;
+    for (const auto& point : data["points"]) {
+      trails[data["vessel"]].push_back(static_cast<int>(point[0].get<double>() * 1000 + 0.5));
+    }
+  }
+  EXPECT_EQ(reports, kVessels + 1);
+  ASSERT_EQ(trails.size(), size_t{kVessels});
+  const int share = int(kTrailCatchUp) / kVessels;
+  std::vector<int> newest;
+  for (int second = int(kTrailPoints) - share; second < int(kTrailPoints); ++second)
+    newest.push_back(second);
+  EXPECT_EQ(trails[1], newest) << "the newest places before the latest report";
+  EXPECT_EQ(trails[kVessels], newest);
+}
+
 TEST(VesselFollower, AnUnpacedRunsPageGetsTheLatestOfEachVesselAndItsTrailBeforeTheEnd) {
   constexpr int kReports = 3000, kVessels = 3;
   EventHub hub(4096);
