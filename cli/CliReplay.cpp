@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <future>
 #include <optional>
+#include <vector>
 
 #include "assembly/AssembledRun.h"
 #include "assembly/PassPoints.h"
@@ -153,8 +154,15 @@ const char* ReplayToOutputs(const CliOptions& options, RunChoice choice, LocalCl
     counting = std::async(std::launch::async, [counted = RunChoice(choice), &clock] {
                  return PassTotal(counted, clock);
                }).share();
+    std::vector<PageVessel> vessels;
+    for (size_t i = 0; i < options.traffic.targets.size(); ++i) {
+      const TargetChoice& target = options.traffic.targets[i];
+      vessels.push_back({static_cast<int>(i) + 1, target.mmsi, target.name,
+                         target.aisClass == AisClass::B ? 'B' : 'A'});
+    }
     page->Follow(
-        choice, options.trackFile, [counting] { return counting.get(); }, PaceWords(options));
+        choice, options.trackFile, [counting] { return counting.get(); }, PaceWords(options),
+        std::move(vessels));
   }
   if (WantsProgress(options)) choice.outputs.push_back(&late);
   // The other vessels: each file read to its first timed point before anything is sent.

@@ -27,6 +27,7 @@ void EventHub::StartRun(std::function<std::string()> makeRunEvent, bool live) {
   lastFixOf_ = fixes_;
   hasFix_ = false;
   endEvent_.clear();
+  vessels_.clear();
   runEvent_.clear();
   makeRunEvent_ = std::move(makeRunEvent);
   hasRun_ = true;
@@ -98,12 +99,56 @@ const std::string& EventHub::LatestFix() {
   return lastFix_;
 }
 
+void EventHub::Vessel(int vessel, MicroDegrees at, std::string vesselEvent) {
+  if (vessel < 1) return;
+  std::lock_guard lock(mutex_);
+  const size_t index = static_cast<size_t>(vessel) - 1;
+  if (index >= vessels_.size()) vessels_.resize(index + 1);
+  VesselHeld& held = vessels_[index];
+  held.at = ++vesselReports_;
+  ++held.reports;
+  held.trail.push_back(at);
+  if (held.trail.size() > kTrailPoints) held.trail.pop_front();
+  held.text = std::move(vesselEvent);
+  if (live_) {
+    WakeLive(true);
+  } else {
+    Broadcast(held.text);
+  }
+}
+
+std::string EventHub::VesselsFor(EventClient& client) {
+  if (client.vesselsRun != run_) {
+    client.vesselsRun = run_;
+    client.vesselReportsSent.clear();
+  }
+  client.vesselReportsSent.resize(vessels_.size());
+  std::string texts;
+  std::vector<MicroDegrees> missed;
+  const size_t share = std::max<size_t>(1, kTrailCatchUp / std::max<size_t>(1, vessels_.size()));
+  for (size_t i = 0; i < vessels_.size(); ++i) {
+    const VesselHeld& held = vessels_[i];
+    uint64_t& sent = client.vesselReportsSent[i];
+    if (held.reports == sent) continue;
+    // The places before the latest the page was not sent, the newest of those kept.
+    const size_t count = static_cast<size_t>(std::min<uint64_t>(
+        {held.reports - sent - 1, held.trail.size() - 1, static_cast<uint64_t>(share)}));
+    if (count > 0) {
+      missed.assign(held.trail.end() - 1 - static_cast<ptrdiff_t>(count), held.trail.end() - 1);
+      texts += TrailEventText(static_cast<int>(i) + 1, missed.data(), missed.size());
+    }
+    texts += held.text;
+    sent = held.reports;
+  }
+  return texts;
+}
+
 void EventHub::WakeLive(bool newFix) {
   bool fixDue = false, fixLooked = false;
   for (const auto& client : clients_) {
     if (!client->waiting || client->queue.empty() || !client->queue.front().live) continue;
     bool wake = points_.size() - client->cursor >= kPointsPerEvent;
-    if (!wake && newFix && client->fixSent != fixes_) {
+    if (!wake && newFix && (client->fixSent != fixes_ || client->vesselsSent != vesselReports_)) {
       if (!fixLooked) {
         fixLooked = true;
         const auto now = std::chrono::steady_clock::now();
@@ -156,7 +201,9 @@ std::shared_ptr<EventClient> EventHub::Join(std::function<void()> wake) {
       if (broadcast_ > 0) client->queue.push_back({{}, true, false, broadcast_, run_});
       fixText = &LatestFix();
     }
-    for (const std::string* text : {fixText, static_cast<const std::string*>(&endEvent_)}) {
+    const std::string vessels = live_ ? std::string() : VesselsFor(*client);
+    for (const std::string* text :
+         {fixText, &vessels, static_cast<const std::string*>(&endEvent_)}) {
       if (text->empty()) continue;
       client->queue.push_back({*text});
       client->bytes += text->size();
@@ -207,6 +254,16 @@ NextEvent EventHub::Take(EventClient& client, std::string& text) {
         client.fixSent = fixes_;
         client.fixSentAt = now;
         break;
+      }
+    }
+    if (item.live && client.vesselsSent != vesselReports_) {
+      // The vessels' latest reports, as the fix: once caught up, or now and then.
+      const auto now = std::chrono::steady_clock::now();
+      if (client.cursor == points_.size() || now - client.vesselsSentAt >= kLiveFixGap) {
+        text = VesselsFor(client);
+        client.vesselsSent = vesselReports_;
+        client.vesselsSentAt = now;
+        if (!text.empty()) break;
       }
     }
     if (item.live && client.cursor == points_.size()) {

@@ -9,6 +9,10 @@
 // batches as it reads, and the fix that is latest at that moment once it has caught up with the
 // line or a frame's time after the last it was sent. So the run never waits
 // for its pages, and a page behind is only later to show the marker, never dropped for it.
+// Other vessels' reports are sent as the fixes are: a paced run's every one; live, the latest of
+// each vessel whose report is newer than the page was sent, with the fix, after the places of
+// its reports the page missed (a trail event). The hub keeps each vessel's latest report and the
+// places of its last kTrailPoints reports (a late page gets those), so its memory stays bounded.
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -35,6 +39,11 @@ inline constexpr std::chrono::milliseconds kStopLook{50};
 inline constexpr std::chrono::milliseconds kDrainAfterStop{250};
 // The most points in one track event.
 inline constexpr size_t kPointsPerEvent = 256;
+// The places of each other vessel's last reports that are kept for its trail (as the page keeps).
+inline constexpr size_t kTrailPoints = 2000;
+// The most places of the vessels' trails a page is sent at once (a late page, a live one behind),
+// shared among the vessels, the newest of each: some 200 kB, well within a page's backlog.
+inline constexpr size_t kTrailCatchUp = 8192;
 
 struct EventClient {
   struct Item {
@@ -50,7 +59,12 @@ struct EventClient {
   bool inFlight = false;
   bool waiting = false;  // told there was nothing: `wake` once there is
   bool dropped = false;
-  uint64_t fixSent = 0;  // of a live run, the fix last sent (EventHub's count of fixes)
+  uint64_t fixSent = 0;      // of a live run, the fix last sent (EventHub's count of fixes)
+  uint64_t vesselsSent = 0;  // of a live run, the vessels' reports sent up to (EventHub's count)
+  std::chrono::steady_clock::time_point vesselsSentAt{};
+  // Of each vessel, its reports sent, of run `vesselsRun`: the trail goes on from there.
+  std::vector<uint64_t> vesselReportsSent;
+  uint64_t vesselsRun = 0;
   std::chrono::steady_clock::time_point fixSentAt{};
   std::function<void()> wake;
 };
@@ -99,6 +113,8 @@ class EventHub {
   void Fix(std::string fixEvent);
   // The same, its text made only when a page is there to take it (or joins later).
   void Fix(std::function<std::string()> makeFixEvent);
+  // Another vessel's report (vessel 1 and on): its place, and its event's text.
+  void Vessel(int vessel, MicroDegrees at, std::string vesselEvent);
   void End(std::string endEvent);
 
   // The server's side. `wake` is called (under the hub's lock: it must only hand the work on)
@@ -126,6 +142,9 @@ class EventHub {
   // The latest fix's text, made now if it was not yet; "" before the run's first.
   const std::string& LatestFix();
   void WakeLive(bool newFix);
+  // The vessels' reports newer than the client was sent, each after the trail it missed, as one
+  // text of their events; "" if none.
+  std::string VesselsFor(EventClient& client);
   void Broadcast(const std::string& text);
   void FlushPoints();
   void Push(EventClient& client, EventClient::Item item);
@@ -149,6 +168,16 @@ class EventHub {
   bool hasFix_ = false;                       // of this run
   bool live_ = false;
   std::chrono::steady_clock::time_point lastLiveWake_{};
+  // Of each vessel (index: its number - 1) this run: its latest report's text ("": none), the
+  // count of all vessels' reports when it came, its own reports and their last places.
+  struct VesselHeld {
+    std::string text;
+    uint64_t at = 0;
+    uint64_t reports = 0;
+    std::deque<MicroDegrees> trail;
+  };
+  std::vector<VesselHeld> vessels_;
+  uint64_t vesselReports_ = 0;
   std::deque<MicroDegrees> points_;
   size_t broadcast_ = 0;  // the points every client was sent or will be
 };

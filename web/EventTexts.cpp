@@ -34,6 +34,17 @@ void AppendMicroDegrees(std::string& out, int32_t value) {
   out += text;
 }
 
+void AppendPoints(std::string& json, const MicroDegrees* points, size_t count) {
+  for (size_t i = 0; i < count; ++i) {
+    if (i > 0) json += ',';
+    json += '[';
+    AppendMicroDegrees(json, points[i].lat);
+    json += ',';
+    AppendMicroDegrees(json, points[i].lon);
+    json += ']';
+  }
+}
+
 Json SkyOf(const PageFix& fix) {
   Json sats = Json::array();
   for (const SkySatellite& s : *fix.satellites) {
@@ -61,11 +72,22 @@ std::string EventText(std::string_view name, std::string_view json) {
 }
 
 std::string RunEventText(const RunInfo& run) {
-  return EventText("run", Dumped({{"file", run.file},
-                                  {"total", run.total},
-                                  {"pace", run.pace},
-                                  {"tiles", run.tiles},
-                                  {"attribution", run.attribution}}));
+  Json json = {{"file", run.file},
+               {"total", run.total},
+               {"pace", run.pace},
+               {"tiles", run.tiles},
+               {"attribution", run.attribution}};
+  if (!run.vessels.empty()) {
+    Json vessels = Json::array();
+    for (const PageVessel& v : run.vessels) {
+      vessels.push_back({{"vessel", v.vessel},
+                         {"mmsi", v.mmsi},
+                         {"name", v.name},
+                         {"class", std::string(1, v.aisClass)}});
+    }
+    json["vessels"] = std::move(vessels);
+  }
+  return EventText("run", Dumped(json));
 }
 
 MicroDegrees ToMicroDegrees(double latitude, double longitude) {
@@ -87,16 +109,17 @@ MicroDegrees ToMicroDegrees(double latitude, double longitude) {
 std::string TrackEventText(const MicroDegrees* points, size_t count) {
   std::string json = "{\"points\":[";
   json.reserve(12 + count * 26);
-  for (size_t i = 0; i < count; ++i) {
-    if (i > 0) json += ',';
-    json += '[';
-    AppendMicroDegrees(json, points[i].lat);
-    json += ',';
-    AppendMicroDegrees(json, points[i].lon);
-    json += ']';
-  }
+  AppendPoints(json, points, count);
   json += "]}";
   return EventText("track", json);
+}
+
+std::string TrailEventText(int vessel, const MicroDegrees* points, size_t count) {
+  std::string json = "{\"vessel\":" + std::to_string(vessel) + ",\"points\":[";
+  json.reserve(json.size() + 2 + count * 26);
+  AppendPoints(json, points, count);
+  json += "]}";
+  return EventText("trail", json);
 }
 
 std::string FixEventText(int64_t n, int64_t total, std::string_view pace, const PageFix& fix,
@@ -115,6 +138,15 @@ std::string FixEventText(int64_t n, int64_t total, std::string_view pace, const 
                {"sentences", sentences}};
   if (fix.satellites) json["sky"] = SkyOf(fix);
   return EventText("fix", Dumped(json));
+}
+
+std::string VesselEventText(int vessel, const PageFix& report) {
+  return EventText("vessel", Dumped({{"vessel", vessel},
+                                     {"time", report.time ? Json(*report.time) : Json(nullptr)},
+                                     {"lat", Number(report.latitude, 6)},
+                                     {"lon", Number(report.longitude, 6)},
+                                     {"knots", Number(report.knots, 1)},
+                                     {"course", Number(report.course, 1)}}));
 }
 
 std::string EndEventText(bool finished) {

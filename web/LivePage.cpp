@@ -6,10 +6,11 @@
 #include "web/EventTexts.h"
 #include "web/PageServer.h"
 #include "web/RunFollower.h"
+#include "web/VesselFollower.h"
 
 struct LivePage::Impl {
   explicit Impl(const LivePageOptions& o)
-      : options(o), follower(hub), server(o.address, o.port, hub) {
+      : options(o), follower(hub), vessels(hub), server(o.address, o.port, hub) {
     hub.StopWaitingWhen(o.stopRequested);
   }
   ~Impl() { hub.Close(); }
@@ -17,6 +18,7 @@ struct LivePage::Impl {
   LivePageOptions options;
   EventHub hub;
   RunFollower follower;
+  VesselFollower vessels;
   PageServer server;  // last: it goes first, while the hub is still there
 };
 
@@ -37,16 +39,21 @@ void LivePage::Follow(RunChoice& choice, const std::string& file, int64_t total,
 }
 
 void LivePage::Follow(RunChoice& choice, const std::string& file, std::function<int64_t()> total,
-                      const std::string& pace) {
+                      const std::string& pace, std::vector<PageVessel> vessels) {
   RunFollower& follower = impl_->follower;
-  bool added = false;
-  for (EpochOutput* output : choice.outputs) added = added || output == &follower;
-  if (!added) choice.outputs.push_back(&follower);
+  const auto add = [&choice](EpochOutput& output) {
+    for (const EpochOutput* added : choice.outputs)
+      if (added == &output) return;
+    choice.outputs.push_back(&output);
+  };
+  add(follower);
+  if (!vessels.empty()) add(impl_->vessels);
   RunInfo run;
   run.file = std::filesystem::path(file).filename().string();
   run.pace = pace;
   run.tiles = impl_->options.tiles;
   run.attribution = impl_->options.tiles.empty() ? "" : impl_->options.attribution;
+  run.vessels = std::move(vessels);
   follower.Start(std::move(total), choice.receiver, choice.pace == PaceKind::None, std::move(run));
 }
 

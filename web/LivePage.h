@@ -10,9 +10,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "assembly/RunChoice.h"
 #include "run/ReplayEngine.h"
+#include "web/EventTexts.h"
 
 // The tiles of OpenStreetMap and the words their use asks for.
 inline constexpr const char* kOsmTiles = "https://tile.openstreetmap.org/{z}/{x}/{y}.png";
@@ -49,9 +51,10 @@ class LivePage {
   void Follow(RunChoice& choice, const std::string& file, int64_t total, const std::string& pace);
   // The same, with the points counted meanwhile: `total` is asked once, when a page first needs
   // it or at the run's end, from either the run's thread or the server's; it may wait for the
-  // count.
+  // count. `vessels`: the run's other vessels, named in its run event, their reports followed;
+  // none: the pages are told exactly what they were before there were any.
   void Follow(RunChoice& choice, const std::string& file, std::function<int64_t()> total,
-              const std::string& pace);
+              const std::string& pace, std::vector<PageVessel> vessels = {});
   // The run ended: pages show "finished" or "cancelled" (a run never begun: nothing). A
   // superseded run is passed over: the newer run that took over tells its own end.
   void Ended(RunEnd end);

@@ -66,6 +66,11 @@ class Hub:
             self.fix = fix
             self._send(event_text("fix", fix))
 
+    def send(self, name, data):
+        """An event of its own (another vessel's report), not kept for a page that joins."""
+        with self.lock:
+            self._send(event_text(name, data))
+
     def finish(self, result="finished"):
         with self.lock:
             self.end = {"result": result}

@@ -63,7 +63,8 @@ class OwnShip {
 Traffic TrafficOf(std::vector<SourcePoint> points, AisTime time) {
   TrafficChoice choice;
   choice.time = time;
-  choice.targets.push_back({"north.csv", 0, 200000001, "NORTH", false, AisClass::A, 90, std::nullopt});
+  choice.targets.push_back(
+      {"north.csv", 0, 200000001, "NORTH", false, AisClass::A, 90, std::nullopt});
   Traffic traffic(
       choice, [points](const TargetChoice&) { return std::make_unique<PointsFake>(points); },
       nullptr);

@@ -5,6 +5,7 @@ import { clearPanel, showFile, showState } from "./panel.js";
 import { replay } from "./replay.js";
 import { setTiles } from "./tiles.js";
 import { addPoints, clearTrack } from "./track.js";
+import { addReport, addTrail, setVessels } from "./vessels.js";
 
 function onRun(data) {
   replay.run = data;
@@ -12,6 +13,7 @@ function onRun(data) {
   unschedule();
   replay.lastFix = replay.newFix = null;
   clearTrack();
+  setVessels(data.vessels);
   showFile(data.file);
   setTiles(typeof data.tiles === "string" ? data.tiles : "", data.attribution);
   clearPanel();
@@ -30,6 +32,16 @@ function onFix(data) {
   schedule();
 }
 
+function onVessel(data) {
+  if (!replay.run) return;
+  if (addReport(data)) schedule();
+}
+
+function onTrail(data) {
+  if (!replay.run || !Array.isArray(data.points)) return;
+  addTrail(data.vessel, data.points);
+}
+
 function onEnd(data) {
   if (!replay.run) return;
   render();
@@ -37,4 +49,11 @@ function onEnd(data) {
   showState();
 }
 
-export const handlers = { run: onRun, track: onTrack, fix: onFix, end: onEnd };
+export const handlers = {
+  run: onRun,
+  track: onTrack,
+  fix: onFix,
+  vessel: onVessel,
+  trail: onTrail,
+  end: onEnd,
+};

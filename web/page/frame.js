@@ -1,8 +1,9 @@
-// Drawing: the line, then the position and the panel, once a frame however many events came
-// (a replay without pace sends them as fast as the page takes them).
+// Drawing: the line, then the position and the panel, then the other vessels, once a frame
+// however many events came (a replay without pace sends them as fast as the page takes them).
 import { showFix, showState } from "./panel.js";
 import { replay } from "./replay.js";
 import { drawLine, moveMarker } from "./track.js";
+import { drawVessels, ownShipMoved } from "./vessels.js";
 
 // What arrives between two frames is drawn once, at the next frame; a page in the background,
 // where frames stop, still draws this often (the browser may make it rarer).
@@ -34,5 +35,7 @@ export function render() {
     moveMarker(replay.lastFix);
     showFix(replay.lastFix);
     showState();
+    ownShipMoved();
   }
+  drawVessels(replay.lastFix);
 }

@@ -8,12 +8,15 @@ import { showState } from "./panel.js";
 import { replay } from "./replay.js";
 import { connect } from "./stream.js";
 import { line, markerAt } from "./track.js";
+import { cpaLimit, setUpVessels, targetRows, vesselsShown } from "./vessels.js";
 
+setUpVessels(() => replay.lastFix);
 connect(handlers, () => replay.ended !== null);
 
 showState();
 
-// What the tests read: the position drawn, the line's points, the view.
+// What the tests read: the position drawn, the line's points, the view, the other vessels drawn
+// and the rows of their list.
 window.trailcast = {
   map,
   get marker() {
@@ -29,5 +32,13 @@ window.trailcast = {
   },
   get offline() {
     return isOffline();
+  },
+  get own() {
+    return replay.lastFix;
+  },
+  vessels: vesselsShown,
+  targetRows,
+  get cpaLimit() {
+    return cpaLimit();
   },
 };
