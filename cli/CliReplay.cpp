@@ -146,25 +146,6 @@ const char* ReplayToOutputs(const CliOptions& options, RunChoice choice, LocalCl
   SleepingPump sleeping;
   CliRunHost cli(keyboard ? static_cast<MessagePump&>(*keyboard) : sleeping, clock);
   if (steering) cli.control.keys = &*steering;
-  LateOutput late;
-  // The page's count of the points goes on beside the run, on a copy of its choice: a page
-  // asks for it only when it needs it.
-  std::shared_future<int64_t> counting;
-  if (page) {
-    counting = std::async(std::launch::async, [counted = RunChoice(choice), &clock] {
-                 return PassTotal(counted, clock);
-               }).share();
-    std::vector<PageVessel> vessels;
-    for (size_t i = 0; i < options.traffic.targets.size(); ++i) {
-      const TargetChoice& target = options.traffic.targets[i];
-      vessels.push_back({static_cast<int>(i) + 1, target.mmsi, target.name,
-                         target.aisClass == AisClass::B ? 'B' : 'A'});
-    }
-    page->Follow(
-        choice, options.trackFile, [counting] { return counting.get(); }, PaceWords(options),
-        std::move(vessels));
-  }
-  if (WantsProgress(options)) choice.outputs.push_back(&late);
   // The other vessels: each file read to its first timed point before anything is sent.
   std::optional<Traffic> traffic;
   if (!options.traffic.targets.empty() || options.traffic.ownMmsi) {
@@ -180,6 +161,27 @@ const char* ReplayToOutputs(const CliOptions& options, RunChoice choice, LocalCl
     }
     choice.traffic = &*traffic;
   }
+  LateOutput late;
+  // The page's count of the points goes on beside the run, on a copy of its choice: a page
+  // asks for it only when it needs it.
+  std::shared_future<int64_t> counting;
+  if (page) {
+    counting = std::async(std::launch::async, [counted = RunChoice(choice), &clock] {
+                 return PassTotal(counted, clock);
+               }).share();
+    std::vector<PageVessel> vessels;
+    if (traffic) {
+      const std::vector<TargetChoice> targets = traffic->Targets();
+      for (size_t i = 0; i < targets.size(); ++i) {
+        vessels.push_back({static_cast<int>(i) + 1, targets[i].mmsi, targets[i].name,
+                           targets[i].aisClass == AisClass::B ? 'B' : 'A'});
+      }
+    }
+    page->Follow(
+        choice, options.trackFile, [counting] { return counting.get(); }, PaceWords(options),
+        std::move(vessels));
+  }
+  if (WantsProgress(options)) choice.outputs.push_back(&late);
   PageEnd pageEnd(page);
   AssembledRun run(choice, cli.host);
 

@@ -70,10 +70,10 @@ std::vector<std::string> Traffic::Check() {
   return notices;
 }
 
-std::vector<std::string> Traffic::Names() const {
-  std::vector<std::string> names;
-  for (const Vessel& vessel : vessels_) names.push_back(vessel.choice.name);
-  return names;
+std::vector<TargetChoice> Traffic::Targets() const {
+  std::vector<TargetChoice> targets;
+  for (const Vessel& vessel : vessels_) targets.push_back(vessel.choice);
+  return targets;
 }
 
 void Traffic::StartOver(DayNumberTime moment) {

@@ -37,8 +37,8 @@ class Traffic : public EpochTraffic {
   // notice a vessel.
   std::vector<std::string> Check();
 
-  // The vessels' names as they go out, in their order.
-  std::vector<std::string> Names() const;
+  // The vessels as they go out (each with its name as sent), in their order: vessel 1 first.
+  std::vector<TargetChoice> Targets() const;
 
   void After(const Epoch& own, EpochOutput& output) override;
   void Jumped() override { jumped_ = true; }

@@ -62,9 +62,10 @@ uint16_t BrowserPage::Port() const { return page_ ? page_->Port() : 0; }
 
 std::string BrowserPage::Url() const { return page_ ? page_->Url() : std::string(); }
 
-bool BrowserPage::Follow(RunChoice& choice, const std::string& file, const std::string& pace) {
+bool BrowserPage::Follow(RunChoice& choice, const std::string& file, const std::string& pace,
+                         std::vector<PageVessel> vessels) {
   if (!open_) return false;
-  page_->Follow(choice, file, 0, pace);
+  page_->Follow(choice, file, 0, pace, std::move(vessels));
   ++following_;
   return true;
 }

@@ -38,7 +38,9 @@ class BrowserPage {
   std::string Url() const;
 
   // Before a replay: the page follows it when it is open (answers whether it does).
-  bool Follow(RunChoice& choice, const std::string& file, const std::string& pace);
+  // `vessels`: the run's other vessels, as the page names them.
+  bool Follow(RunChoice& choice, const std::string& file, const std::string& pace,
+              std::vector<PageVessel> vessels = {});
   // After a replay that Follow answered true for.
   void Ended(RunEnd end);
 

@@ -134,8 +134,15 @@ void TForm1::bStartClick(TObject*) {
       [this, ownRun] { return context_.runGeneration == ownRun && StopRequested; });
   context_.choice.traffic = traffic.get();
   const std::string file = cFname->Text();
-  const bool followed =
-      browser_.Follow(context_.choice, file.substr(file.find_last_of("\\/:") + 1), PaceText());
+  std::vector<PageVessel> vessels;
+  if (traffic) {
+    const std::vector<TargetChoice> targets = traffic->Targets();
+    for (size_t i = 0; i < targets.size(); ++i) {
+      vessels.push_back({static_cast<int>(i) + 1, targets[i].mmsi, targets[i].name, 'A'});
+    }
+  }
+  const bool followed = browser_.Follow(context_.choice, file.substr(file.find_last_of("\\/:") + 1),
+                                        PaceText(), std::move(vessels));
   if (!followed) {
     ReplayTrack(context_);
     return;

@@ -33,9 +33,9 @@ std::string LivePage::Url() const {
 }
 
 void LivePage::Follow(RunChoice& choice, const std::string& file, int64_t total,
-                      const std::string& pace) {
+                      const std::string& pace, std::vector<PageVessel> vessels) {
   Follow(
-      choice, file, [total] { return total; }, pace);
+      choice, file, [total] { return total; }, pace, std::move(vessels));
 }
 
 void LivePage::Follow(RunChoice& choice, const std::string& file, std::function<int64_t()> total,

@@ -48,7 +48,8 @@ class LivePage {
   // refused before it begins leaves them as they were.
   // `total`: the track's points, 0 if not known; `pace`: the pace as the panel shows it.
   // The choice's run must end (and Ended be called) before the LivePage goes.
-  void Follow(RunChoice& choice, const std::string& file, int64_t total, const std::string& pace);
+  void Follow(RunChoice& choice, const std::string& file, int64_t total, const std::string& pace,
+              std::vector<PageVessel> vessels = {});
   // The same, with the points counted meanwhile: `total` is asked once, when a page first needs
   // it or at the run's end, from either the run's thread or the server's; it may wait for the
   // count. `vessels`: the run's other vessels, named in its run event, their reports followed;
