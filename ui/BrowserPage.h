@@ -5,9 +5,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "assembly/RunChoice.h"
 #include "run/ReplayEngine.h"
+#include "web/EventTexts.h"
 
 class LivePage;
 
