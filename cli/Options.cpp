@@ -417,6 +417,10 @@ void Declare(CLI::App& app, CliOptions& options, std::vector<std::string>& files
   add.Feed("--serial", "DEVICE[:BAUD]", "a serial line, 8N1, 4800 baud unless given",
            options.serial);
   add.Flag("--pty", options.pty, "a new pseudo-terminal; its path goes to standard error");
+  add.Text("--gpsd", "[ADDRESS:]PORT",
+           "serve gpsd's JSON protocol (address 127.0.0.1 unless given;\n"
+           "port 0: any): TPV, SKY, the sentences",
+           options.gpsd);
   add.Flag("--stdout", options.toStdout, "standard output as well as the outputs named");
 
   add.Group(
