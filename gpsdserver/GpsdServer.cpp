@@ -60,7 +60,42 @@ std::string EndpointText(const tcp::endpoint& endpoint) {
 }  // namespace
 
 // What the run hands over: the reports of a fix, or sentences.
-enum class ReportKind { Tpv, Sky, Sentences, AisSentences };
+enum class ReportKind {
+  Tpv,
+  Sky,
+  Sentences,
+  AisSentences,
+  // An AIS report scaled or not, and a message 24's part A alone (split24).
+  AisScaled,
+  AisUnscaled,
+  AisScaledPart,
+  AisUnscaledPart
+};
+
+namespace {
+
+// Whether a client of `policy` takes a report of `kind`.
+bool Takes(const WatchPolicy& policy, ReportKind kind) {
+  switch (kind) {
+    case ReportKind::Sentences:
+    case ReportKind::AisSentences:
+      return policy.WantsSentences();
+    case ReportKind::Tpv:
+    case ReportKind::Sky:
+      return policy.WantsReports();
+    case ReportKind::AisScaled:
+      return policy.WantsReports() && policy.scaled;
+    case ReportKind::AisUnscaled:
+      return policy.WantsReports() && !policy.scaled;
+    case ReportKind::AisScaledPart:
+      return policy.WantsReports() && policy.scaled && policy.split24;
+    case ReportKind::AisUnscaledPart:
+      return policy.WantsReports() && !policy.scaled && policy.split24;
+  }
+  return false;
+}
+
+}  // namespace
 
 class GpsdServer::Impl {
  public:
@@ -215,14 +250,9 @@ class GpsdServer::Impl {
       if (report.kind == ReportKind::Sky)
         latestSky_.assign(*report.text, 0, report.text->size() - 2);
       if (report.kind == ReportKind::AisSentences) device_.seenAis = true;
-      const bool sentences =
-          report.kind == ReportKind::Sentences || report.kind == ReportKind::AisSentences;
       const auto clients = clients_;
       for (const ClientPtr& client : clients) {
-        const WatchPolicy& policy = client->requests.Policy();
-        if (sentences ? policy.WantsSentences() : policy.WantsReports()) {
-          Enqueue(client, report.text);
-        }
+        if (Takes(client->requests.Policy(), report.kind)) Enqueue(client, report.text);
       }
     }
   }
@@ -375,4 +405,15 @@ void GpsdServer::Traffic(const Epoch& epoch) {
   if (text_.empty()) return;
   text_.resize(text_.size() - 2);
   impl_->Publish(ReportKind::AisSentences, text_);
+  // The reports of the messages the sentences complete.
+  const auto report = [this](const std::string& sentence, SentenceKind) {
+    const std::optional<AisJson> made = ais_.Take(sentence, device_);
+    if (!made) return;
+    if (!made->scaled.empty()) impl_->Publish(ReportKind::AisScaled, made->scaled);
+    if (!made->unscaled.empty()) impl_->Publish(ReportKind::AisUnscaled, made->unscaled);
+    if (made->scaledPart) impl_->Publish(ReportKind::AisScaledPart, *made->scaledPart);
+    if (made->unscaledPart) impl_->Publish(ReportKind::AisUnscaledPart, *made->unscaledPart);
+  };
+  epoch.ForEach(SentenceForm::Standard, CyclePart::BeforePause, report);
+  epoch.ForEach(SentenceForm::Standard, CyclePart::AfterPause, report);
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "feeds/FeedAddress.h"
+#include "gpsdserver/AisReports.h"
 #include "run/Epoch.h"
 
 struct GpsdServerChoice {
@@ -49,4 +50,5 @@ class GpsdServer : public EpochOutput {
   bool hadAltitude_ = false;
   double lastAltitude_ = 0, lastSeconds_ = 0;
   std::string text_;
+  AisReports ais_;
 };

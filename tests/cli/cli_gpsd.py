@@ -9,6 +9,8 @@ Usage: cli_gpsd.py PROGRAM SOURCE_DIR [RUNNER...]
 - gpsd reading --tcp of the same run: its TPV and SKY for each time agree with ours;
 - gpxlogger: its GPX holds the track's points, by time and position;
 - gpsd's Python client (python3-gps) reads TPV and SKY;
+- other vessels: every AIS report, scaled or not, split24 or not, as gpsdecode makes it of the
+  sentences a watcher with nmea got;
 - bad peers: a megabyte request line, broken WATCH arguments, a client that sends and never
   reads, one that watches and never reads, thousands of connects: answered or let go, while
   a watching client goes on receiving every fix and the run ends as it would;
@@ -512,6 +514,66 @@ def bad_peers():
     watcher.close()
 
 
+def ais_against_gpsdecode():
+    """Other vessels (class A and B, a name with quotes) as AIS reports, scaled and not, part A of
+    message 24 alone with split24: every report as gpsd's own decoder (gpsdecode) makes it of the
+    sentences a watcher with nmea got, field by field."""
+    fifo, start = track_through_fifo(first_fixes(121))
+    program = Program(fifo, "--gpsd", "0", "--utc-offset", "+00:00", "--speed", "100",
+                      "--ais", TRACK, "--ais-class", "B", "--ais", TRACK, "--ais-name",
+                      'A "Q" boat')
+    port = program.port("--gpsd")
+    if not port:
+        fail(f"AIS: no port said: {program.lines}")
+        program.finish()
+        return
+    watchers = {
+        "unscaled": JsonClient(port, b'?WATCH={"json":true};\n'),
+        "scaled, split24": JsonClient(port, b'?WATCH={"json":true,"scaled":true,"split24":true};\n'),
+    }
+    # The nmea watcher's lines are sentences, not JSON: read apart, from its WATCH answer on.
+    nmea_sock = socket.create_connection(("127.0.0.1", port))
+    nmea_sock.sendall(b'?WATCH={"nmea":true};\n')
+    nmea_file = nmea_sock.makefile("rb")
+    for line in nmea_file:
+        if b'"class":"WATCH"' in line:
+            break
+    raw = []
+    reader = threading.Thread(target=lambda: raw.extend(l.decode() for l in nmea_file),
+                              daemon=True)
+    reader.start()
+    for w in watchers.values():
+        w.wait_for(lambda o: o.get("class") == "WATCH")
+    start()
+    if program.finish() != 0:
+        fail(f"AIS: the replay failed: {program.lines}")
+    reader.join(timeout=30)
+    aivdm = "".join(line.rstrip("\r\n") + "\n" for line in raw if line.startswith("!AIVDM"))
+    for name, flags in (("unscaled", ["-u"]), ("scaled, split24", ["-s"])):
+        watchers[name].reader.join(timeout=30)
+        ours = watchers[name].of_class("AIS")
+        decoded = subprocess.run(["gpsdecode", "-j", *flags], input=aivdm, capture_output=True,
+                                 text=True, timeout=60).stdout
+        theirs = [json.loads(line) for line in decoded.splitlines()]
+        kinds = sorted({o["type"] for o in ours})
+        if len(ours) != len(theirs) or kinds != [1, 5, 18, 24]:
+            fail(f"AIS {name}: {len(ours)} reports of kinds {kinds}, gpsdecode {len(theirs)}")
+        for a, b in zip(ours, theirs):
+            # The words of the enumerations are gpsd's reference's; the device is ours.
+            a = {k: v for k, v in a.items() if k != "device" and not k.endswith("_text")}
+            b = {k: v for k, v in b.items() if k != "device" and not k.endswith("_text")}
+            # gpsd 3.22 drops the sign of a scaled rate of turn to port: ours keeps it.
+            if a.get("scaled") and isinstance(a.get("turn"), int) and a["turn"] < 0:
+                a["turn"] = -a["turn"]
+            if a != b:
+                fail(f"AIS {name}: ours {a}, gpsdecode's {b}")
+                break
+        else:
+            print(f"AIS {name}: {len(ours)} reports as gpsdecode makes them")
+    nmea_file.close()
+    nmea_sock.close()
+
+
 def refusals():
     """A port in use, a bad address: the option named, exit 1, nothing sent."""
     taken = socket.socket()
@@ -534,6 +596,7 @@ def refusals():
 
 refusals()
 bad_peers()
+ais_against_gpsdecode()
 if not RUNNER:
     replay_to_clients()
 if failures:
