@@ -15,7 +15,7 @@ Usage: cli_gpsd.py PROGRAM SOURCE_DIR [RUNNER...]
   reads, one that watches and never reads, thousands of connects: answered or let go, while
   a watching client goes on receiving every fix and the run ends as it would;
 - a port in use, a bad address: a message naming --gpsd, exit 1, nothing sent.
-Under a RUNNER (Wine) the program is the Windows one; the clients are this system's.
+Under a RUNNER (Wine) the program is the Windows one, the clients this system's.
 """
 import json
 import os
@@ -52,8 +52,11 @@ class Program:
     """The program running, its standard error read into lines as they come."""
 
     def __init__(self, track, *args, stdout=subprocess.DEVNULL):
-        self.proc = subprocess.Popen([*RUNNER, PROGRAM, program_path(track), *args],
-                                     stdout=stdout, stderr=subprocess.PIPE)
+        """`track` None: the track is read from standard input, which `give` writes."""
+        self.proc = subprocess.Popen(
+            [*RUNNER, PROGRAM, program_path(track) if track else "-", *args], stdout=stdout,
+            stdin=subprocess.PIPE if track is None else subprocess.DEVNULL,
+            stderr=subprocess.PIPE)
         self.lines = []
         self.changed = threading.Condition()
         self.reader = threading.Thread(target=self._read, daemon=True)
@@ -79,6 +82,14 @@ class Program:
                 if left <= 0 or not self.reader.is_alive():
                     return None
                 self.changed.wait(left)
+
+    def give(self, text):
+        """Writes the track to standard input and closes it, beside the run: the program reads
+        it only once its servers listen, so every client that is there by then sees every fix."""
+        def write():
+            self.proc.stdin.write(text.encode())
+            self.proc.stdin.close()
+        threading.Thread(target=write, daemon=True).start()
 
     def port(self, option):
         match = self.wait_for_line(option + r": listening on 127\.0\.0\.1:(\d+)")
@@ -234,12 +245,11 @@ def check_against_sentences(name, tpvs, skies, sentences):
 def replay_to_clients():
     # The first three minutes: 37 fixes 5 s apart, at 20 times their pace.
     track = first_fixes(37)
-    fifo, start = track_through_fifo(track)
-    work = os.path.dirname(fifo)
+    work = tempfile.mkdtemp()
     out_path = os.path.join(work, "sentences.nmea")
     gpx_path = os.path.join(work, "log.gpx")
     with open(out_path, "wb") as out:
-        program = Program(fifo, "--gpsd", "0", "--tcp", "0", "--stdout", "--sentences", "full",
+        program = Program(None, "--gpsd", "0", "--tcp", "0", "--stdout", "--sentences", "full",
                           "--utc-offset", "+00:00", "--speed", "20", stdout=out)
     gpsd = pipe = logger = client = gps_client = None
     try:
@@ -274,7 +284,7 @@ def replay_to_clients():
         # gpxlogger has no word for being connected: a client of ours more stands for it.
         if not JsonClient(port).wait_for(lambda o: o.get("class") == "VERSION"):
             fail("no VERSION on connect")
-        start()
+        program.give(track)
         status = program.finish()
         if status != 0:
             fail(f"the replay ended with {status}: {program.lines}")
@@ -317,7 +327,6 @@ def replay_to_clients():
             if p and p.poll() is None:
                 p.kill()
                 p.wait()
-        os.unlink(fifo)
 
 
 # gpsd's Python client reading our server: says "watching", then the first TPV and SKY it read.
@@ -434,24 +443,10 @@ def first_fixes(count):
         return "".join(f.readlines()[:6 + count])
 
 
-def track_through_fifo(text):
-    """A FIFO for the program to read `text` from, and what starts writing it (the program
-    reads its track only once its servers listen)."""
-    work = tempfile.mkdtemp()
-    fifo = os.path.join(work, "walk.plt")
-    os.mkfifo(fifo)
-
-    def write():
-        with open(fifo, "w", newline="") as f:
-            f.write(text)
-    return fifo, lambda: threading.Thread(target=write, daemon=True).start()
-
-
 def bad_peers():
     """Hostile clients beside one that watches: each answered as gpsd answers or let go, and the
     watcher gets every fix while they come and go."""
-    fifo, start = track_through_fifo(first_fixes(49))
-    program = Program(fifo, "--gpsd", "0", "--utc-offset", "+00:00", "--speed", "50")
+    program = Program(None, "--gpsd", "0", "--utc-offset", "+00:00", "--speed", "50")
     port = program.port("--gpsd")
     if not port:
         fail(f"bad peers: no port said: {program.lines}")
@@ -459,7 +454,7 @@ def bad_peers():
         return
     watcher = JsonClient(port)
     watcher.wait_for(lambda o: o.get("class") == "WATCH")
-    start()
+    program.give(first_fixes(49))
     cases = [
         # (name, what it sends, what it must be answered: classes, an ERROR's message start)
         ("a megabyte line", b"?" + b"A" * (1 << 20) + b"\n?VERSION;\n",
@@ -518,8 +513,7 @@ def ais_against_gpsdecode():
     """Other vessels (class A and B, a name with quotes) as AIS reports, scaled and not, part A of
     message 24 alone with split24: every report as gpsd's own decoder (gpsdecode) makes it of the
     sentences a watcher with nmea got, field by field."""
-    fifo, start = track_through_fifo(first_fixes(121))
-    program = Program(fifo, "--gpsd", "0", "--utc-offset", "+00:00", "--speed", "100",
+    program = Program(None, "--gpsd", "0", "--utc-offset", "+00:00", "--speed", "100",
                       "--ais", TRACK, "--ais-class", "B", "--ais", TRACK, "--ais-name",
                       'A "Q" boat')
     port = program.port("--gpsd")
@@ -544,7 +538,7 @@ def ais_against_gpsdecode():
     reader.start()
     for w in watchers.values():
         w.wait_for(lambda o: o.get("class") == "WATCH")
-    start()
+    program.give(first_fixes(121))
     if program.finish() != 0:
         fail(f"AIS: the replay failed: {program.lines}")
     reader.join(timeout=30)
@@ -597,8 +591,7 @@ def refusals():
 refusals()
 bad_peers()
 ais_against_gpsdecode()
-if not RUNNER:
-    replay_to_clients()
+replay_to_clients()
 if failures:
     print(f"{len(failures)} failures")
     sys.exit(1)
