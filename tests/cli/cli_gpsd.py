@@ -514,7 +514,8 @@ def ais_against_gpsdecode():
     message 24 alone with split24: every report as gpsd's own decoder (gpsdecode) makes it of the
     sentences a watcher with nmea got, field by field."""
     program = Program(None, "--gpsd", "0", "--utc-offset", "+00:00", "--speed", "100",
-                      "--ais", TRACK, "--ais-class", "B", "--ais", TRACK, "--ais-name",
+                      "--ais", program_path(TRACK), "--ais-class", "B",
+                      "--ais", program_path(TRACK), "--ais-name",
                       'A "Q" boat')
     port = program.port("--gpsd")
     if not port:
@@ -552,6 +553,7 @@ def ais_against_gpsdecode():
         kinds = sorted({o["type"] for o in ours})
         if len(ours) != len(theirs) or kinds != [1, 5, 18, 24]:
             fail(f"AIS {name}: {len(ours)} reports of kinds {kinds}, gpsdecode {len(theirs)}")
+            continue
         for a, b in zip(ours, theirs):
             # The words of the enumerations are gpsd's reference's; the device is ours.
             a = {k: v for k, v in a.items() if k != "device" and not k.endswith("_text")}
