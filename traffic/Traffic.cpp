@@ -108,8 +108,8 @@ void Traffic::After(const Epoch& own, EpochOutput& output) {
       state = TargetState{fix->latitude, fix->longitude, fix->speed, fix->course};
     } else if (!fix && !own.read->fixLost) {
       const SourcePoint& read = *own.read;
-      state = TargetState{read.point.latitude, read.point.longitude,
-                          read.speedKnots.value_or(0), read.courseDegrees.value_or(0)};
+      state = TargetState{read.point.latitude, read.point.longitude, read.speedKnots.value_or(0),
+                          read.courseDegrees.value_or(0)};
     }
     own_->Until((moment - *start_) * kSecondsPerDay, [&](double) { return state; }, scratch_);
     for (const TransponderReport& report : scratch_) {
