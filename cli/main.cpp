@@ -1,5 +1,6 @@
 // trailcast-cli: replays a track file on standard output, into the moving map (Windows), or to
 // live feeds.
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <exception>
@@ -274,7 +275,15 @@ int Run(int argc, char** argv) {
     if (paced && !options.quiet) Notice(end);
   }
   feeds.Close();
-  if (gpsd) gpsd->Close();
+  if (gpsd) {
+    gpsd->Close();
+    const auto [dropped, handed] = gpsd->Dropped();
+    if (dropped > 0) {
+      Notice("--gpsd: " + std::to_string(dropped) + " of " + std::to_string(handed) +
+             " reports dropped: they came faster than the server could take them");
+      FlushNotices(std::chrono::seconds(2));
+    }
+  }
   out.Flush();
   // The pages read "finished" before the server goes.
   if (page) page->Drain(kPageDrainMs);

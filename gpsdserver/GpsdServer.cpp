@@ -123,13 +123,21 @@ class GpsdServer::Impl {
   ~Impl() { Close(); }
 
   const std::string& Endpoint() const { return endpoint_; }
+  std::pair<std::uint64_t, std::uint64_t> DroppedOf() {
+    std::lock_guard lock(mutex_);
+    return {dropped_, published_};
+  }
   const std::string& DevicePath() const { return device_.path; }
 
   // From the run's thread: bounded; what does not fit is dropped whole.
   void Publish(ReportKind kind, std::string text) {
     Text line = Line(std::move(text));
     std::lock_guard lock(mutex_);
-    if (closed_ || waitingBytes_ + line->size() > kHandOverLimit) return;
+    ++published_;
+    if (closed_ || waitingBytes_ + line->size() > kHandOverLimit) {
+      ++dropped_;
+      return;
+    }
     waitingBytes_ += line->size();
     const bool first = waiting_.empty();
     waiting_.push_back({kind, std::move(line)});
@@ -346,6 +354,7 @@ class GpsdServer::Impl {
   std::promise<void>* drained_ = nullptr;
 
   std::mutex mutex_;
+  std::uint64_t published_ = 0, dropped_ = 0;
   std::vector<Report> waiting_;
   std::size_t waitingBytes_ = 0;
   bool closed_ = false;
@@ -361,6 +370,8 @@ GpsdServer::~GpsdServer() = default;
 std::string GpsdServer::Endpoint() const { return impl_->Endpoint(); }
 
 void GpsdServer::Close() { impl_->Close(); }
+
+std::pair<std::uint64_t, std::uint64_t> GpsdServer::Dropped() { return impl_->DroppedOf(); }
 
 void GpsdServer::Send(const Epoch& epoch, CyclePart part) {
   text_.clear();

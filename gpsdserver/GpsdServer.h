@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "feeds/FeedAddress.h"
 #include "gpsdserver/AisReports.h"
@@ -33,6 +34,10 @@ class GpsdServer : public EpochOutput {
   std::string Endpoint() const;
   // Writes out what waits for the clients, within about two seconds, and stops.
   void Close();
+  // Of the reports and sentence groups handed over (second), those that came faster than the
+  // server's thread took them and were dropped whole (first). A client too slow for the rest is
+  // let go, not counted here.
+  std::pair<std::uint64_t, std::uint64_t> Dropped();
 
   bool Wants(SentenceForm form) const override { return form == SentenceForm::Standard; }
   bool WantsFix() const override { return true; }

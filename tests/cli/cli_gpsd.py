@@ -14,6 +14,7 @@ Usage: cli_gpsd.py PROGRAM SOURCE_DIR [RUNNER...]
 - bad peers: a megabyte request line, broken WATCH arguments, a client that sends and never
   reads, one that watches and never reads, thousands of connects: answered or let go, while
   a watching client goes on receiving every fix and the run ends as it would;
+- a lost fix: a TPV of mode 1 without a position;
 - a port in use, a bad address: a message naming --gpsd, exit 1, nothing sent.
 Under a RUNNER (Wine) the program is the Windows one, the clients this system's.
 """
@@ -509,6 +510,54 @@ def bad_peers():
     watcher.close()
 
 
+def unpaced_with_a_client_that_never_reads():
+    """An unpaced run of many fixes, an outage among them, with one watcher that never reads and
+    one that does: the run ends as fast as ever, the one that never reads is let go at its bound
+    (it gets a small part of the stream), and the reader sees the lost fix as mode 1."""
+    # 20,000 fixes a second apart, heading north-east.
+    track = "".join(f"h{n}\r\n" for n in range(1, 7)) + "".join(
+        f"47.{2692 + i // 10:05d},11.{4042 + i // 10:05d},0,1500,{46221.5 + i / 86400:.10f},,\r\n"
+        for i in range(20000))
+    program = Program(None, "--gpsd", "0", "--utc-offset", "+00:00", "--outage",
+                      "+0:10..+0:20")
+    port = program.port("--gpsd")
+    if not port:
+        fail(f"unpaced: no port said: {program.lines}")
+        program.finish()
+        return
+    lazy = socket.create_connection(("127.0.0.1", port))
+    lazy.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 4096)
+    lazy.sendall(b'?WATCH={"enable":true,"json":true,"nmea":true};\n')
+    reader = JsonClient(port)
+    reader.wait_for(lambda o: o.get("class") == "WATCH")
+    program.give(track)
+    if program.finish() != 0:
+        fail(f"unpaced: the replay failed: {program.lines}")
+    reader.reader.join(timeout=60)
+    lazy.settimeout(30)
+    lazy_bytes = 0
+    try:
+        while True:
+            chunk = lazy.recv(1 << 20)
+            if not chunk:
+                break
+            lazy_bytes += len(chunk)
+    except OSError:
+        pass
+    lazy.close()
+    tpvs = reader.of_class("TPV")
+    lost = [t for t in tpvs if t.get("mode") == 1]
+    if not lost or any("lat" in t or "speed" in t for t in lost):
+        fail(f"unpaced: {len(lost)} TPV of a lost fix, {lost[:1]}")
+    # A fix's TPV and SKY are above a kilobyte: what the reader took is tens of megabytes.
+    if lazy_bytes > 8 << 20 or len(tpvs) < 1000:
+        fail(f"unpaced: the client that never reads got {lazy_bytes} bytes, the reader "
+             f"{len(tpvs)} TPV")
+    else:
+        print(f"unpaced: the reader got {len(tpvs)} TPV ({len(lost)} of the outage, mode 1); "
+              f"the one that never read was let go after {lazy_bytes} bytes")
+
+
 def ais_against_gpsdecode():
     """Other vessels (class A and B, a name with quotes) as AIS reports, scaled and not, part A of
     message 24 alone with split24: every report as gpsd's own decoder (gpsdecode) makes it of the
@@ -592,6 +641,7 @@ def refusals():
 
 refusals()
 bad_peers()
+unpaced_with_a_client_that_never_reads()
 ais_against_gpsdecode()
 replay_to_clients()
 if failures:
