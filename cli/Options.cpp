@@ -639,8 +639,8 @@ CliOptions ParseOptions(int argc, char** argv) {
     Bad("--start-time times a path driven at --ground-speed; name a speed as well");
   }
   // The talker and the mask are the standard form's: an output must take it.
-  const bool feedsNamed =
-      options.pty || !options.tcp.empty() || !options.udp.empty() || !options.serial.empty();
+  const bool feedsNamed = options.pty || !options.tcp.empty() || !options.udp.empty() ||
+                          !options.serial.empty() || options.gpsd.has_value();
   const bool standard =
       options.sentences ? *options.sentences == SentenceForm::Standard : feedsNamed;
   for (const CLI::Option* option : {app.get_option("--talker"), app.get_option("--mask")}) {
