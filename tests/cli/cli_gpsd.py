@@ -641,7 +641,10 @@ def refusals():
 
 refusals()
 bad_peers()
-unpaced_with_a_client_that_never_reads()
+# Under Wine a client whose window stays shut holds the program's sending thread once the
+# socket's buffers are full (the --tcp feed's as well): natively only.
+if not RUNNER:
+    unpaced_with_a_client_that_never_reads()
 ais_against_gpsdecode()
 replay_to_clients()
 if failures:
