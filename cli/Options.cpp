@@ -417,6 +417,10 @@ void Declare(CLI::App& app, CliOptions& options, std::vector<std::string>& files
   add.Feed("--serial", "DEVICE[:BAUD]", "a serial line, 8N1, 4800 baud unless given",
            options.serial);
   add.Flag("--pty", options.pty, "a new pseudo-terminal; its path goes to standard error");
+  add.Text("--gpsd", "[ADDRESS:]PORT",
+           "serve gpsd's JSON protocol (address 127.0.0.1 unless given;\n"
+           "port 0: any): TPV, SKY, the sentences",
+           options.gpsd);
   add.Flag("--stdout", options.toStdout, "standard output as well as the outputs named");
 
   add.Group(
@@ -638,8 +642,8 @@ CliOptions ParseOptions(int argc, char** argv) {
     Bad("--start-time times a path driven at --ground-speed; name a speed as well");
   }
   // The talker and the mask are the standard form's: an output must take it.
-  const bool feedsNamed =
-      options.pty || !options.tcp.empty() || !options.udp.empty() || !options.serial.empty();
+  const bool feedsNamed = options.pty || !options.tcp.empty() || !options.udp.empty() ||
+                          !options.serial.empty() || options.gpsd.has_value();
   const bool standard =
       options.sentences ? *options.sentences == SentenceForm::Standard : feedsNamed;
   for (const CLI::Option* option : {app.get_option("--talker"), app.get_option("--mask")}) {

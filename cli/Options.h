@@ -38,6 +38,8 @@ struct CliOptions {
   bool toStdout = false;  // standard output besides other outputs
   std::vector<std::string> tcp, udp, serial;
   bool pty = false;
+  // A server of gpsd's JSON protocol: where it listens ("[ADDRESS:]PORT", read when it opens).
+  std::optional<std::string> gpsd;
 
   // A receiver's faults, and the span of the track's time sent; the outages' and the span's
   // texts as written, for messages.
@@ -62,7 +64,7 @@ struct CliOptions {
 
   // Whether any output besides standard output was named.
   bool OtherOutputs() const {
-    return toMap || pty || !tcp.empty() || !udp.empty() || !serial.empty();
+    return toMap || pty || !tcp.empty() || !udp.empty() || !serial.empty() || gpsd;
   }
 };
 

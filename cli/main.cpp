@@ -1,5 +1,6 @@
 // trailcast-cli: replays a track file on standard output, into the moving map (Windows), or to
 // live feeds.
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <exception>
@@ -16,6 +17,7 @@
 #include "feeds/FeedAddress.h"
 #include "feeds/FeedError.h"
 #include "formats/InputFormats.h"
+#include "gpsdserver/GpsdServer.h"
 #include "nmea/StandardSentences.h"
 #include "nmea/UtcTime.h"
 #include "outputs/StdoutOutput.h"
@@ -186,6 +188,27 @@ std::unique_ptr<LivePage> OpenLivePage(const CliOptions& options) {
   return page;
 }
 
+// The gpsd server --gpsd asks for, listening; its address said on standard error (with --quiet
+// only when the system chose the port). A bad address or a port in use names the option.
+std::unique_ptr<GpsdServer> OpenGpsdServer(const CliOptions& options) {
+  if (!options.gpsd) return nullptr;
+  std::unique_ptr<GpsdServer> server;
+  GpsdServerChoice chosen;
+  try {
+    chosen.where = ParseListenAddress(*options.gpsd);
+    chosen.replay = options.trackFile;
+    chosen.maskDegrees = options.receiver.maskDegrees;
+    chosen.release = TRAILCAST_VERSION;
+    server = std::make_unique<GpsdServer>(chosen);
+  } catch (const FeedError& e) {
+    throw Exception("--gpsd: " + e.Message());
+  }
+  if (!options.quiet || chosen.where.port == 0) {
+    Notice("--gpsd: listening on " + server->Endpoint());
+  }
+  return server;
+}
+
 // How long the way out waits for the pages to be sent the end of the run.
 constexpr int kPageDrainMs = 2000;
 
@@ -216,6 +239,7 @@ int Run(int argc, char** argv) {
   StdoutOutput out(stdout, paced, options.sentences.value_or(SentenceForm::Map));
   std::unique_ptr<LivePage> page = OpenLivePage(options);
   Feeds feeds(options, options.sentences.value_or(SentenceForm::Standard));
+  std::unique_ptr<GpsdServer> gpsd = OpenGpsdServer(options);
   RunChoice choice = CliChoice(options);
   // A missing file is said as missing, before what its format rules out.
   choice.read.format = NamingTheFile(
@@ -223,6 +247,7 @@ int Run(int argc, char** argv) {
   CheckFormat(options, *choice.read.format);
   if (!options.OtherOutputs() || options.toStdout) choice.outputs.push_back(&out);
   if (options.OtherOutputs()) choice.outputs.push_back(&feeds);
+  if (gpsd) choice.outputs.push_back(gpsd.get());
   choice.zone = zone.get();
   choice.utcClock = &utcClock;
   TooLongReport tooLong;
@@ -250,6 +275,15 @@ int Run(int argc, char** argv) {
     if (paced && !options.quiet) Notice(end);
   }
   feeds.Close();
+  if (gpsd) {
+    gpsd->Close();
+    const auto [dropped, handed] = gpsd->Dropped();
+    if (dropped > 0) {
+      Notice("--gpsd: " + std::to_string(dropped) + " of " + std::to_string(handed) +
+             " reports dropped: they came faster than the server could take them");
+      FlushNotices(std::chrono::seconds(2));
+    }
+  }
   out.Flush();
   // The pages read "finished" before the server goes.
   if (page) page->Drain(kPageDrainMs);

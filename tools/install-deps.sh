@@ -9,16 +9,16 @@ tree=${1:-all}
 common=(cmake make g++ ccache googletest libgtest-dev libcli11-dev libasio-dev nlohmann-json3-dev
         python3 libjs-leaflet)
 # The native tree: the manual page, the format check, benchmarks, the XML parser (libxml2) and
-# the real consumers of the sentences (gpsd, GPSBabel, pynmea2, a serial-line pair), and a
-# headless browser for the live map page's tests.
+# the real consumers of the sentences (gpsd, GPSBabel, pynmea2, a serial-line pair), gpsd's
+# Python client (a client of --gpsd), and a headless browser for the live map page's tests.
 linux=(libbenchmark-dev help2man groff-base clang-format libxml2-dev
-       gpsd gpsd-clients socat gpsbabel python3-nmea2
+       gpsd gpsd-clients python3-gps socat gpsbabel python3-nmea2
        chromium chromium-driver python3-selenium)
 # The Windows trees run their tests under Wine on a private X display, against the same consumers
 # and the same browser.
 windows=(g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix mingw-w64-tools
          wine64 wine fonts-wine xvfb xdotool x11-utils imagemagick zip unzip
-         socat gpsbabel python3-nmea2
+         socat gpsbabel python3-nmea2 gpsd gpsd-clients python3-gps
          chromium chromium-driver python3-selenium)
 checks=(clang libclang-rt-14-dev)
 case $tree in

@@ -55,6 +55,7 @@ std::string Parsed(const Arguments& arguments) {
     for (const std::string& u : o.udp) add("udp=" + u);
     for (const std::string& s : o.serial) add("serial=" + s);
     if (o.pty) add("pty");
+    if (o.gpsd) add("gpsd=" + *o.gpsd);
     if (o.receiver.sentences != ReceiverChoice().sentences) {
       static const char* const kNames[] = {"GGA", "GSA", "GSV", "RMC", "VTG", "GLL", "ZDA"};
       std::string names;
@@ -251,6 +252,8 @@ TEST(ParseOptions, TakesTheReceiversCycle) {
        "track=t.plt standard receiver=ZDA mask=60.000000"},
       // Feeds take the standard form unless told.
       {{"--talker", "GN", "--tcp", "2000", "t.plt"}, "track=t.plt tcp=2000 talker=GN"},
+      // So does the gpsd server, whose sky the mask cuts.
+      {{"--mask", "10", "--gpsd", "0", "t.plt"}, "track=t.plt gpsd=0 mask=10.000000"},
       {{"--sentences", "full", "--mask", "60.5", "t.plt"},
        "error: --mask wants degrees from 0 to 60, not \"60.5\""},
       {{"--sentences", "full", "--mask", "-1", "t.plt"},

@@ -30,7 +30,7 @@ TRACK_DATE = "2025-12-09"  # of make_track's points, in UTC as in the track's zo
 RUN_FOR = 6  # seconds before a command that keeps running is given Ctrl-C
 # What trailcast-cli may say on standard error besides errors.
 NOTICES = re.compile(
-    r"^(--tcp: listening on .*|--http: the page is at http://.*|--tcp: client .* (connected|disconnected.*)|--pty: /dev/.*|"
+    r"^(--tcp: listening on .*|--gpsd: listening on .*|--http: the page is at http://.*|--tcp: client .* (connected|disconnected.*)|--pty: /dev/.*|"
     r"File finished|"
     r"Cancelled|\d+ points? .*|)$")
 
