@@ -15,7 +15,11 @@ constexpr double kSpeedOfLight = 299792458;
 constexpr double kRadiansPerDegree = std::numbers::pi / 180;
 constexpr int32_t kFullCircleE5 = 36000000;
 
-int32_t Rounded(double value) { return static_cast<int32_t>(std::lround(value)); }
+// A field's number, held to what its four bytes carry (a wild track's coordinates may exceed it).
+int32_t Rounded(double value) {
+  if (std::isnan(value)) return 0;
+  return static_cast<int32_t>(std::lround(std::clamp(value, -2147483648.0, 2147483647.0)));
+}
 
 uint32_t Accuracy(double value) {
   if (!(value < kWorstAccuracy)) return kWorstAccuracy;

@@ -1,9 +1,10 @@
 // The UBX frames and the NMEA sentences of a short track's fixes, epoch by epoch, for gpsd to read
 // in ubx_gpsd.py: both from the same ReceiverFix of the replay's receiver cycle.
 //
-// Input: a line a point, "latitude longitude altitude-feet yyyy-mm-ddThh:mm:ss.ss" (UTC), "lost"
-// after it for a point whose fix is lost. Output, a line an epoch: "<UBX frames in hex>
-// <NMEA sentences in hex>", the sentences each ended by CR LF.
+// Input: the default messages or those listed ("NAV-PVT,NAV-SAT"); a line a point, "latitude
+// longitude altitude-feet yyyy-mm-ddThh:mm:ss.ss" (UTC), "lost" after it for a point whose fix is
+// lost. Output, a line an epoch: "<UBX frames in hex> <NMEA sentences in hex>", the sentences each
+// ended by CR LF.
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -30,8 +31,8 @@ std::string Hex(const std::string& bytes) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::cerr << "usage: ubx_encode TRACK\n";
+  if (argc != 2 && argc != 3) {
+    std::cerr << "usage: ubx_encode TRACK [MESSAGES]\n";
     return 2;
   }
   std::ifstream input(argv[1]);
@@ -48,8 +49,15 @@ int main(int argc, char** argv) {
                               ReceiverSentence::Rmc};
   PointCycles cycles(forms);
   UbxChoice choice;
-  choice.messages = {UbxMessage::NavDop, UbxMessage::NavPvt, UbxMessage::NavTimeUtc,
-                     UbxMessage::NavSat};
+  if (argc == 3) {
+    std::string bad;
+    const std::optional<std::vector<UbxMessage>> listed = UbxMessagesListed(argv[2], bad);
+    if (!listed) {
+      std::cerr << "ubx_encode: " << UbxListFault(bad) << "\n";
+      return 1;
+    }
+    choice.messages = *listed;
+  }
   UbxReceiver receiver(choice);
   std::string line;
   for (int number = 1; std::getline(input, line); ++number) {

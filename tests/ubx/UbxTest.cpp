@@ -339,6 +339,22 @@ TEST(UbxMessages, FixTypeFollowsTheSatellitesUsedAndTheAltitude) {
   }
 }
 
+TEST(UbxMessages, ACoordinateBeyondItsFieldIsHeldToIt) {
+  // 300 degrees is 3e9 in 1e-7 degrees, more than a signed four-byte field holds.
+  ReceiverFix fix = KnownFix();
+  fix.latitude = 300;
+  fix.longitude = -300;
+  size_t at = 0;
+  const std::string out = Epoch(fix, KnownSky(), {UbxMessage::NavPosLlh});
+  ExpectFields(PayloadOf(out, at, 0x02), {{"iTOW", 4, kKnownTow},
+                                          {"lon", 4, INT32_MIN},
+                                          {"lat", 4, INT32_MAX},
+                                          {"height: no geoid there", 4, 100000},
+                                          {"hMSL", 4, 100000},
+                                          {"hAcc", 4, 3464},
+                                          {"vAcc", 4, 3464}});
+}
+
 TEST(GpsTime, WeekAndTimeOfWeekWithTheLeapSecondsOfTheDate) {
   struct Case {
     const char* what;

@@ -38,10 +38,11 @@ def track_points(name):
     return points
 
 
-def epochs(name, stream):
-    """The encoder's bytes of each epoch of the track: stream 0 UBX, 1 NMEA."""
-    run = subprocess.run([ENCODER, os.path.join(FIXTURES, name)], capture_output=True, text=True,
-                         check=True)
+def epochs(name, stream, messages=None):
+    """The encoder's bytes of each epoch of the track: stream 0 UBX (the default messages or
+    those listed), 1 NMEA."""
+    run = subprocess.run([ENCODER, os.path.join(FIXTURES, name)] + ([messages] if messages else []),
+                         capture_output=True, text=True, check=True)
     return [bytes.fromhex(line.split()[stream]) for line in run.stdout.splitlines()]
 
 
@@ -93,14 +94,23 @@ def gpsd_reports(chunks, located):
     return reports
 
 
+def moment_of(time):
+    return datetime.datetime.fromisoformat(time.replace("Z", "+00:00"))
+
+
+def iso(moment):
+    """A moment as gpsd writes it, to the millisecond."""
+    return moment.strftime("%Y-%m-%dT%H:%M:%S.") + f"{moment.microsecond // 1000:03d}Z"
+
+
 def unrolled(time):
     """gpsd's time of an NMEA report as the sentences told it. RMC's year has two digits, and
     gpsd takes a date long before its own release for a receiver's GPS week rollover and moves
     it 1024 weeks on (2016 becomes 2036); UBX's four-digit year it takes as it is."""
-    moment = datetime.datetime.fromisoformat(time.replace("Z", "+00:00"))
+    moment = moment_of(time)
     if moment > datetime.datetime.now(datetime.timezone.utc):
         moment -= datetime.timedelta(weeks=1024)
-    return moment.strftime("%Y-%m-%dT%H:%M:%S.") + f"{moment.microsecond // 1000:03d}Z"
+    return iso(moment)
 
 
 def fixes_by_time(reports, times=lambda time: time):
@@ -169,6 +179,22 @@ class GpsdReadsUbxAsNmea(unittest.TestCase):
                         (r for r in nmea if r["class"] == "SKY" and r.get("uSat"))):
             for dop in ("gdop", "tdop", "xdop", "ydop"):
                 self.assertAlmostEqual(u[dop], n[dop], delta=0.015, msg=dop)
+
+    def check_time_of_week(self, name):
+        # NAV-SAT carries only the GPS time of week; gpsd dates its SKY from it, NAV-SOL's week
+        # and its own idea of the leap seconds, 18, not knowing them from this stream. So its SKY
+        # is the epoch's time where 18 is right (2017 on) and a second early before, where GPS
+        # time was 17 s ahead of UTC and the time of week says so.
+        points = track_points(name)
+        reports = gpsd_reports(epochs(name, 0, "NAV-SOL,NAV-SAT"), 0)
+        times = [r["time"] for r in reports if r["class"] == "SKY"]
+        early = datetime.timedelta(seconds=1)
+        self.assertEqual(times, [iso(moment_of(time) - (early if time < "2017" else 0 * early))
+                                 for *_, time, _ in points])
+
+    def test_time_of_week_and_week(self):
+        self.check_time_of_week("track.txt")
+        self.check_time_of_week("track-south.txt")
 
     def test_a_track_with_an_outage(self):
         self.check_track("track.txt")
