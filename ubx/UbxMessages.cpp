@@ -11,8 +11,8 @@ namespace {
 constexpr uint32_t kPvtTimeValid = 0x07;
 // NAV-PVT's flags2: confirmedAvai, confirmedDate, confirmedTime.
 constexpr uint32_t kPvtTimeConfirmed = 0xE0;
-// NAV-TIMEUTC's valid: validTOW, validWKN, validUTC.
-constexpr uint32_t kTimeUtcValid = 0x07;
+// NAV-TIMEUTC's valid: validTOW and validWKN, validUTC.
+constexpr uint32_t kTimeUtcGpsValid = 0x03, kTimeUtcUtcValid = 0x04;
 // NAV-SOL's and NAV-STATUS's flags: GPSfixOK, then WKNSET and TOWSET.
 constexpr uint32_t kFixOk = 0x01, kWeekSet = 0x04, kTowSet = 0x08;
 // NAV-SAT's flags: qualityInd (bits 0-2), svUsed, health (bits 4-5, 1 healthy), orbitSource
@@ -114,7 +114,7 @@ void WriteNavTimeUtc(std::string& out, const UbxSolution& s) {
   f.U4(s.utc.known ? std::min<uint32_t>(s.tAccNs, 1000000000) : kWorstAccuracy);
   f.I4(Nano(s));
   PutUtc(f, s);
-  f.U1(s.gps.known ? kTimeUtcValid : 0);
+  f.U1((s.gps.known ? kTimeUtcGpsValid : 0) | (s.utc.known ? kTimeUtcUtcValid : 0));
   f.Finish();
 }
 

@@ -4,6 +4,7 @@
 // what NAV-STATUS tells across epochs: the time since its first epoch and to its first fix.
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "nmea/ReceiverFix.h"
 #include "ubx/UbxChoice.h"
@@ -15,7 +16,8 @@ class UbxReceiver {
   // The epoch of `fix`, its sky worked out from the fix (SkyOfFix, with the satellites' angles)
   // when a chosen message tells of the satellites: the sky the NMEA cycle reports.
   void Write(const ReceiverFix& fix, std::string& out);
-  // The same with a sky the caller has, with the satellites' angles (SkyDetail::Angles).
+  // The same with a sky the caller has, with the satellites' angles (SkyDetail::Angles): the
+  // fix's own `sky` only where the cycle chose GSV, as without it the angles are left 0.
   void Write(const ReceiverFix& fix, const Sky& sky, std::string& out);
 
   const UbxChoice& Choice() const { return choice_; }

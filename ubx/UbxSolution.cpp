@@ -69,7 +69,7 @@ UbxSolution SolutionOf(const ReceiverFix& fix, const Sky& sky) {
   s.sky = &sky;
   s.utc = fix.utc;
   s.gps = GpsTimeOf(fix.utc);
-  const int used = fix.valid ? sky.usedCount : 0;
+  const int used = fix.valid && fix.located ? sky.usedCount : 0;
   const bool hasAltitude = fix.altitude != kMissingField;
   s.fixType = used >= 4 && hasAltitude ? 3 : used >= 3 ? 2 : 0;
   s.fixOk = s.fixType != 0;
