@@ -6,9 +6,11 @@
 // kUserRangeErrorMetres times the matching dilution (hAcc by HDOP, vAcc by VDOP, pAcc by PDOP,
 // tAcc by TDOP over the speed of light), the speed's of kRangeRateErrorMps times PDOP, the
 // heading's the angle that speed error makes with the ground speed (180 degrees standing
-// still). GDOP, TDOP, NDOP and EDOP come from the geometry of the satellites used, the same
-// matrix whose PDOP, HDOP and VDOP the sky gives. The climb is 0: a fix tells none. The height
-// above the ellipsoid is the altitude (above mean sea level) plus GeoidSeparationMetres.
+// still). The noise option scales its spread by the same dilutions
+// (assembly/SkyErrorScale) but from a spread the user gives, with no range error of its own: this
+// one is a receiver's usual. GDOP, TDOP, NDOP and EDOP come from the geometry of the satellites
+// used, the same matrix whose PDOP, HDOP and VDOP the sky gives. The climb is 0: a fix tells none.
+// The height above the ellipsoid is the altitude (above mean sea level) plus GeoidSeparationMetres.
 //
 // The fix type is 3 (3D) with four satellites or more used, 2 with three or without an altitude,
 // as GSA's mode; a lost fix, or one with fewer satellites, is 0 (no fix) with gnssFixOK clear, no
