@@ -131,8 +131,11 @@ std::string RunFollower::FixText() {
         latest_.sentences.begin() + static_cast<ptrdiff_t>(latest_.sentenceCount));
     return FixEventText(latest_.n, Total(), pace_, PageFixOf(latest_.read), sentences);
   }
-  // The fix's sky and sentences as the standard form has them, by the same writers.
+  // The fix's sky and sentences as the standard form has them, by the same writers. Its texts
+  // are the follower's own: the run's, which the kept fix pointed into, may be gone by now (a
+  // fix made at the run's end).
   ReceiverFix fix = latest_.fix;
+  fix.talker = receiver_.talker;
   std::string position;
   if (fix.located) {
     TrackPoint place;

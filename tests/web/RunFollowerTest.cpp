@@ -330,3 +330,44 @@ TEST(RunFollower, ALiveRunWithNoPageOpenStillGivesALatePageTheLastFix) {
 }
 
 }  // namespace
+
+// The fix held for a page that comes after the end outlives the run that made it: its sentences
+// are written from the follower's own choice, never from the run's texts, gone by then.
+TEST(RunFollower, AFixHeldPastTheRunsEndIsWrittenFromTheFollowersOwnTexts) {
+  const FixedOffsetZone utc(0);
+  FixedUtcClock utcClock{UtcDateTime{2026, 12, 14, 12, 0, 0, 0}};
+  EventHub hub;
+  RunFollower follower(hub);
+  ReceiverChoice receiver;
+  receiver.talker = "GN";
+  follower.Start(1, "as fast as possible", receiver, true,
+                 RunEventText({"walk.txt", 1, "as fast as possible", "", ""}));
+  {
+    CycleForms forms;
+    forms.map = false;
+    forms.standard = true;
+    forms.zone = &utc;
+    forms.utcClock = &utcClock;
+    forms.receiver = receiver;
+    auto cycles = std::make_unique<PointCycles>(forms);
+    SourcePoint point;
+    point.point = {47, 11.4, 1500, EncodeDate(2024, 6, 15) + 0.5};
+    cycles->Take(point);
+    const Epoch epoch{0, &point, &cycles->Build(), 1};
+    follower.Send(epoch, CyclePart::BeforePause);
+    follower.Done(epoch);
+    cycles.reset();  // the run is over: its cycles, and the talker they held, are gone
+  }
+  follower.End(true, EndEventText(true));
+  auto late = hub.Join([] {});
+  std::string text, fix;
+  while (hub.Take(*late, text) == NextEvent::Text) {
+    if (text.starts_with("event: fix")) fix = text;
+  }
+  ASSERT_FALSE(fix.empty());
+  const auto data = DataOf(fix);
+  ASSERT_FALSE(data["sentences"].empty());
+  for (const auto& sentence : data["sentences"]) {
+    EXPECT_TRUE(sentence.get<std::string>().starts_with("$GN")) << sentence;
+  }
+}

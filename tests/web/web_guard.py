@@ -6,6 +6,7 @@ page that never reads ends it at once. The track of an unpaced replay comes thro
 that the pages are there before it begins.
 """
 import os
+import select
 import signal
 import socket
 import tempfile
@@ -50,18 +51,21 @@ class FifoReplay:
         self.writer.start()
 
 
-def stream_ended(stream, timeout=30):
-    """Reads a stream that was left unread to its end; answers what it got, None if it goes on."""
-    stream.socket.settimeout(timeout)
-    data = b""
-    try:
-        while chunk := stream.socket.recv(1 << 16):
-            data += chunk
-    except (socket.timeout, TimeoutError):
-        return None
-    except OSError:
-        pass
-    return data
+def one_gave_way(streams, timeout=30):
+    """Reads the streams left unread until the server closes one of them: answers whether it did.
+    Which gives way is the server's choice (the one whose write has waited longest), and which
+    that is depends on how the system drained them."""
+    deadline = time.monotonic() + timeout
+    sockets = {stream.socket: stream for stream in streams}
+    while time.monotonic() < deadline:
+        readable, _, _ = select.select(list(sockets), [], [], max(0, deadline - time.monotonic()))
+        for sock in readable:
+            try:
+                if not sock.recv(1 << 16):
+                    return True
+            except OSError:
+                return True
+    return False
 
 
 def joined(stream):
@@ -84,7 +88,7 @@ def never_reading_streams_do_not_lock_the_page_out():
         check(page.wait(lambda s: s.named("run"), 30), f"the page was not served: {page.headers}")
         check(page.headers is not None and " 200 " in page.headers.split("\r\n")[0],
               f"the page's answer: {page.headers}")
-        check(stream_ended(locks[0]) is not None, "the first stream that never read gave way")
+        check(one_gave_way(locks), "a stream that never read gave way")
         check(page.wait(lambda s: len(s.named("fix")) >= 2, 30) and not page.closed,
               "the page follows the replay")
     finally:
