@@ -4,6 +4,7 @@
 #include <cmath>
 #include <set>
 
+#include "ais/SixBit.h"
 #include "platform/Exceptions.h"
 
 namespace {
@@ -82,29 +83,25 @@ TrafficChoice TrafficOfWords(const std::vector<std::pair<std::string, std::strin
       target.mmsi = *mmsi;
       mmsiNamed.back() = true;
     } else if (option == "--ais-name") {
-      const std::string sent = InAisAlphabet(value, static_cast<int>(value.size()));
-      if (value.size() > static_cast<size_t>(kAisNameCharacters)) {
+      // Lower case goes out as capitals, as every transponder's keypad has it; anything else
+      // outside the alphabet would be a '?'.
+      const SixBitFit fit = SixBitFitOf(value, kAisNameCharacters);
+      if (fit.cut) {
         Refuse(option, "\"" + value + "\"",
                "AIS carries 20 characters; it would be sent as \"" + InAisAlphabet(value) + "\"",
                file);
       }
-      // Lower case goes out as capitals, as every transponder's keypad has it; anything else
-      // outside the alphabet would be a '?'.
-      std::string capitals = value;
-      for (char& c : capitals) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-      }
-      if (sent != capitals) {
+      if (fit.replaced) {
         Refuse(option, "\"" + value + "\"",
                "AIS carries letters, digits, space and !\"#$%&'()*+,-./:;<=>?@[\\]^_ only; it "
                "would be sent as \"" +
-                   sent + "\"",
+                   InAisAlphabet(value) + "\"",
                file);
       }
-      if (value.find('@') != std::string::npos) {
+      if (fit.endsEarly) {
         Refuse(option, "\"" + value + "\"", "receivers end a name at its '@'", file);
       }
-      target.name = sent;
+      target.name = InAisAlphabet(value);
       target.named = true;
       nameNamed.back() = true;
     } else if (option == "--ais-class") {

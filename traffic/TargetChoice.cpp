@@ -1,18 +1,16 @@
 #include "traffic/TargetChoice.h"
 
+#include "ais/SixBit.h"
+
 std::string InAisAlphabet(const std::string& text, int characters) {
   std::string sent;
   for (const char c : text) {
     if (static_cast<int>(sent.size()) == characters) break;
     // A character of several bytes in UTF-8 is one '?', on its first byte.
     if ((static_cast<unsigned char>(c) & 0xC0) == 0x80) continue;
-    if (c >= 'a' && c <= 'z') {
-      sent += static_cast<char>(c - 'a' + 'A');
-    } else if (c >= ' ' && c <= '_') {
-      sent += c;
-    } else {
-      sent += '?';
-    }
+    // The six-bit code's character: '@' to '_' are 0 to 31, ' ' to '?' 32 to 63.
+    const unsigned code = SixBitCode(c);
+    sent += static_cast<char>(code < 32 ? code + '@' : code);
   }
   return sent;
 }

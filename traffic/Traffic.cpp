@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ais/SixBit.h"
 #include "platform/Exceptions.h"
 #include "track/DayNumber.h"
 #include "track/TrackMark.h"
@@ -54,11 +55,8 @@ std::vector<std::string> Traffic::Check() {
     const std::string trackName = vessel.path->TrackName();
     if (vessel.choice.named || trackName.empty()) continue;
     const std::string sent = InAisAlphabet(trackName);
-    std::string capitals = trackName;
-    for (char& c : capitals) {
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    if (sent != capitals) {
+    const SixBitFit fit = SixBitFitOf(trackName, kAisNameCharacters);
+    if (fit.cut || fit.replaced) {
       notices.push_back("--ais " + vessel.choice.file + ": its track's name \"" + trackName +
                         "\" goes out as \"" + sent +
                         "\" (AIS carries 20 characters of capitals, digits, space and "
